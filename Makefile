@@ -1,0 +1,98 @@
+# Builds both platforms: build/host/ (Linux) and build/dos/ (real-mode DOS).
+# `make` builds the programs, `make test` builds and runs every test.
+
+BUILD := build
+HOST_CXX := g++
+DOS_CXX := g++
+
+COMMON_FLAGS := -std=c++20 -Wall -Wextra -Werror -Iplatform -MMD -MP
+HOST_FLAGS := $(COMMON_FLAGS) -O2 -g
+# 16-bit real-mode code from the machine's own compiler: no libraries, no
+# exceptions, no unwinding tables, nothing newer than an 80386.
+DOS_FLAGS := $(COMMON_FLAGS) -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti \
+	-fno-asynchronous-unwind-tables -fno-unwind-tables -fno-pic -fno-pie \
+	-fno-stack-protector -fno-threadsafe-statics -fno-delete-null-pointer-checks \
+	-ffunction-sections -fdata-sections -mno-mmx -mno-sse
+DOS_LDFLAGS := -m elf_i386 -T platform/dos/dos.ld --gc-sections -z noexecstack --no-warn-rwx-segments
+
+LAUNCHER_SOURCES := launcher/launcher.cpp launcher/start_program.cpp
+DOS_RUNTIME := platform/dos/crt0.S platform/dos/exec.S platform/dos/start.cpp \
+	platform/dos/services.cpp platform/dos/memory.cpp
+HOST_RUNTIME := platform/host/services.cpp platform/host/host_names.cpp
+
+dos_objects = $(patsubst %,$(BUILD)/dos/obj/%.o,$(basename $(1)))
+host_objects = $(patsubst %,$(BUILD)/host/obj/%.o,$(basename $(1)))
+
+PROGRAMS := $(BUILD)/host/launcher $(BUILD)/dos/LAUNCHER.EXE
+
+.PHONY: all test clean
+all: $(PROGRAMS)
+
+# ----- Compiling ------------------------------------------------------------
+
+$(BUILD)/dos/obj/%.o: %.cpp
+	@mkdir -p $(@D)
+	$(DOS_CXX) $(DOS_FLAGS) -c $< -o $@
+
+$(BUILD)/dos/obj/%.o: %.S
+	@mkdir -p $(@D)
+	$(DOS_CXX) $(DOS_FLAGS) -c $< -o $@
+
+$(BUILD)/host/obj/%.o: %.cpp
+	@mkdir -p $(@D)
+	$(HOST_CXX) $(HOST_FLAGS) -c $< -o $@
+
+# ----- Linking --------------------------------------------------------------
+
+# A DOS program: the ELF image, then the MZ file cut from it, and its figures.
+define dos_link
+	@mkdir -p $(@D)
+	ld $(DOS_LDFLAGS) -Map $(basename $@).map -o $(basename $@).elf $(filter %.o,$^)
+	objcopy -O binary $(basename $@).elf $@
+	@tools/dos-size $@
+endef
+
+$(BUILD)/dos/LAUNCHER.EXE: $(call dos_objects,$(DOS_RUNTIME) $(LAUNCHER_SOURCES)) platform/dos/dos.ld
+	$(dos_link)
+
+$(BUILD)/host/launcher: $(call host_objects,$(HOST_RUNTIME) $(LAUNCHER_SOURCES))
+	@mkdir -p $(@D)
+	$(HOST_CXX) -o $@ $^
+
+# ----- Tests ----------------------------------------------------------------
+
+PROBE_SOURCES := tests/modules/probe_module.cpp
+TEST_PROGRAMS := $(BUILD)/host/tests/probe_module $(BUILD)/dos/tests/PROBE.EXE \
+	$(BUILD)/dos/tests/PROBE.COM $(BUILD)/dos/tests/FREEMEM.EXE
+
+$(BUILD)/dos/tests/PROBE.EXE: $(call dos_objects,$(DOS_RUNTIME) $(PROBE_SOURCES) \
+		tests/modules/dos/module_env.cpp) platform/dos/dos.ld
+	$(dos_link)
+
+# The same image without its MZ header is a .COM program.
+$(BUILD)/dos/tests/PROBE.COM: $(BUILD)/dos/tests/PROBE.EXE
+	objcopy -O binary -R .header $(basename $<).elf $@
+
+$(BUILD)/dos/tests/FREEMEM.EXE: $(call dos_objects,$(DOS_RUNTIME) tests/modules/dos/free_memory.cpp) \
+		platform/dos/dos.ld
+	$(dos_link)
+
+$(BUILD)/host/tests/probe_module: $(call host_objects,$(HOST_RUNTIME) $(PROBE_SOURCES) \
+		tests/modules/host/module_env.cpp)
+	@mkdir -p $(@D)
+	$(HOST_CXX) -o $@ $^
+
+$(BUILD)/host/obj/tests/%.o: HOST_FLAGS += -DPROJECT_DIR=\"$(CURDIR)\"
+
+SCENARIO_SOURCES := tests/launcher_scenarios.cpp tests/test_files.cpp
+$(BUILD)/host/tests/launcher_scenarios: $(call host_objects,$(SCENARIO_SOURCES))
+	@mkdir -p $(@D)
+	$(HOST_CXX) -o $@ $^ -lgtest -lgtest_main -pthread
+
+test: $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/launcher_scenarios
+	$(BUILD)/host/tests/launcher_scenarios
+
+clean:
+	rm -rf $(BUILD)
+
+-include $(shell find $(BUILD) -name '*.d' 2>/dev/null)

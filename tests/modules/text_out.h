@@ -1,0 +1,29 @@
+// Bounded appends into a NUL-terminated buffer, for the test modules.
+#pragma once
+
+#include <stdint.h>
+
+inline void append_text(char* out, int size, const char* text)
+{
+    int length = 0;
+    while (out[length])
+        ++length;
+    while (*text && length < size - 1)
+        out[length++] = *text++;
+    out[length] = '\0';
+}
+
+inline void append_number(char* out, int size, uint32_t value)
+{
+    char digits[11];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value);
+    char text[11];
+    for (int i = 0; i < n; ++i)
+        text[i] = digits[n - 1 - i];
+    text[n] = '\0';
+    append_text(out, size, text);
+}
