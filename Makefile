@@ -12,12 +12,14 @@ HOST_FLAGS := $(COMMON_FLAGS) -O2 -g
 DOS_FLAGS := $(COMMON_FLAGS) -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti \
 	-fno-asynchronous-unwind-tables -fno-unwind-tables -fno-pic -fno-pie \
 	-fno-stack-protector -fno-threadsafe-statics -fno-delete-null-pointer-checks \
-	-ffunction-sections -fdata-sections -mno-mmx -mno-sse
+	-ffunction-sections -fdata-sections -mno-mmx -mno-sse -mpreferred-stack-boundary=2 -malign-data=abi
 DOS_LDFLAGS := -m elf_i386 -T platform/dos/dos.ld --gc-sections -z noexecstack --no-warn-rwx-segments
 
 LAUNCHER_SOURCES := launcher/launcher.cpp launcher/start_program.cpp
-DOS_RUNTIME := platform/dos/crt0.S platform/dos/exec.S platform/dos/start.cpp \
-	platform/dos/services.cpp platform/dos/memory.cpp
+# Each DOS program adds one of platform/dos/command_words.cpp (main gets
+# the tail's words) or platform/dos/no_command_words.cpp (it gets none).
+DOS_RUNTIME := platform/dos/crt0.S platform/dos/exec.S platform/dos/services.cpp \
+	platform/dos/memory.cpp
 HOST_RUNTIME := platform/host/services.cpp platform/host/host_names.cpp
 
 dos_objects = $(patsubst %,$(BUILD)/dos/obj/%.o,$(basename $(1)))
@@ -30,15 +32,15 @@ all: $(PROGRAMS)
 
 # ----- Compiling ------------------------------------------------------------
 
-$(BUILD)/dos/obj/%.o: %.cpp
+$(BUILD)/dos/obj/%.o: %.cpp Makefile
 	@mkdir -p $(@D)
 	$(DOS_CXX) $(DOS_FLAGS) -c $< -o $@
 
-$(BUILD)/dos/obj/%.o: %.S
+$(BUILD)/dos/obj/%.o: %.S Makefile
 	@mkdir -p $(@D)
 	$(DOS_CXX) $(DOS_FLAGS) -c $< -o $@
 
-$(BUILD)/host/obj/%.o: %.cpp
+$(BUILD)/host/obj/%.o: %.cpp Makefile
 	@mkdir -p $(@D)
 	$(HOST_CXX) $(HOST_FLAGS) -c $< -o $@
 
@@ -52,7 +54,8 @@ define dos_link
 	@tools/dos-size $@
 endef
 
-$(BUILD)/dos/LAUNCHER.EXE: $(call dos_objects,$(DOS_RUNTIME) $(LAUNCHER_SOURCES)) platform/dos/dos.ld
+$(BUILD)/dos/LAUNCHER.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/no_command_words.cpp \
+		$(LAUNCHER_SOURCES)) platform/dos/dos.ld
 	$(dos_link)
 
 $(BUILD)/host/launcher: $(call host_objects,$(HOST_RUNTIME) $(LAUNCHER_SOURCES))
@@ -63,9 +66,9 @@ $(BUILD)/host/launcher: $(call host_objects,$(HOST_RUNTIME) $(LAUNCHER_SOURCES))
 
 PROBE_SOURCES := tests/modules/probe_module.cpp
 TEST_PROGRAMS := $(BUILD)/host/tests/probe_module $(BUILD)/dos/tests/PROBE.EXE \
-	$(BUILD)/dos/tests/PROBE.COM $(BUILD)/dos/tests/FREEMEM.EXE
+	$(BUILD)/dos/tests/PROBE.COM $(BUILD)/dos/tests/FREEMEM.EXE $(BUILD)/dos/tests/WORDS.EXE
 
-$(BUILD)/dos/tests/PROBE.EXE: $(call dos_objects,$(DOS_RUNTIME) $(PROBE_SOURCES) \
+$(BUILD)/dos/tests/PROBE.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/command_words.cpp $(PROBE_SOURCES) \
 		tests/modules/dos/module_env.cpp) platform/dos/dos.ld
 	$(dos_link)
 
@@ -73,8 +76,13 @@ $(BUILD)/dos/tests/PROBE.EXE: $(call dos_objects,$(DOS_RUNTIME) $(PROBE_SOURCES)
 $(BUILD)/dos/tests/PROBE.COM: $(BUILD)/dos/tests/PROBE.EXE
 	objcopy -O binary -R .header $(basename $<).elf $@
 
-$(BUILD)/dos/tests/FREEMEM.EXE: $(call dos_objects,$(DOS_RUNTIME) tests/modules/dos/free_memory.cpp) \
+$(BUILD)/dos/tests/FREEMEM.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/no_command_words.cpp \
+		tests/modules/dos/free_memory.cpp) \
 		platform/dos/dos.ld
+	$(dos_link)
+
+$(BUILD)/dos/tests/WORDS.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/command_words.cpp \
+		tests/modules/dos/show_words.cpp) platform/dos/dos.ld
 	$(dos_link)
 
 $(BUILD)/host/tests/probe_module: $(call host_objects,$(HOST_RUNTIME) $(PROBE_SOURCES) \
@@ -84,13 +92,14 @@ $(BUILD)/host/tests/probe_module: $(call host_objects,$(HOST_RUNTIME) $(PROBE_SO
 
 $(BUILD)/host/obj/tests/%.o: HOST_FLAGS += -DPROJECT_DIR=\"$(CURDIR)\"
 
-SCENARIO_SOURCES := tests/launcher_scenarios.cpp tests/test_files.cpp
-$(BUILD)/host/tests/launcher_scenarios: $(call host_objects,$(SCENARIO_SOURCES))
+# One test runner for everything: host tests and the DOSBox sessions.
+TEST_SOURCES := tests/launcher_scenarios.cpp tests/dos_start_up.cpp tests/test_files.cpp
+$(BUILD)/host/tests/run_tests: $(call host_objects,$(TEST_SOURCES))
 	@mkdir -p $(@D)
 	$(HOST_CXX) -o $@ $^ -lgtest -lgtest_main -pthread
 
-test: $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/launcher_scenarios
-	$(BUILD)/host/tests/launcher_scenarios
+test: $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/run_tests
+	$(BUILD)/host/tests/run_tests
 
 clean:
 	rm -rf $(BUILD)

@@ -133,3 +133,9 @@ void terminate(uint8_t code)
 }
 
 }  // namespace dos
+
+// Where the start-up code goes when main returns.
+extern "C" [[noreturn]] void dos_exit(int code)
+{
+    dos::terminate(static_cast<uint8_t>(code));
+}

@@ -1,6 +1,6 @@
-// The C side of the DOS start-up: the command tail split into words for
-// main, and the way out.
-#include "dos_services.h"
+// The command tail split into words for main(argc, argv).  Linked into
+// the programs that read their command line; the others link
+// no_command_words.cpp and keep the memory.
 #include "psp.h"
 
 namespace {
@@ -46,11 +46,6 @@ int dos_command_words()
     }
     word_pointers[count] = nullptr;
     return count;
-}
-
-[[noreturn]] void dos_exit(int code)
-{
-    dos::terminate(static_cast<uint8_t>(code));
 }
 
 }  // extern "C"

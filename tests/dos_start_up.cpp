@@ -1,0 +1,44 @@
+// The DOS start-up code's view of the command line, in DOSBox: the tail
+// split into words at blanks and tabs, leading ones skipped, case kept.
+#include "test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Case {
+    std::string tail;   // as typed after the program name
+    std::string words;  // each word in brackets
+};
+
+TEST(DosStartUp, SplitsTheCommandTailIntoWords)
+{
+    const std::string long_word(100, 'x');
+    const std::vector<Case> cases = {
+        {"", ""},
+        {" demodata", "[demodata]"},
+        {"    Config   extra  ", "[Config][extra]"},
+        {" \ta\tb c", "[a][b][c]"},
+        {" " + long_word + " y", "[" + long_word + "][y]"},
+    };
+    const std::string dir = test_files::build_dir() + "/test/dos-start-up";
+    test_files::remove_tree(dir);
+    test_files::make_directory(dir);
+    test_files::copy(test_files::build_dir() + "/dos/tests/WORDS.EXE", dir + "/WORDS.EXE", false);
+    std::string batch = "@echo off\r\n";
+    for (const Case& c : cases)
+        batch += "WORDS.EXE" + c.tail + "\r\n";
+    batch += "exit\r\n";
+    test_files::write(dir + "/RUN.BAT", batch);
+    test_files::run("'" + test_files::project_dir() + "/tools/dosbox-run' '" + dir + "' RUN.BAT");
+
+    const std::vector<std::string> lines = test_files::lines(test_files::read(dir + "/WORDS.TXT"));
+    ASSERT_EQ(lines.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(lines[i], cases[i].words) << "tail \"" << cases[i].tail << "\"";
+}
+
+}  // namespace
