@@ -2,6 +2,8 @@
 # `make` builds the programs, `make test` builds and runs every test.
 
 BUILD := build
+# `make V=1` shows the commands.
+Q := $(if $(V),,@)
 HOST_CXX := g++
 DOS_CXX := g++
 
@@ -20,7 +22,9 @@ LAUNCHER_SOURCES := launcher/launcher.cpp launcher/start_program.cpp
 # the tail's words) or platform/dos/no_command_words.cpp (it gets none).
 DOS_RUNTIME := platform/dos/crt0.S platform/dos/exec.S platform/dos/services.cpp \
 	platform/dos/memory.cpp
-HOST_RUNTIME := platform/host/services.cpp platform/host/host_names.cpp
+HOST_RUNTIME := platform/host/programs.cpp platform/host/files.cpp platform/host/directories.cpp \
+	platform/host/errors.cpp platform/host/host_names.cpp platform/host/drives.cpp \
+	platform/host/console.cpp
 
 dos_objects = $(patsubst %,$(BUILD)/dos/obj/%.o,$(basename $(1)))
 host_objects = $(patsubst %,$(BUILD)/host/obj/%.o,$(basename $(1)))
@@ -34,23 +38,27 @@ all: $(PROGRAMS)
 
 $(BUILD)/dos/obj/%.o: %.cpp Makefile
 	@mkdir -p $(@D)
-	$(DOS_CXX) $(DOS_FLAGS) -c $< -o $@
+	@echo "  CXX dos  $<"
+	$(Q)$(DOS_CXX) $(DOS_FLAGS) -c $< -o $@
 
 $(BUILD)/dos/obj/%.o: %.S Makefile
 	@mkdir -p $(@D)
-	$(DOS_CXX) $(DOS_FLAGS) -c $< -o $@
+	@echo "  AS  dos  $<"
+	$(Q)$(DOS_CXX) $(DOS_FLAGS) -c $< -o $@
 
 $(BUILD)/host/obj/%.o: %.cpp Makefile
 	@mkdir -p $(@D)
-	$(HOST_CXX) $(HOST_FLAGS) -c $< -o $@
+	@echo "  CXX host $<"
+	$(Q)$(HOST_CXX) $(HOST_FLAGS) -c $< -o $@
 
 # ----- Linking --------------------------------------------------------------
 
 # A DOS program: the ELF image, then the MZ file cut from it, and its figures.
 define dos_link
 	@mkdir -p $(@D)
-	ld $(DOS_LDFLAGS) -Map $(basename $@).map -o $(basename $@).elf $(filter %.o,$^)
-	objcopy -O binary $(basename $@).elf $@
+	@echo "  LD  dos  $@"
+	$(Q)ld $(DOS_LDFLAGS) -Map $(basename $@).map -o $(basename $@).elf $(filter %.o,$^)
+	$(Q)objcopy -O binary $(basename $@).elf $@
 	@tools/dos-size $@
 endef
 
@@ -60,7 +68,8 @@ $(BUILD)/dos/LAUNCHER.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/no_com
 
 $(BUILD)/host/launcher: $(call host_objects,$(HOST_RUNTIME) $(LAUNCHER_SOURCES))
 	@mkdir -p $(@D)
-	$(HOST_CXX) -o $@ $^
+	@echo "  LD  host $@"
+	$(Q)$(HOST_CXX) -o $@ $^
 
 # ----- Tests ----------------------------------------------------------------
 
@@ -74,7 +83,8 @@ $(BUILD)/dos/tests/PROBE.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/com
 
 # The same image without its MZ header is a .COM program.
 $(BUILD)/dos/tests/PROBE.COM: $(BUILD)/dos/tests/PROBE.EXE
-	objcopy -O binary -R .header $(basename $<).elf $@
+	@echo "  COM dos  $@"
+	$(Q)objcopy -O binary -R .header $(basename $<).elf $@
 
 $(BUILD)/dos/tests/FREEMEM.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/no_command_words.cpp \
 		tests/modules/dos/free_memory.cpp) \
@@ -88,7 +98,8 @@ $(BUILD)/dos/tests/WORDS.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/com
 $(BUILD)/host/tests/probe_module: $(call host_objects,$(HOST_RUNTIME) $(PROBE_SOURCES) \
 		tests/modules/host/module_env.cpp)
 	@mkdir -p $(@D)
-	$(HOST_CXX) -o $@ $^
+	@echo "  LD  host $@"
+	$(Q)$(HOST_CXX) -o $@ $^
 
 $(BUILD)/host/obj/tests/%.o: HOST_FLAGS += -DPROJECT_DIR=\"$(CURDIR)\"
 
@@ -96,7 +107,8 @@ $(BUILD)/host/obj/tests/%.o: HOST_FLAGS += -DPROJECT_DIR=\"$(CURDIR)\"
 TEST_SOURCES := tests/launcher_scenarios.cpp tests/dos_start_up.cpp tests/test_files.cpp
 $(BUILD)/host/tests/run_tests: $(call host_objects,$(TEST_SOURCES))
 	@mkdir -p $(@D)
-	$(HOST_CXX) -o $@ $^ -lgtest -lgtest_main -pthread
+	@echo "  LD  host $@"
+	$(Q)$(HOST_CXX) -o $@ $^ -lgtest -lgtest_main -pthread
 
 test: $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/run_tests
 	$(BUILD)/host/tests/run_tests

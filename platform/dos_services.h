@@ -66,6 +66,65 @@ uint16_t seek_file(uint16_t handle, int32_t offset, uint8_t method, uint32_t* po
 // 3Eh
 uint16_t close_file(uint16_t handle);
 
+// 41h: delete a file.
+uint16_t delete_file(const char* path);
+
+// 4400h: device information word of a handle; bit 7 set for a character
+// device (the console), clear for a file.
+constexpr uint16_t DEVICE_IS_CHARACTER = 0x80;
+uint16_t device_information(uint16_t handle, uint16_t* information);
+
+// 08h: one key from standard input, no echo.  Extended keys come as 0
+// and then the scan code.  Returns false at the end of redirected input,
+// where DOS would hand out the last byte again for ever.
+bool read_key(uint8_t* key);
+
+// 06h: one character straight to standard output (never FFh).
+void direct_console_output(char c);
+
+// 19h: current drive, 0 for A.
+uint8_t current_drive();
+
+// 0Eh: select the current drive (0 for A) when it exists; returns the
+// number of logical drives either way.
+uint8_t select_disk(uint8_t drive);
+
+// 36h for drive 1 (A), 2 (B), ...; the four figures as DOS gives them.
+struct DiskFreeInfo {
+    uint16_t available_clusters;   // BX
+    uint16_t total_clusters;       // DX
+    uint16_t sectors_per_cluster;  // AX; FFFFh: invalid drive
+    uint16_t bytes_per_sector;     // CX
+};
+constexpr uint16_t INVALID_DRIVE = 0xffff;
+void get_disk_free_space(uint8_t drive, DiskFreeInfo* info);
+
+// 4300h: attributes of a file or directory.
+constexpr uint16_t ATTRIBUTE_READ_ONLY = 0x01;
+constexpr uint16_t ATTRIBUTE_HIDDEN = 0x02;
+constexpr uint16_t ATTRIBUTE_SYSTEM = 0x04;
+constexpr uint16_t ATTRIBUTE_VOLUME = 0x08;
+constexpr uint16_t ATTRIBUTE_DIRECTORY = 0x10;
+constexpr uint16_t ATTRIBUTE_ARCHIVE = 0x20;
+uint16_t get_attributes(const char* path, uint16_t* attributes);
+
+// 39h
+uint16_t create_directory(const char* path);
+
+// 4Eh and 4Fh: the entries a pattern matches, one by one.  The record is
+// the disk transfer area's layout; the search's state lives in it.
+struct FindRecord {
+    uint8_t reserved[21];
+    uint8_t attribute;
+    uint16_t time;
+    uint16_t date;
+    uint32_t size;
+    char name[13];   // as DOS reports it: upper case, NUL-terminated
+} __attribute__((packed));
+static_assert(sizeof(FindRecord) == 43, "find record layout");
+uint16_t find_first(const char* pattern, uint16_t attributes, FindRecord* record);
+uint16_t find_next(FindRecord* record);
+
 // 4Ch: end the program with an exit code.
 [[noreturn]] void terminate(uint8_t code);
 

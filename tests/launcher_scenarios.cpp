@@ -143,7 +143,7 @@ TEST_P(HostLauncher, RunsTheModulesTheStatusAsksFor)
         test_files::copy(module, dir + "/SUB/KDS.COM", true);
         path = dir + "/SUB:" + path;
     }
-    const int status = test_files::run("cd '" + dir + "' && PROBE=" + PROBE_VALUE + " PATH=\"" + path +
+    const int status = test_files::run("cd '" + dir + "' && DOS_DRIVE_C=. PROBE=" + PROBE_VALUE + " PATH=\"" + path +
                                        "\" '" + build_dir() + "/host/launcher' > OUT.TXT 2>&1");
     EXPECT_EQ(status, 0) << "the launcher always ends with exit code 0";
     check_outcome(scenario, dir, false);

@@ -126,6 +126,134 @@ uint16_t close_file(uint16_t handle)
     return failed ? ax : 0;
 }
 
+uint16_t delete_file(const char* path)
+{
+    uint16_t ax = 0x4100;
+    bool failed;
+    asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "d"(path) : "memory");
+    return failed ? ax : 0;
+}
+
+uint16_t device_information(uint16_t handle, uint16_t* information)
+{
+    uint16_t ax = 0x4400;
+    uint16_t dx;
+    bool failed;
+    asm volatile("int $0x21" : "+a"(ax), "=d"(dx), "=@ccc"(failed) : "b"(handle));
+    if (failed)
+        return ax;
+    *information = dx;
+    return 0;
+}
+
+namespace {
+
+// Whether redirected standard input is used up.  4406h on a file says
+// whether anything is left to read; on a device it only says whether a
+// key is waiting, so a device never counts as ended.
+bool input_ended()
+{
+    uint16_t information = 0;
+    if (device_information(0, &information) != 0 || (information & DEVICE_IS_CHARACTER))
+        return false;
+    uint16_t ax = 0x4406;
+    bool failed;
+    asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "b"(0));
+    return !failed && static_cast<uint8_t>(ax) == 0;
+}
+
+}  // namespace
+
+bool read_key(uint8_t* key)
+{
+    if (input_ended())
+        return false;
+    uint16_t ax = 0x0800;
+    asm volatile("int $0x21" : "+a"(ax));
+    *key = static_cast<uint8_t>(ax);
+    return true;
+}
+
+void direct_console_output(char c)
+{
+    // 06h takes FFh for a request to read; 02h writes that one.
+    uint16_t ax = static_cast<uint8_t>(c) == 0xff ? 0x0200 : 0x0600;
+    asm volatile("int $0x21" : "+a"(ax) : "d"(static_cast<uint16_t>(static_cast<uint8_t>(c))) : "cc");
+}
+
+uint8_t current_drive()
+{
+    uint16_t ax = 0x1900;
+    asm volatile("int $0x21" : "+a"(ax));
+    return static_cast<uint8_t>(ax);
+}
+
+uint8_t select_disk(uint8_t drive)
+{
+    uint16_t ax = 0x0e00;
+    asm volatile("int $0x21" : "+a"(ax) : "d"(static_cast<uint16_t>(drive)));
+    return static_cast<uint8_t>(ax);
+}
+
+void get_disk_free_space(uint8_t drive, DiskFreeInfo* info)
+{
+    uint16_t ax = 0x3600, bx, cx, dx = drive;
+    asm volatile("int $0x21" : "+a"(ax), "=b"(bx), "=c"(cx), "+d"(dx));
+    info->available_clusters = bx;
+    info->total_clusters = dx;
+    info->sectors_per_cluster = ax;
+    info->bytes_per_sector = cx;
+}
+
+uint16_t get_attributes(const char* path, uint16_t* attributes)
+{
+    uint16_t ax = 0x4300;
+    uint16_t cx;
+    bool failed;
+    asm volatile("int $0x21" : "+a"(ax), "=c"(cx), "=@ccc"(failed) : "d"(path) : "memory");
+    if (failed)
+        return ax;
+    *attributes = cx;
+    return 0;
+}
+
+uint16_t create_directory(const char* path)
+{
+    uint16_t ax = 0x3900;
+    bool failed;
+    asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "d"(path) : "memory");
+    return failed ? ax : 0;
+}
+
+namespace {
+
+// 1Ah: searches report into the disk transfer area.
+void set_transfer_area(void* area)
+{
+    uint16_t ax = 0x1a00;
+    asm volatile("int $0x21" : "+a"(ax) : "d"(area) : "memory");
+}
+
+}  // namespace
+
+uint16_t find_first(const char* pattern, uint16_t attributes, FindRecord* record)
+{
+    set_transfer_area(record);
+    uint16_t ax = 0x4e00;
+    bool failed;
+    asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "c"(attributes), "d"(pattern) : "memory");
+    return failed ? ax : 0;
+}
+
+uint16_t find_next(FindRecord* record)
+{
+    set_transfer_area(record);
+    uint16_t ax = 0x4f00;
+    bool failed;
+    asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : : "memory");
+    return failed ? ax : 0;
+}
+
 void terminate(uint8_t code)
 {
     asm volatile("int $0x21" : : "a"(static_cast<uint16_t>(0x4c00 | code)));

@@ -1,10 +1,11 @@
-// The DOS services over POSIX.  Programs are host executables, files are
-// host files; see host_names.h for how names are found.
+// Programs on the host: host executables, found in the working directory
+// (see host_names.h), run with the tail split at blanks as arguments and
+// the parent's environment.
 #include "dos_services.h"
+#include "errors.h"
 #include "host_names.h"
 
 #include <errno.h>
-#include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
 #include <spawn.h>
@@ -17,28 +18,9 @@ extern char** environ;
 
 namespace dos {
 
+using host::dos_error;
+
 namespace {
-
-// ----- Errors -------------------------------------------------------------
-
-uint16_t dos_error(int error)
-{
-    switch (error) {
-    case ENOENT: return ERROR_FILE_NOT_FOUND;
-    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS: return ERROR_ACCESS_DENIED;
-    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
-    case ENOEXEC: return ERROR_INVALID_FORMAT;
-    case EMFILE: return 4;   // too many open files
-    case EBADF: return 6;    // invalid handle
-    default: return ERROR_ACCESS_DENIED;
-    }
-}
-
-// ----- Programs -----------------------------------------------------------
 
 // Status of the program that ended last, and whether it is still unread.
 uint16_t last_status;
@@ -180,79 +162,6 @@ uint16_t child_status()
         return 0;
     child_ended = false;
     return last_status;
-}
-
-// ----- Files --------------------------------------------------------------
-
-namespace {
-
-uint16_t open_host(const char* dos_path, int flags, uint16_t* handle)
-{
-    char path[PATH_MAX];
-    if (!host::resolve_dos_path(dos_path, path, sizeof path))
-        return ERROR_PATH_NOT_FOUND;
-    const int fd = open(path, flags | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return dos_error(errno);
-    *handle = static_cast<uint16_t>(fd);
-    return 0;
-}
-
-}  // namespace
-
-uint16_t open_file(const char* path, uint8_t access, uint16_t* handle)
-{
-    static const int modes[] = {O_RDONLY, O_WRONLY, O_RDWR};
-    if (access > 2)
-        return 12;   // invalid access code
-    return open_host(path, modes[access], handle);
-}
-
-uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
-{
-    (void)attributes;
-    return open_host(path, O_RDWR | O_CREAT | O_TRUNC, handle);
-}
-
-uint16_t read_file(uint16_t handle, void* buffer, uint16_t count, uint16_t* moved)
-{
-    ssize_t n;
-    do
-        n = read(handle, buffer, count);
-    while (n < 0 && errno == EINTR);
-    if (n < 0)
-        return dos_error(errno);
-    *moved = static_cast<uint16_t>(n);
-    return 0;
-}
-
-uint16_t write_file(uint16_t handle, const void* buffer, uint16_t count, uint16_t* moved)
-{
-    ssize_t n;
-    do
-        n = write(handle, buffer, count);
-    while (n < 0 && errno == EINTR);
-    if (n < 0)
-        return dos_error(errno);
-    *moved = static_cast<uint16_t>(n);
-    return 0;
-}
-
-uint16_t seek_file(uint16_t handle, int32_t offset, uint8_t method, uint32_t* position)
-{
-    static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
-    if (method > 2)
-        return ERROR_INVALID_FUNCTION;
-    const off_t result = lseek(handle, offset, whence[method]);
-    if (result < 0)
-        return dos_error(errno);
-    *position = static_cast<uint32_t>(result);
-    return 0;
-}
-
-uint16_t close_file(uint16_t handle)
-{
-    return close(handle) == 0 ? 0 : dos_error(errno);
 }
 
 void terminate(uint8_t code)

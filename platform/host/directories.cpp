@@ -1,0 +1,238 @@
+// Drives, directories and directory searches on the host's DOS drives
+// (see drives.h).
+#include "dos_services.h"
+#include "drives.h"
+#include "errors.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <time.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace dos {
+
+using host::dos_error;
+
+namespace {
+
+bool is_directory(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+uint16_t path_error(const host::Resolved& path)
+{
+    return path.outcome == host::Resolved::Missing ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+}
+
+}  // namespace
+
+uint8_t current_drive()
+{
+    return static_cast<uint8_t>(host::current_drive());
+}
+
+uint8_t select_disk(uint8_t drive)
+{
+    if (drive < host::DRIVE_LETTERS && !host::drive_root(drive).empty())
+        host::select_drive(drive);
+    return static_cast<uint8_t>(host::drive_count());
+}
+
+void get_disk_free_space(uint8_t drive, DiskFreeInfo* info)
+{
+    const int index = drive == 0 ? host::current_drive() : drive - 1;
+    *info = {0, 0, INVALID_DRIVE, 0};
+    const std::string root = host::drive_root(index);
+    struct statvfs space;
+    if (root.empty() || statvfs(root.c_str(), &space) != 0)
+        return;
+    uint16_t figures[4];
+    if (host::fixed_space(index, figures)) {
+        *info = {figures[3], figures[2], figures[1], figures[0]};
+        return;
+    }
+    // 512-byte sectors in clusters of the fewest sectors that count the
+    // whole drive in 16 bits, up to 64: larger drives report the most the
+    // figures hold, below 2 GB, as DOS does.
+    const uint64_t total = static_cast<uint64_t>(space.f_blocks) * space.f_frsize;
+    const uint64_t available = static_cast<uint64_t>(space.f_bavail) * space.f_frsize;
+    uint16_t sectors = 1;
+    while (sectors < 64 && total / (512u * sectors) > 0xffff)
+        sectors = static_cast<uint16_t>(sectors * 2);
+    const uint64_t cluster = 512u * sectors;
+    auto clusters = [](uint64_t n) { return static_cast<uint16_t>(n > 0xfffe ? 0xfffe : n); };
+    *info = {clusters(available / cluster), clusters(total / cluster), sectors, 512};
+}
+
+uint16_t get_attributes(const char* path, uint16_t* attributes)
+{
+    const host::Resolved entry = host::resolve(path);
+    if (entry.outcome != host::Resolved::Found || entry.name.empty())
+        return entry.outcome == host::Resolved::Found ? ERROR_FILE_NOT_FOUND : path_error(entry);
+    struct stat info;
+    if (stat(entry.host_path.c_str(), &info) != 0)
+        return dos_error(errno);
+    if (S_ISDIR(info.st_mode))
+        *attributes = ATTRIBUTE_DIRECTORY;
+    else
+        *attributes = (info.st_mode & S_IWUSR) ? ATTRIBUTE_ARCHIVE : ATTRIBUTE_READ_ONLY | ATTRIBUTE_ARCHIVE;
+    return 0;
+}
+
+uint16_t create_directory(const char* path)
+{
+    const host::Resolved entry = host::resolve(path);
+    if (entry.outcome == host::Resolved::Found)
+        return ERROR_ACCESS_DENIED;
+    if (entry.outcome != host::Resolved::Missing)
+        return ERROR_PATH_NOT_FOUND;
+    return mkdir(entry.host_path.c_str(), 0777) == 0 ? 0 : dos_error(errno);
+}
+
+// ----- Directory searches --------------------------------------------------
+
+namespace {
+
+// A DOS name against a pattern, as DOS matches them: the name and the
+// extension separately, '?' for any character (or none at the end), '*'
+// for the rest of its part.
+bool part_matches(const std::string& part, const std::string& pattern, size_t width)
+{
+    std::string expanded;
+    for (char c : pattern) {
+        if (c == '*') {
+            while (expanded.size() < width)
+                expanded += '?';
+            break;
+        }
+        expanded += c;
+    }
+    if (expanded.size() > width)
+        expanded.resize(width);
+    while (expanded.size() < width)
+        expanded += ' ';
+    std::string padded = part;
+    while (padded.size() < width)
+        padded += ' ';
+    for (size_t i = 0; i < width; ++i)
+        if (expanded[i] != '?' && toupper(static_cast<unsigned char>(expanded[i])) !=
+                                      toupper(static_cast<unsigned char>(padded[i])))
+            return false;
+    return true;
+}
+
+bool name_matches(const std::string& name, const std::string& pattern)
+{
+    auto split = [](const std::string& text, std::string* base, std::string* extension) {
+        const size_t dot = text == "." || text == ".." ? std::string::npos : text.find('.');
+        *base = text.substr(0, dot);
+        *extension = dot == std::string::npos ? "" : text.substr(dot + 1);
+    };
+    std::string name_base, name_extension, pattern_base, pattern_extension;
+    split(name, &name_base, &name_extension);
+    split(pattern, &pattern_base, &pattern_extension);
+    return part_matches(name_base, pattern_base, 8) && part_matches(name_extension, pattern_extension, 3);
+}
+
+struct Search {
+    std::vector<std::string> names;   // host names, in directory order
+    std::string directory;
+    size_t next = 0;
+    uint16_t attributes = 0;
+};
+std::vector<Search> searches;
+
+// The next entry of a search that its attributes admit, into the record.
+uint16_t report_next(uint32_t id, FindRecord* record)
+{
+    Search& search = searches[id];
+    while (search.next < search.names.size()) {
+        const std::string& name = search.names[search.next++];
+        struct stat info;
+        if (stat((search.directory + "/" + name).c_str(), &info) != 0)
+            continue;
+        const bool directory = S_ISDIR(info.st_mode);
+        if (directory && !(search.attributes & ATTRIBUTE_DIRECTORY))
+            continue;
+        record->attribute = static_cast<uint8_t>(
+            directory ? ATTRIBUTE_DIRECTORY
+                      : ((info.st_mode & S_IWUSR) ? ATTRIBUTE_ARCHIVE : ATTRIBUTE_ARCHIVE | ATTRIBUTE_READ_ONLY));
+        struct tm local;
+        localtime_r(&info.st_mtime, &local);
+        record->time = static_cast<uint16_t>(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
+        record->date = static_cast<uint16_t>((local.tm_year - 80) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
+        record->size = directory ? 0 : static_cast<uint32_t>(info.st_size);
+        std::string upper = name;
+        for (char& c : upper)
+            c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+        memset(record->name, 0, sizeof record->name);
+        memcpy(record->name, upper.c_str(), upper.size() < 12 ? upper.size() : 12);
+        return 0;
+    }
+    return 18;   // no more files
+}
+
+}  // namespace
+
+uint16_t find_first(const char* pattern, uint16_t attributes, FindRecord* record)
+{
+    // The pattern's directory is resolved like any path; its last part is
+    // matched against that directory's DOS names.
+    const char* last = pattern;
+    for (const char* p = pattern; *p; ++p)
+        if (*p == '\\' || *p == '/' || *p == ':')
+            last = p + 1;
+    std::string directory_part(pattern, last);
+    std::string name_pattern(last);
+    if (name_pattern.empty())
+        return ERROR_FILE_NOT_FOUND;
+    const host::Resolved directory = host::resolve(directory_part.empty() ? "." : (directory_part + ".").c_str());
+    if (directory.outcome == host::Resolved::InvalidDrive || directory.outcome == host::Resolved::NoPath ||
+        !is_directory(directory.host_path))
+        return ERROR_PATH_NOT_FOUND;
+
+    Search search;
+    search.directory = directory.host_path;
+    search.attributes = attributes;
+    if (DIR* dir = opendir(directory.host_path.c_str())) {
+        while (const dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (!host::is_dos_name(name) || !name_matches(name, name_pattern))
+                continue;
+            if (name == "." || name == "..") {
+                // DOS shows these in subdirectories only.
+                continue;
+            }
+            host::Resolved visible = host::resolve((directory_part + name).c_str());
+            if (visible.outcome == host::Resolved::Found)
+                search.names.push_back(name);
+        }
+        closedir(dir);
+    }
+    // The search's number goes where DOS keeps its own state.
+    const uint32_t id = static_cast<uint32_t>(searches.size());
+    searches.push_back(std::move(search));
+    memset(record->reserved, 0, sizeof record->reserved);
+    memcpy(record->reserved, &id, sizeof id);
+    const uint16_t error = report_next(id, record);
+    return error == 18 ? ERROR_FILE_NOT_FOUND : error;
+}
+
+uint16_t find_next(FindRecord* record)
+{
+    uint32_t id;
+    memcpy(&id, record->reserved, sizeof id);
+    if (id >= searches.size())
+        return 18;
+    return report_next(id, record);
+}
+
+}  // namespace dos

@@ -1,0 +1,255 @@
+#include "drives.h"
+
+#include <dirent.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace host {
+
+namespace {
+
+int selected_drive = -1;   // set by select_drive; -1: from the working directory
+
+std::string real_path(const std::string& path)
+{
+    char buffer[PATH_MAX];
+    return realpath(path.c_str(), buffer) ? std::string(buffer) : std::string();
+}
+
+bool is_inside(const std::string& path, const std::string& root)
+{
+    return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+                            (root == "/" || path[root.size()] == '/'));
+}
+
+std::string upper(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+// The working directory's place below a drive's root, as components.
+std::vector<std::string> working_place(int drive)
+{
+    const std::string root = real_path(drive_root(drive));
+    const std::string cwd = real_path(".");
+    std::vector<std::string> place;
+    if (root.empty() || !is_inside(cwd, root))
+        return place;
+    size_t at = root == "/" ? 1 : root.size() + 1;
+    while (at < cwd.size()) {
+        size_t end = cwd.find('/', at);
+        if (end == std::string::npos)
+            end = cwd.size();
+        place.push_back(cwd.substr(at, end - at));
+        at = end + 1;
+    }
+    return place;
+}
+
+// The visible entry of `directory` named `name` in any case: a DOS name
+// that does not lead outside `root`.
+bool find_entry(const std::string& directory, const std::string& name, const std::string& root,
+                std::string* found)
+{
+    DIR* dir = opendir(directory.c_str());
+    if (!dir)
+        return false;
+    bool matched = false;
+    while (const dirent* entry = readdir(dir)) {
+        if (strcasecmp(entry->d_name, name.c_str()) != 0 || !is_dos_name(entry->d_name))
+            continue;
+        const std::string path = directory + "/" + entry->d_name;
+        struct stat info;
+        if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) &&
+            !is_inside(real_path(path), root))
+            continue;
+        *found = entry->d_name;
+        matched = true;
+        break;
+    }
+    closedir(dir);
+    return matched;
+}
+
+bool is_directory(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+std::string drive_root(int drive)
+{
+    if (drive < 0 || drive >= DRIVE_LETTERS)
+        return {};
+    const std::string variable = std::string("DOS_DRIVE_") + static_cast<char>('A' + drive);
+    const char* value = getenv(variable.c_str());
+    return value && *value ? std::string(value) : std::string();
+}
+
+int current_drive()
+{
+    if (selected_drive >= 0)
+        return selected_drive;
+    const std::string cwd = real_path(".");
+    int best = 2;   // C
+    size_t best_length = 0;
+    for (int drive = 0; drive < DRIVE_LETTERS; ++drive) {
+        const std::string root = real_path(drive_root(drive));
+        if (!root.empty() && is_inside(cwd, root) && root.size() >= best_length) {
+            best = drive;
+            best_length = root.size();
+        }
+    }
+    return best;
+}
+
+void select_drive(int drive)
+{
+    selected_drive = drive;
+}
+
+int drive_count()
+{
+    int count = 5;   // LASTDRIVE=E, DOS's default
+    for (int drive = 0; drive < DRIVE_LETTERS; ++drive)
+        if (!drive_root(drive).empty() && drive + 1 > count)
+            count = drive + 1;
+    return count;
+}
+
+bool is_dos_name(const std::string& name)
+{
+    static const char forbidden[] = "\"*+,/:;<=>?[\\]|";
+    if (name == "." || name == "..")
+        return true;
+    const size_t dot = name.find('.');
+    const size_t base = dot == std::string::npos ? name.size() : dot;
+    const size_t extension = dot == std::string::npos ? 0 : name.size() - dot - 1;
+    if (base == 0 || base > 8 || extension > 3 || (dot != std::string::npos && extension == 0))
+        return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (i == dot)
+            continue;
+        if (c <= ' ' || c == '.' || c >= 0x7f)
+            return false;
+        for (const char* f = forbidden; *f; ++f)
+            if (c == static_cast<unsigned char>(*f))
+                return false;
+    }
+    return true;
+}
+
+Resolved resolve(const char* dos_path)
+{
+    Resolved result{Resolved::InvalidDrive, -1, {}, {}, {}};
+    const char* p = dos_path;
+    int drive = current_drive();
+    if (p[0] && p[1] == ':') {
+        const char letter = static_cast<char>(p[0] & ~0x20);
+        if (letter < 'A' || letter > 'Z')
+            return result;
+        drive = letter - 'A';
+        p += 2;
+    }
+    result.drive = drive;
+    const std::string root_name = drive_root(drive);
+    const std::string root = real_path(root_name);
+    if (root.empty())
+        return result;
+
+    std::vector<std::string> place;
+    if (*p == '\\' || *p == '/')
+        ++p;
+    else if (drive == current_drive())
+        place = working_place(drive);
+
+    std::vector<std::string> components;
+    for (const char* start = p;; ++p) {
+        if (*p == '\\' || *p == '/' || *p == '\0') {
+            components.emplace_back(start, p);
+            if (!*p)
+                break;
+            start = p + 1;
+        }
+    }
+
+    auto host_path_of = [&](const std::vector<std::string>& parts) {
+        std::string path = root;
+        for (const std::string& part : parts)
+            path += (path == "/" ? "" : "/") + part;
+        return path;
+    };
+
+    for (size_t i = 0; i < components.size(); ++i) {
+        const std::string& component = components[i];
+        const bool last = i + 1 == components.size();
+        if (component.empty() || component == ".") {
+            if (!last)
+                continue;
+            break;
+        }
+        if (component == "..") {
+            if (!place.empty())
+                place.pop_back();
+            continue;
+        }
+        const std::string directory = host_path_of(place);
+        std::string found;
+        if (find_entry(directory, component, root, &found)) {
+            place.push_back(found);
+            if (!last && !is_directory(host_path_of(place))) {
+                result.outcome = Resolved::NoPath;
+                return result;
+            }
+            continue;
+        }
+        if (!last) {
+            result.outcome = Resolved::NoPath;
+            return result;
+        }
+        result.outcome = Resolved::Missing;
+        result.directory = directory;
+        result.name = upper(component);
+        result.host_path = directory + "/" + result.name;
+        return result;
+    }
+    result.outcome = Resolved::Found;
+    result.host_path = host_path_of(place);
+    if (place.empty()) {
+        result.directory = root;
+    } else {
+        result.name = place.back();
+        place.pop_back();
+        result.directory = host_path_of(place);
+    }
+    return result;
+}
+
+bool fixed_space(int drive, uint16_t figures[4])
+{
+    const std::string variable = std::string("DOS_DRIVE_") + static_cast<char>('A' + drive) + "_SPACE";
+    const char* value = getenv(variable.c_str());
+    if (!value)
+        return false;
+    char* end = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        figures[i] = static_cast<uint16_t>(strtoul(value, &end, 10));
+        if (i < 3 && *end != ',')
+            return false;
+        value = end + 1;
+    }
+    return true;
+}
+
+}  // namespace host

@@ -1,0 +1,51 @@
+// The host's model of DOS drives and names.
+//
+// DOS_DRIVE_A ... DOS_DRIVE_Z name the host directory behind each drive
+// letter, looked up afresh on every access so that a change behind a
+// drive (a diskette change) is seen at once.  The current drive is the
+// mapped drive whose directory holds the working directory (the deepest),
+// otherwise C; its current directory is the working directory's place
+// below it, every other drive's is its root.
+//
+// Names are resolved component by component, case-insensitively.  Only
+// host names that are valid DOS 8.3 names are visible; no path leaves its
+// drive's directory (".." stops at the root, a symbolic link leading
+// outside is not followed).
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+
+namespace host {
+
+constexpr int DRIVE_LETTERS = 26;
+
+// Host directory behind drive 0 (A) to 25 (Z); empty when unmapped.
+std::string drive_root(int drive);
+int current_drive();
+void select_drive(int drive);
+// Logical drives DOS would count: the highest mapped letter, at least 5.
+int drive_count();
+
+bool is_dos_name(const std::string& name);
+
+struct Resolved {
+    enum Outcome {
+        Found,         // host_path names an existing entry
+        Missing,       // its directory exists; host_path is where it would go
+        NoPath,        // a directory on the way does not exist
+        InvalidDrive,
+    } outcome;
+    int drive;
+    std::string host_path;
+    std::string directory;   // host path of the directory that holds it
+    std::string name;        // the last component: as found, or upper-cased
+};
+Resolved resolve(const char* dos_path);
+
+// Free-space figures that stand in for statvfs: DOS_DRIVE_<X>_SPACE set to
+// "bytes per sector,sectors per cluster,total clusters,free clusters".
+bool fixed_space(int drive, uint16_t figures[4]);
+
+}  // namespace host

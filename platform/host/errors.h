@@ -1,0 +1,10 @@
+// DOS error codes for host errno values.
+#pragma once
+
+#include <stdint.h>
+
+namespace host {
+
+uint16_t dos_error(int error);
+
+}  // namespace host

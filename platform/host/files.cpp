@@ -1,0 +1,134 @@
+// Files on the host's DOS drives (see drives.h); handles are host file
+// descriptors, standard input and output among them.
+#include "console.h"
+#include "dos_services.h"
+#include "drives.h"
+#include "errors.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace dos {
+
+using host::dos_error;
+
+namespace {
+
+uint16_t path_error(const host::Resolved& path)
+{
+    return path.outcome == host::Resolved::Missing ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+}
+
+bool is_directory(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+uint16_t open_host(const std::string& path, int flags, uint16_t* handle)
+{
+    if (is_directory(path))
+        return ERROR_ACCESS_DENIED;
+    const int fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return dos_error(errno);
+    *handle = static_cast<uint16_t>(fd);
+    return 0;
+}
+
+}  // namespace
+
+uint16_t open_file(const char* path, uint8_t access, uint16_t* handle)
+{
+    static const int modes[] = {O_RDONLY, O_WRONLY, O_RDWR};
+    if (access > 2)
+        return 12;   // invalid access code
+    const host::Resolved file = host::resolve(path);
+    if (file.outcome != host::Resolved::Found)
+        return path_error(file);
+    return open_host(file.host_path, modes[access], handle);
+}
+
+uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
+{
+    const host::Resolved file = host::resolve(path);
+    if (file.outcome != host::Resolved::Found && file.outcome != host::Resolved::Missing)
+        return ERROR_PATH_NOT_FOUND;
+    const uint16_t error = open_host(file.host_path, O_RDWR | O_CREAT | O_TRUNC, handle);
+    if (error == 0 && (attributes & ATTRIBUTE_READ_ONLY))
+        fchmod(*handle, 0444);
+    return error;
+}
+
+uint16_t read_file(uint16_t handle, void* buffer, uint16_t count, uint16_t* moved)
+{
+    ssize_t n;
+    do
+        n = read(handle, buffer, count);
+    while (n < 0 && errno == EINTR);
+    if (n < 0)
+        return dos_error(errno);
+    *moved = static_cast<uint16_t>(n);
+    return 0;
+}
+
+uint16_t write_file(uint16_t handle, const void* buffer, uint16_t count, uint16_t* moved)
+{
+    long n;
+    if (handle == 1) {
+        n = host::write_standard_output(buffer, count);
+    } else {
+        do
+            n = write(handle, buffer, count);
+        while (n < 0 && errno == EINTR);
+        // A full disk: DOS reports the bytes that fitted, not an error.
+        if (n < 0 && (errno == ENOSPC || errno == EDQUOT))
+            n = 0;
+    }
+    if (n < 0)
+        return dos_error(errno);
+    *moved = static_cast<uint16_t>(n);
+    return 0;
+}
+
+uint16_t seek_file(uint16_t handle, int32_t offset, uint8_t method, uint32_t* position)
+{
+    static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    if (method > 2)
+        return ERROR_INVALID_FUNCTION;
+    const off_t result = lseek(handle, offset, whence[method]);
+    if (result < 0)
+        return 25;   // seek error
+    *position = static_cast<uint32_t>(result);
+    return 0;
+}
+
+uint16_t close_file(uint16_t handle)
+{
+    return close(handle) == 0 ? 0 : dos_error(errno);
+}
+
+uint16_t delete_file(const char* path)
+{
+    const host::Resolved file = host::resolve(path);
+    if (file.outcome != host::Resolved::Found)
+        return path_error(file);
+    if (is_directory(file.host_path))
+        return ERROR_ACCESS_DENIED;
+    return unlink(file.host_path.c_str()) == 0 ? 0 : dos_error(errno);
+}
+
+uint16_t device_information(uint16_t handle, uint16_t* information)
+{
+    struct stat info;
+    if (fstat(handle, &info) != 0)
+        return 6;   // invalid handle
+    *information = S_ISCHR(info.st_mode) ? DEVICE_IS_CHARACTER : 0;
+    return 0;
+}
+
+}  // namespace dos
