@@ -7,7 +7,7 @@ Q := $(if $(V),,@)
 HOST_CXX := g++
 DOS_CXX := g++
 
-COMMON_FLAGS := -std=c++20 -Wall -Wextra -Werror -Iplatform -MMD -MP
+COMMON_FLAGS := -std=c++20 -Wall -Wextra -Werror -Iplatform -Iinstall -MMD -MP
 HOST_FLAGS := $(COMMON_FLAGS) -O2 -g
 # 16-bit real-mode code from the machine's own compiler: no libraries, no
 # exceptions, no unwinding tables, nothing newer than an 80386.
@@ -18,6 +18,9 @@ DOS_FLAGS := $(COMMON_FLAGS) -m16 -march=i386 -Os -ffreestanding -fno-exceptions
 DOS_LDFLAGS := -m elf_i386 -T platform/dos/dos.ld --gc-sections -z noexecstack --no-warn-rwx-segments
 
 LAUNCHER_SOURCES := launcher/launcher.cpp launcher/start_program.cpp
+# The installer's building blocks, and the runtime both platforms share.
+INSTALL_PARTS := install/dialogue.cpp install/screens.cpp install/drive_checks.cpp install/copier.cpp
+SHARED_RUNTIME := platform/console.cpp platform/format.cpp
 # Each DOS program adds one of platform/dos/command_words.cpp (main gets
 # the tail's words) or platform/dos/no_command_words.cpp (it gets none).
 DOS_RUNTIME := platform/dos/crt0.S platform/dos/exec.S platform/dos/services.cpp \
@@ -74,7 +77,9 @@ $(BUILD)/host/launcher: $(call host_objects,$(HOST_RUNTIME) $(LAUNCHER_SOURCES))
 # ----- Tests ----------------------------------------------------------------
 
 PROBE_SOURCES := tests/modules/probe_module.cpp
+DRIVER_SOURCES := tests/modules/install_driver.cpp $(INSTALL_PARTS) $(SHARED_RUNTIME)
 TEST_PROGRAMS := $(BUILD)/host/tests/probe_module $(BUILD)/dos/tests/PROBE.EXE \
+	$(BUILD)/host/tests/install_driver $(BUILD)/dos/tests/INSTDRV.EXE \
 	$(BUILD)/dos/tests/PROBE.COM $(BUILD)/dos/tests/FREEMEM.EXE $(BUILD)/dos/tests/WORDS.EXE
 
 $(BUILD)/dos/tests/PROBE.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/command_words.cpp $(PROBE_SOURCES) \
@@ -94,6 +99,15 @@ $(BUILD)/dos/tests/FREEMEM.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/n
 $(BUILD)/dos/tests/WORDS.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/command_words.cpp \
 		tests/modules/dos/show_words.cpp) platform/dos/dos.ld
 	$(dos_link)
+
+$(BUILD)/dos/tests/INSTDRV.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/command_words.cpp \
+		$(DRIVER_SOURCES)) platform/dos/dos.ld
+	$(dos_link)
+
+$(BUILD)/host/tests/install_driver: $(call host_objects,$(HOST_RUNTIME) $(DRIVER_SOURCES))
+	@mkdir -p $(@D)
+	@echo "  LD  host $@"
+	$(Q)$(HOST_CXX) -o $@ $^
 
 $(BUILD)/host/tests/probe_module: $(call host_objects,$(HOST_RUNTIME) $(PROBE_SOURCES) \
 		tests/modules/host/module_env.cpp)

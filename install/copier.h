@@ -1,0 +1,36 @@
+// Copies the application's files from a diskette to the target drive,
+// and adds statements to a text file there.
+#pragma once
+
+#include <stdint.h>
+
+constexpr uint16_t COPY_CHUNK_BYTES = 32767;   // most moved by one read and one write
+constexpr uint16_t NAME_LIST_BYTES = 4000;     // names a pattern matched, one after another
+constexpr uint16_t NAME_TABLE_SLOTS = 400;     // 399 names indexed at a time, and a null slot
+constexpr uint16_t NAME_LIST_RESERVE = 66;     // free bytes each stored name must leave
+
+// Copies what `source_pattern` matches to the DrivePath `destination` on
+// `drive_letter`; returns the count of copy_matching_files.
+int16_t copy_files(const char* source_pattern, char drive_letter, const char* destination);
+
+// Copies every ordinary file that `source_pattern` matches into the
+// directory `destination_path` under its own name, or, when that path is
+// not a directory, onto it.  Prints each file's name and a count line;
+// returns the number of names matched (0 when none did, or they did not
+// fit the name list).
+int16_t copy_matching_files(const char* source_pattern, const char* destination_path);
+
+// Stores the names that `pattern` matches (search attribute 0) in `list`
+// of `size` bytes, each formed from the pattern's drive and directory and
+// the name found, and ended by a zero byte; an empty name ends the list.
+// Returns the number of names, 0 for none, -1 when the list overflowed.
+int16_t expand_pattern(const char* pattern, char* list, uint16_t size);
+
+// The part of `path` after its last ':', '\' or '/', cut to 12
+// characters, into `name`; returns its length.
+int16_t file_name_part(const char* path, char (&name)[13]);
+
+// Writes `text` over the first end-of-file mark (1Ah) of the DrivePath
+// `file`, or at its end when it has none; creates a missing file.
+// Returns the bytes the write reported.
+int16_t append_line(char drive_letter, const char* file, const char* text);

@@ -1,0 +1,118 @@
+#include "dialogue.h"
+
+#include "console.h"
+#include "format.h"
+#include "text.h"
+
+#include <stdarg.h>
+
+namespace {
+
+constexpr uint16_t LINE_BUFFER_BYTES = 1000;
+constexpr uint8_t BACKSPACE = 8;
+
+// Input that has run out would leave a question waiting for ever (DOS
+// hands out the last byte again at the end of a redirected input): say so
+// and stop, as every other way out of the installer does, with code 1.
+[[noreturn]] void input_ended()
+{
+    print("\n");
+    show_error("No more input: the installation stops here");
+    console::exit(1);
+}
+
+uint8_t read_key()
+{
+    uint8_t key;
+    if (!console::read_key(&key))
+        input_ended();
+    return key;
+}
+
+bool is_white_space(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+}  // namespace
+
+void ring_bell()
+{
+    print("\a");
+}
+
+void press_any_key(const char* message)
+{
+    ring_bell();
+    print("\n");
+    print(message);
+    print("\n");
+    // 15, not the prompt's 25 characters: the prompt sits five columns
+    // right of the centre under the message.
+    const int16_t indent = static_cast<int16_t>((static_cast<int16_t>(text::length(message)) - 15) / 2);
+    for (int16_t i = 0; i < indent; ++i)
+        print(" ");
+    print("Press any key to continue");
+    read_key();
+    print("\n");
+}
+
+char ask_yes_no(const char* question)
+{
+    print("\n");
+    print(question);
+    print(" (Y/N): ");
+    for (;;) {
+        const uint8_t key = read_key();
+        if (key <= ' ')
+            continue;
+        console::direct_output(static_cast<char>(key));
+        const char answer = text::upper(static_cast<char>(key));
+        if (answer == 'Y' || answer == 'N') {
+            print("\n");
+            return answer;
+        }
+        // Back onto the echo, so that the next key overwrites it.
+        const char back[2] = {static_cast<char>(BACKSPACE), '\0'};
+        print(back);
+    }
+}
+
+int16_t ask_line(const char* prompt, char* answer, int16_t max)
+{
+    print("\n");
+    print(prompt);
+    print(" and press Return: ");
+    char line[LINE_BUFFER_BYTES];
+    if (console::read_line(line, sizeof line) < 0)
+        input_ended();
+    const char* rest = line;
+    while (is_white_space(*rest))
+        ++rest;
+    int16_t length = static_cast<int16_t>(text::length(rest));
+    for (int16_t i = 0; i < max; ++i)
+        answer[i] = i < length ? rest[i] : '\0';
+    if (length > max)
+        length = max;
+    print("\n");
+    return length;
+}
+
+void show_screen(Screen screen)
+{
+    if (!screen)
+        return;
+    for (; *screen; ++screen)
+        print(*screen);
+}
+
+void show_error(const char* format, ...)
+{
+    ring_bell();
+    print("***** ERROR ***** ");
+    va_list arguments;
+    va_start(arguments, format);
+    vprint(format, arguments);
+    va_end(arguments);
+    print("\n");
+}

@@ -1,0 +1,35 @@
+// Standard output and input as the programs use them.
+//
+// Output is in text mode: each "\n" goes out as CR LF.  It is unbuffered
+// when standard output is a character device, so a prompt shows before the
+// read that follows it.  Otherwise it is buffered, and flushed before
+// every key or line read, every direct console write, every child program
+// and at exit, so that a file receives what a screen would show, in the
+// same order.
+#pragma once
+
+#include <stdint.h>
+
+namespace console {
+
+void write(const char* bytes, uint16_t count);
+void flush();
+
+// One key without echo (DOS 08h); false at the end of the input.
+bool read_key(uint8_t* key);
+
+// One character straight to the screen (DOS 06h), past the buffer.
+void direct_output(char c);
+
+// One line of standard input, read a byte at a time so that nothing
+// after its line feed is taken: carriage returns dropped, the line feed
+// not stored, Ctrl-Z (1Ah) the end of the input.  Stores at most size - 2
+// characters and then two zero bytes; the rest of a longer line is read
+// and dropped.  Returns the characters stored, or -1 when the input has
+// ended before the line began.
+int16_t read_line(char* buffer, uint16_t size);
+
+// Flushes standard output and ends the program.
+[[noreturn]] void exit(uint8_t code);
+
+}  // namespace console

@@ -1,0 +1,112 @@
+// Runs one of the installer's building blocks, named by the first word
+// of the command line, so that tests can drive them on both platforms.
+// A leading '_' in a DrivePath argument stands for its blank placeholder.
+//
+//   copy PATTERN DESTINATION        copy_matching_files
+//   copyto PATTERN LETTER DRIVEPATH copy_files
+//   append LETTER DRIVEPATH FILES|BUFFERS|DEVICE|PLAIN   append_line
+//   exists LETTER DRIVEPATH         path_exists and entry_exists
+//   mkdir LETTER DRIVEPATH          make_directory
+//   space LETTER BYTES              has_free_space
+//   nospace                         fail_no_space
+//   drive                           ask_target_drive
+//   yesno, line MAX, key            ask_yes_no, ask_line, press_any_key
+//   screen NAME, error              show_screen, show_error
+#include "console.h"
+#include "copier.h"
+#include "dialogue.h"
+#include "drive_checks.h"
+#include "format.h"
+#include "text.h"
+
+namespace {
+
+char drive_path[80];
+
+const char* as_drive_path(const char* argument)
+{
+    text::copy(drive_path, sizeof drive_path, argument);
+    if (drive_path[0] == '_')
+        drive_path[0] = ' ';
+    return drive_path;
+}
+
+int32_t number(const char* text)
+{
+    int32_t value = 0;
+    while (*text >= '0' && *text <= '9')
+        value = value * 10 + (*text++ - '0');
+    return value;
+}
+
+const char* statement(const char* name)
+{
+    if (text::equal_ignoring_case(name, "FILES"))
+        return "FILES=20\r\n";
+    if (text::equal_ignoring_case(name, "BUFFERS"))
+        return "BUFFERS=14\r\n";
+    if (text::equal_ignoring_case(name, "DEVICE"))
+        return "DEVICE=ANSI.SYS\r\n";
+    return "PLAIN";
+}
+
+Screen screen(const char* name)
+{
+    if (text::equal_ignoring_case(name, "WELCOME"))
+        return WELCOME_SCREEN;
+    if (text::equal_ignoring_case(name, "REQUIREMENTS"))
+        return REQUIREMENTS_SCREEN;
+    if (text::equal_ignoring_case(name, "RESTART"))
+        return RESTART_SCREEN;
+    if (text::equal_ignoring_case(name, "REBOOT"))
+        return REBOOT_SCREEN;
+    if (text::equal_ignoring_case(name, "COMPLETE"))
+        return COMPLETE_SCREEN;
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    auto argument = [&](int i) { return i < argc ? argv[i] : ""; };
+    const char* command = argument(1);
+    const char letter = argument(2)[0];
+    if (text::equal_ignoring_case(command, "copy")) {
+        print("result %d\n", copy_matching_files(argument(2), argument(3)));
+    } else if (text::equal_ignoring_case(command, "copyto")) {
+        print("result %d\n", copy_files(argument(2), argument(3)[0], as_drive_path(argument(4))));
+    } else if (text::equal_ignoring_case(command, "append")) {
+        print("result %d\n", append_line(letter, as_drive_path(argument(3)), statement(argument(4))));
+    } else if (text::equal_ignoring_case(command, "exists")) {
+        print("path %d entry %d\n", path_exists(letter, as_drive_path(argument(3))),
+              entry_exists(letter, as_drive_path(argument(3))));
+    } else if (text::equal_ignoring_case(command, "mkdir")) {
+        print("result %d\n", make_directory(letter, as_drive_path(argument(3))));
+    } else if (text::equal_ignoring_case(command, "space")) {
+        print("result %d\n", has_free_space(letter, number(argument(3))));
+    } else if (text::equal_ignoring_case(command, "nospace")) {
+        fail_no_space(REQUIRED_FREE_BYTES);
+    } else if (text::equal_ignoring_case(command, "drive")) {
+        print("result %c\n", ask_target_drive());
+    } else if (text::equal_ignoring_case(command, "yesno")) {
+        print("result %c\n", ask_yes_no("Do you wish to continue?"));
+    } else if (text::equal_ignoring_case(command, "line")) {
+        char answer[8];
+        const int16_t max = static_cast<int16_t>(number(argument(2)));
+        const int16_t length = ask_line("Type it", answer, max);
+        print("result %d [", length);
+        for (int16_t i = 0; i < max; ++i)
+            print(answer[i] ? "%c" : "<0>", answer[i]);
+        print("]\n");
+    } else if (text::equal_ignoring_case(command, "key")) {
+        press_any_key("Please insert Disk 1 of 4 Diskette in drive A");
+    } else if (text::equal_ignoring_case(command, "screen")) {
+        show_screen(screen(argument(2)));
+    } else if (text::equal_ignoring_case(command, "error")) {
+        show_error("Cannot Create %s sub-directory", "kd500 ");
+    } else {
+        print("unknown command\n");
+    }
+    console::exit(0);
+}
