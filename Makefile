@@ -118,7 +118,8 @@ $(BUILD)/host/tests/probe_module: $(call host_objects,$(HOST_RUNTIME) $(PROBE_SO
 $(BUILD)/host/obj/tests/%.o: HOST_FLAGS += -DPROJECT_DIR=\"$(CURDIR)\"
 
 # One test runner for everything: host tests and the DOSBox sessions.
-TEST_SOURCES := tests/launcher_scenarios.cpp tests/dos_start_up.cpp tests/test_files.cpp
+TEST_SOURCES := tests/launcher_scenarios.cpp tests/dos_start_up.cpp tests/install_parts.cpp \
+	tests/test_files.cpp
 $(BUILD)/host/tests/run_tests: $(call host_objects,$(TEST_SOURCES))
 	@mkdir -p $(@D)
 	@echo "  LD  host $@"

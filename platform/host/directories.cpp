@@ -11,6 +11,7 @@
 #include <sys/statvfs.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -217,6 +218,9 @@ uint16_t find_first(const char* pattern, uint16_t attributes, FindRecord* record
         }
         closedir(dir);
     }
+    // A host directory has no order of its own to keep: report names in
+    // sorted order, as a diskette whose files were copied in that order.
+    std::sort(search.names.begin(), search.names.end());
     // The search's number goes where DOS keeps its own state.
     const uint32_t id = static_cast<uint32_t>(searches.size());
     searches.push_back(std::move(search));

@@ -86,7 +86,7 @@ uint16_t write_file(uint16_t handle, const void* buffer, uint16_t count, uint16_
             n = write(handle, buffer, count);
         while (n < 0 && errno == EINTR);
         // A full disk: DOS reports the bytes that fitted, not an error.
-        if (n < 0 && (errno == ENOSPC || errno == EDQUOT))
+        if (n < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
             n = 0;
     }
     if (n < 0)

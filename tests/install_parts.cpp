@@ -1,0 +1,380 @@
+// The installer's building blocks through the test driver
+// (tests/modules/install_driver.cpp), one table of cases run on both
+// platforms: on the host with drives A and C mapped onto scratch
+// directories, in DOSBox with drive A a 1.2 MB FAT12 diskette image made
+// with mtools and drive C a mounted directory, all cases in one session.
+// Expected output is written from the installer's own texts.
+#include "test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_files::build_dir;
+
+// ----- Cases ----------------------------------------------------------------
+
+struct Entry {
+    std::string path;      // below the drive's root, '/' between components
+    std::string content;   // a directory when the path ends in '/'
+};
+using Tree = std::vector<Entry>;
+
+enum Platforms { Both, HostOnly, DosOnly };
+
+struct Case {
+    const char* name;                // a DOS name: the case's directories
+    std::vector<std::string> words;  // the driver's command line
+    std::string input;               // standard input
+    std::string output;              // expected standard output
+    Tree c_after;                    // drive C afterwards, in full; empty: not checked
+    Tree c_before = {};
+    Tree a = {};                     // the diskette; empty: DISK
+    const char* c_space = nullptr;   // "bytes/sector,sectors/cluster,total,free"
+    Platforms platforms = Both;
+};
+
+std::string bytes(size_t count, char seed)
+{
+    std::string text(count, '\0');
+    for (size_t i = 0; i < count; ++i)
+        text[i] = static_cast<char>(seed + i * 7 % 251);
+    return text;
+}
+
+// The standard diskette: program files of every chunk boundary, the batch
+// file and a text file.
+const Tree DISK = {
+    {"BIG1.EXE", bytes(32767, 'a')}, {"BIG2.EXE", bytes(32768, 'b')}, {"BIG3.EXE", bytes(65534, 'c')},
+    {"EMPTY.EXE", ""},               {"KD5.BA1", "kds P\r\n"},         {"KDS.EXE", "main module"},
+    {"README.TXT", "read me\r\n"},
+};
+
+std::string disk_file(const std::string& name)
+{
+    for (const Entry& entry : DISK)
+        if (entry.path == name)
+            return entry.content;
+    return {};
+}
+
+// What copy_matching_files prints for the names it copies, and its count.
+std::string copied(const std::vector<std::string>& names, int count = -1)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += "\r\n" + name;
+    return text + "\r\n     " + std::to_string(count < 0 ? static_cast<int>(names.size()) : count) +
+           " File(s) copied\r\n";
+}
+
+std::string result(const std::string& value)
+{
+    return "result " + value + "\r\n";
+}
+
+const std::string BELL = "\a";
+const std::string ERROR = BELL + "***** ERROR ***** ";
+const std::string INPUT_ENDED = "\r\n" + ERROR + "No more input: the installation stops here\r\n";
+const std::string YES_NO = "\r\nDo you wish to continue? (Y/N): ";
+const std::string DRIVE_QUESTION = "\r\nType the letter of the hard drive and press Return: \r\n";
+const std::string INVALID_LETTER = ERROR + "Invalid drive letter\r\n";
+const std::string LINE_QUESTION = "\r\nType it and press Return: \r\n";
+
+const Tree KD500 = {{"KD500/", ""}};
+const Tree ALL_PROGRAMS = {{"KD500/", ""},
+                           {"KD500/BIG1.EXE", disk_file("BIG1.EXE")},
+                           {"KD500/BIG2.EXE", disk_file("BIG2.EXE")},
+                           {"KD500/BIG3.EXE", disk_file("BIG3.EXE")},
+                           {"KD500/EMPTY.EXE", ""},
+                           {"KD500/KDS.EXE", disk_file("KDS.EXE")}};
+const std::vector<std::string> PROGRAM_NAMES = {"BIG1.EXE", "BIG2.EXE", "BIG3.EXE", "EMPTY.EXE", "KDS.EXE"};
+
+const std::string CONFIG = "FILES=10\r\nBUFFERS=5\r\n";
+
+const std::vector<Case> CASES = {
+    // The copier.
+    {"BATCH", {"copyto", "a:\\kd5.ba1", "C", "_:\\kd5.bat"}, "", copied({"KD5.BA1"}) + result("1"),
+     {{"KD5.BAT", disk_file("KD5.BA1")}}},
+    {"REPLACE", {"copyto", "a:\\kd5.ba1", "C", "_:\\kd5.bat"}, "", copied({"KD5.BA1"}) + result("1"),
+     {{"KD5.BAT", disk_file("KD5.BA1")}}, {{"KD5.BAT", "an older, longer batch file"}}},
+    {"PROGRAMS", {"copyto", "a:\\*.exe", "C", "_:\\kd500"}, "", copied(PROGRAM_NAMES) + result("5"), ALL_PROGRAMS,
+     KD500},
+    {"OVERWRTE", {"copyto", "a:\\*.exe", "C", "_:\\kd500"}, "", copied(PROGRAM_NAMES) + result("5"), ALL_PROGRAMS,
+     {{"KD500/", ""}, {"KD500/KDS.EXE", "an older main module, longer than the new one"}}},
+    {"DIRSLASH", {"copy", "a:\\*.exe", "C:\\kd500\\"}, "", copied(PROGRAM_NAMES) + result("5"), ALL_PROGRAMS,
+     KD500},
+    // No directory of that name: one file, each copy replacing the last.
+    {"ONTOFILE", {"copyto", "a:\\*.exe", "C", "_:\\kd500"}, "", copied(PROGRAM_NAMES) + result("5"),
+     {{"KD500", disk_file("KDS.EXE")}}},
+    {"NOMATCH", {"copyto", "a:\\*.dat", "C", "_:\\kd500"}, "", copied({}) + result("0"), KD500, KD500},
+    // A directory where a file should go: the name is printed, then why.
+    {"CREATERR", {"copyto", "a:\\kds.exe", "C", "_:\\kd500"}, "",
+     "\r\nKDS.EXE" "error on file: C:\\kd500\\KDS.EXE\r\n" "\r\n     1 File(s) copied\r\n" + result("1"),
+     {{"KD500/", ""}, {"KD500/KDS.EXE/", ""}}, {{"KD500/", ""}, {"KD500/KDS.EXE/", ""}}},
+
+    // append_line.
+    {"APPEND", {"append", "C", "_:\\config.sys", "FILES"}, "", result("10"),
+     {{"CONFIG.SYS", CONFIG + "FILES=20\r\n"}}, {{"CONFIG.SYS", CONFIG}}},
+    {"APPEOF", {"append", "C", "_:\\config.sys", "BUFFERS"}, "", result("12"),
+     {{"CONFIG.SYS", CONFIG + "BUFFERS=14\r\n"}}, {{"CONFIG.SYS", CONFIG + "\x1a"}}},
+    {"APPEOFS", {"append", "C", "_:\\config.sys", "DEVICE"}, "", result("17"),
+     {{"CONFIG.SYS", CONFIG + "DEVICE=ANSI.SYS\r\n"}}, {{"CONFIG.SYS", CONFIG + "\x1a\x1a\x1a"}}},
+    // Bytes behind the mark that the text does not reach stay behind it.
+    {"APPMID", {"append", "C", "_:\\config.sys", "FILES"}, "", result("10"),
+     {{"CONFIG.SYS", CONFIG + "FILES=20\r\n" + "the rest"}},
+     {{"CONFIG.SYS", CONFIG + "\x1a" + "123456789the rest"}}},
+    {"APPNEW", {"append", "C", "_:\\config.sys", "FILES"}, "", result("10"), {{"CONFIG.SYS", "FILES=20\r\n"}}},
+    {"APPEMPTY", {"append", "C", "_:\\config.sys", "FILES"}, "", result("10"), {{"CONFIG.SYS", "FILES=20\r\n"}},
+     {{"CONFIG.SYS", ""}}},
+    // A last line without its line end gets one before the new statement.
+    {"APPNOEOL", {"append", "C", "_:\\config.sys", "DEVICE"}, "", result("17"),
+     {{"CONFIG.SYS", "FILES=10\r\nDEVICE=ANSI.SYS\r\n"}}, {{"CONFIG.SYS", "FILES=10"}}},
+    {"APPNOEL2", {"append", "C", "_:\\config.sys", "DEVICE"}, "", result("17"),
+     {{"CONFIG.SYS", "FILES=10\r\nDEVICE=ANSI.SYS\r\n"}}, {{"CONFIG.SYS", "FILES=10\x1a"}}},
+
+    // Drive checks.
+    {"EXISTDIR", {"exists", "C", "_:\\kd500"}, "", "path 0 entry 1\r\n", KD500, KD500},
+    {"EXISTFIL", {"exists", "C", "_:\\kd500"}, "", "path 1 entry 1\r\n", {{"KD500", "x"}}, {{"KD500", "x"}}},
+    {"EXISTNO", {"exists", "C", "_:\\kd500\\chain.fle"}, "", "path 0 entry 0\r\n", KD500, KD500},
+    {"MKDIR", {"mkdir", "C", "_:\\kd500"}, "", result("0"), KD500},
+    {"MKDIRDIR", {"mkdir", "C", "_:\\kd500"}, "", result("0"), {{"KD500/", ""}, {"KD500/CHAIN.FLE", "data"}},
+     {{"KD500/", ""}, {"KD500/CHAIN.FLE", "data"}}},
+    {"MKDIRFIL", {"mkdir", "C", "_:\\kd500"}, "", result("-1"), {{"KD500", "x"}}, {{"KD500", "x"}}},
+    {"SPACEEQ", {"space", "C", "1500000"}, "", result("1"), {}, {}, {}, "500,1,4000,3000"},
+    {"SPACELT", {"space", "C", "1500001"}, "", result("0"), {}, {}, {}, "500,1,4000,3000"},
+    // 65,535 clusters of 64 KB: beyond what a signed count holds.
+    {"SPACEBIG", {"space", "C", "1500000"}, "", result("1"), {}, {}, {}, "1024,64,65535,65535", HostOnly},
+    {"NOSPACE", {"nospace"}, "",
+     ERROR + "Insufficient disk space to install TAVO LEDGER COMPANION\r\n"
+             "       TAVO LEDGER COMPANION requires 1500000 bytes free\r\n",
+     {}},
+    // a and A, empty, blanks, a digit: refused; b (no such drive): asked
+    // again without a word; c: taken.
+    {"DRIVE", {"drive"}, "a\nA\n\n   \n5\nb\n  c\n", "", {}},
+    // A line longer than the buffer: the rest of it is dropped.
+    {"DRIVELNG", {"drive"}, std::string(1500, 'a') + "\nc\n", "", {}},
+    {"DRIVEEND", {"drive"}, "a\n", "", {}},
+
+    // The console dialogue.
+    {"YESNO", {"yesno"}, "xn", YES_NO + "x\bn\r\n" + result("N"), {}},
+    {"YESNOIGN", {"yesno"}, "\r\x1b\t\b y", YES_NO + "y\r\n" + result("Y"), {}},
+    // A function key: the 0 ignored, its scan code (F1: 3Bh, ';') echoed
+    // and stepped back over.
+    {"YESNOFUN", {"yesno"}, std::string("\0;Y", 3), YES_NO + ";\bY\r\n" + result("Y"), {}},
+    {"YESNOEND", {"yesno"}, "q", YES_NO + "q\b" + INPUT_ENDED, {}},
+    {"LINE1", {"line", "1"}, "  d:\n", LINE_QUESTION + "result 1 [d]\r\n", {}},
+    {"LINE3", {"line", "3"}, "ab \n", LINE_QUESTION + "result 3 [ab ]\r\n", {}},
+    {"LINE3SHT", {"line", "3"}, "ab\r\n", LINE_QUESTION + "result 2 [ab<0>]\r\n", {}},
+    {"LINEWHIT", {"line", "1"}, " \t \n", LINE_QUESTION + "result 0 [<0>]\r\n", {}},
+    {"LINEEND", {"line", "1"}, "", "\r\nType it and press Return: " + INPUT_ENDED, {}},
+    {"LINECTLZ", {"line", "1"}, "\x1a\n", "\r\nType it and press Return: " + INPUT_ENDED, {}},
+    {"KEY", {"key"}, "k",
+     BELL + "\r\nPlease insert Disk 1 of 4 Diskette in drive A\r\n" + std::string(15, ' ') +
+         "Press any key to continue\r\n",
+     {}},
+    {"KEYEND", {"key"}, "",
+     BELL + "\r\nPlease insert Disk 1 of 4 Diskette in drive A\r\n" + std::string(15, ' ') +
+         "Press any key to continue" + INPUT_ENDED,
+     {}},
+    {"ERROR", {"error"}, "", ERROR + "Cannot Create kd500  sub-directory\r\n", {}},
+};
+
+// The drive-letter cases' output depends on what each case typed.
+std::string drive_dialogue(const std::vector<bool>& refused, char taken)
+{
+    std::string text;
+    for (bool invalid : refused) {
+        text += DRIVE_QUESTION;
+        if (invalid)
+            text += INVALID_LETTER;
+    }
+    return text + DRIVE_QUESTION + result(std::string(1, taken));
+}
+
+Case expected(Case c)
+{
+    const std::string name = c.name;
+    if (name == "DRIVE")
+        c.output = drive_dialogue({true, true, true, true, true, false}, 'C');
+    else if (name == "DRIVELNG")
+        c.output = drive_dialogue({true}, 'C');
+    else if (name == "DRIVEEND")
+        c.output = DRIVE_QUESTION + INVALID_LETTER + "\r\nType the letter of the hard drive and press Return: " +
+                   INPUT_ENDED;
+    else if (name == "NOSPACE")
+        c.output += "\r\n\r\n" + std::string(8, ' ');   // checked up to the screen's first box line
+    return c;
+}
+
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// ----- Setting up and checking drives ---------------------------------------
+
+void make_tree(const std::string& root, const Tree& tree)
+{
+    test_files::make_directory(root);
+    for (const Entry& entry : tree) {
+        if (!entry.path.empty() && entry.path.back() == '/')
+            test_files::make_directory(root + "/" + entry.path);
+        else
+            test_files::write(root + "/" + entry.path, entry.content);
+    }
+}
+
+Tree read_tree(const std::string& root)
+{
+    Tree tree;
+    if (!fs::exists(root))
+        return tree;
+    for (const auto& item : fs::recursive_directory_iterator(root)) {
+        std::string path = fs::relative(item.path(), root).generic_string();
+        if (item.is_directory())
+            tree.push_back({path + "/", ""});
+        else
+            tree.push_back({path, test_files::read(item.path().string())});
+    }
+    std::sort(tree.begin(), tree.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
+    return tree;
+}
+
+void expect_tree(const std::string& root, Tree expected)
+{
+    std::sort(expected.begin(), expected.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
+    const Tree actual = read_tree(root);
+    std::vector<std::string> actual_paths, expected_paths;
+    for (const Entry& entry : actual)
+        actual_paths.push_back(entry.path);
+    for (const Entry& entry : expected)
+        expected_paths.push_back(entry.path);
+    ASSERT_EQ(actual_paths, expected_paths);
+    for (size_t i = 0; i < actual.size(); ++i)
+        EXPECT_TRUE(actual[i].content == expected[i].content) << actual[i].path << " differs";
+}
+
+// A 1.2 MB FAT12 diskette image holding `tree`, files copied in name order.
+void make_diskette(const std::string& image, const Tree& tree, const std::string& staging)
+{
+    test_files::run("rm -f '" + image + "' && mformat -C -f 1200 -v DISK1 -i '" + image + "' ::");
+    Tree sorted = tree;
+    std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
+    for (const Entry& entry : sorted) {
+        if (entry.path.back() == '/') {
+            test_files::run("mmd -i '" + image + "' '::" + entry.path.substr(0, entry.path.size() - 1) + "'");
+            continue;
+        }
+        test_files::write(staging, entry.content);
+        test_files::run("mcopy -i '" + image + "' '" + staging + "' '::" + entry.path + "'");
+    }
+}
+
+std::string shell_quote(const std::string& word)
+{
+    std::string quoted = "'";
+    for (char c : word)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+bool runs_on(const Case& c, Platforms platform)
+{
+    return c.platforms == Both || c.platforms == platform;
+}
+
+std::string output_prefix(const std::string& output, const Case& c)
+{
+    // NOSPACE is compared up to the start of RESTART_SCREEN's first box line.
+    return std::string(c.name) == "NOSPACE" ? output.substr(0, c.output.size()) : output;
+}
+
+// ----- Host -----------------------------------------------------------------
+
+class HostParts : public testing::TestWithParam<Case> {};
+
+TEST_P(HostParts, BehavesAsTheInstallerNeeds)
+{
+    const Case c = expected(GetParam());
+    if (!runs_on(c, HostOnly))
+        GTEST_SKIP() << "a DOS-only case";
+    const std::string dir = build_dir() + "/test/parts-host/" + c.name;
+    test_files::remove_tree(dir);
+    make_tree(dir + "/A", c.a.empty() ? DISK : c.a);
+    make_tree(dir + "/C", c.c_before);
+    test_files::write(dir + "/IN.TXT", c.input);
+    std::string command = "cd '" + dir + "/C' && DOS_DRIVE_A='" + dir + "/A' DOS_DRIVE_C='" + dir + "/C' ";
+    if (c.c_space)
+        command += "DOS_DRIVE_C_SPACE=" + std::string(c.c_space) + " ";
+    command += "'" + build_dir() + "/host/tests/install_driver'";
+    for (const std::string& word : c.words)
+        command += " " + shell_quote(word);
+    test_files::run(command + " < '" + dir + "/IN.TXT' > '" + dir + "/OUT.TXT'");
+    EXPECT_EQ(output_prefix(test_files::read(dir + "/OUT.TXT"), c), c.output);
+    if (!c.c_after.empty() || !c.c_before.empty())
+        expect_tree(dir + "/C", c.c_after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostParts, testing::ValuesIn(CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ----- DOS ------------------------------------------------------------------
+
+const std::string DOS_ROOT = build_dir() + "/test/parts-dos";
+
+class DosParts : public testing::TestWithParam<Case> {
+public:
+    // One DOSBox session: the driver and the outputs on E:, and for each
+    // case its own diskette in A: and its own directory mounted as C:.
+    static void SetUpTestSuite()
+    {
+        test_files::remove_tree(DOS_ROOT);
+        const std::string run_dir = DOS_ROOT + "/RUN";
+        test_files::make_directory(run_dir);
+        test_files::copy(build_dir() + "/dos/tests/INSTDRV.EXE", run_dir + "/INSTDRV.EXE", false);
+        std::string batch = "@echo off\r\n";
+        for (const Case& c : CASES) {
+            if (!runs_on(c, DosOnly))
+                continue;
+            const std::string dir = DOS_ROOT + "/" + c.name;
+            make_tree(dir + "/C", c.c_before);
+            make_diskette(dir + "/A.IMG", c.a.empty() ? DISK : c.a, dir + "/staging");
+            test_files::write(run_dir + "/" + c.name + ".IN", c.input);
+            batch += "mount -u c\r\nmount c \"" + dir + "/C\"";
+            if (c.c_space)
+                batch += " -size " + std::string(c.c_space);
+            batch += "\r\nmount -u a\r\nimgmount a \"" + dir + "/A.IMG\" -t floppy\r\nINSTDRV";
+            for (const std::string& word : c.words)
+                batch += " " + word;
+            batch += " < " + std::string(c.name) + ".IN > " + c.name + ".OUT\r\n";
+        }
+        batch += "exit\r\n";
+        test_files::write(run_dir + "/RUN.BAT", batch);
+        test_files::run("'" + test_files::project_dir() + "/tools/dosbox-run' -d e '" + run_dir + "' RUN.BAT");
+    }
+};
+
+TEST_P(DosParts, BehavesAsTheInstallerNeeds)
+{
+    const Case c = expected(GetParam());
+    if (!runs_on(c, DosOnly))
+        GTEST_SKIP() << "a host-only case";
+    const std::string output = DOS_ROOT + "/RUN/" + c.name + ".OUT";
+    ASSERT_TRUE(test_files::exists(output)) << "the DOSBox run did not reach " << c.name;
+    EXPECT_EQ(output_prefix(test_files::read(output), c), c.output);
+    if (!c.c_after.empty() || !c.c_before.empty())
+        expect_tree(DOS_ROOT + "/" + c.name + "/C", c.c_after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DosParts, testing::ValuesIn(CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
