@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -22,8 +23,10 @@ using test_files::build_dir;
 // ----- Cases ----------------------------------------------------------------
 
 struct Entry {
-    std::string path;      // below the drive's root, '/' between components
-    std::string content;   // a directory when the path ends in '/'
+    std::string path;        // below the drive's root, '/' between components
+    std::string content;     // a directory when the path ends in '/'
+    std::string attributes = {};  // on a diskette: any of "hsr" (hidden, system, read-only)
+    std::string link = {};   // a symbolic link to this host path, relative to the entry
 };
 using Tree = std::vector<Entry>;
 
@@ -39,6 +42,8 @@ struct Case {
     Tree a = {};                     // the diskette; empty: DISK
     const char* c_space = nullptr;   // "bytes/sector,sectors/cluster,total,free"
     Platforms platforms = Both;
+    int file_limit_kb = 0;           // host: files may not grow beyond this
+    bool nearly_full_b = false;      // DOS: a diskette in B: with 20 KB free
 };
 
 std::string bytes(size_t count, char seed)
@@ -99,6 +104,38 @@ const std::vector<std::string> PROGRAM_NAMES = {"BIG1.EXE", "BIG2.EXE", "BIG3.EX
 
 const std::string CONFIG = "FILES=10\r\nBUFFERS=5\r\n";
 
+// `count` files named like F0000001.TXT, with their copies in `copies`.
+Tree numbered_files(int count, const char* format, const std::string& copies = "")
+{
+    Tree tree;
+    for (int i = 1; i <= count; ++i) {
+        char name[16];
+        snprintf(name, sizeof name, format, i);
+        tree.push_back({name, name});
+        if (!copies.empty())
+            tree.push_back({copies + "/" + name, name});
+    }
+    return tree;
+}
+
+std::vector<std::string> numbered_names(int count, const char* format)
+{
+    std::vector<std::string> names;
+    for (const Entry& entry : numbered_files(count, format))
+        names.push_back(entry.path);
+    return names;
+}
+
+Tree plus(Tree tree, const Tree& more)
+{
+    tree.insert(tree.end(), more.begin(), more.end());
+    return tree;
+}
+
+// A diskette with every kind of entry a search can meet.
+const Tree ODD_DISK = {{"HIDDEN.EXE", "h", "h"}, {"KDS.EXE", "main module"}, {"RDONLY.EXE", "r", "r"},
+                       {"SUBDIR/", ""},          {"SYSTEM.EXE", "s", "s"}};
+
 const std::vector<Case> CASES = {
     // The copier.
     {"BATCH", {"copyto", "a:\\kd5.ba1", "C", "_:\\kd5.bat"}, "", copied({"KD5.BA1"}) + result("1"),
@@ -119,6 +156,44 @@ const std::vector<Case> CASES = {
     {"CREATERR", {"copyto", "a:\\kds.exe", "C", "_:\\kd500"}, "",
      "\r\nKDS.EXE" "error on file: C:\\kd500\\KDS.EXE\r\n" "\r\n     1 File(s) copied\r\n" + result("1"),
      {{"KD500/", ""}, {"KD500/KDS.EXE/", ""}}, {{"KD500/", ""}, {"KD500/KDS.EXE/", ""}}},
+
+    // Only ordinary files match, read-only ones included: no hidden or
+    // system file, no directory, no volume label.
+    {"ATTRS", {"copyto", "a:\\*.*", "C", "_:\\kd500"}, "", copied({"KDS.EXE", "RDONLY.EXE"}) + result("2"),
+     {{"KD500/", ""}, {"KD500/KDS.EXE", "main module"}, {"KD500/RDONLY.EXE", "r"}}, KD500, ODD_DISK, nullptr,
+     DosOnly},
+    {"EXISTHID", {"exists", "A", "_:\\hidden.exe"}, "", "path 0 entry 1\r\n", {}, {}, ODD_DISK, nullptr, DosOnly},
+    {"EXISTSUB", {"exists", "A", "_:\\subdir"}, "", "path 0 entry 1\r\n", {}, {}, ODD_DISK},
+    // A full disk: the short copy is reported and removed.
+    {"FULL", {"copy", "a:\\big3.exe", "C:\\big.exe"}, "",
+     "\r\nBIG3.EXE" "write error, copy removed: C:\\big.exe\r\n" "\r\n     1 File(s) copied\r\n" + result("1"),
+     {{"KEEP.TXT", "kept"}}, {{"KEEP.TXT", "kept"}}, {}, nullptr, HostOnly, 40},
+    {"FULLB", {"copy", "c:\\big3.exe", "B:\\big.exe"}, "",
+     "\r\nBIG3.EXE" "write error, copy removed: B:\\big.exe\r\n" "\r\n     1 File(s) copied\r\n" + result("1"),
+     {{"BIG3.EXE", disk_file("BIG3.EXE")}}, {{"BIG3.EXE", disk_file("BIG3.EXE")}}, {}, nullptr, DosOnly, 0, true},
+    // More names than the table's 399 slots: copied in rounds.
+    {"ROUNDS", {"copy", "c:0*", "C:\\out"}, "", copied(numbered_names(400, "%04d")) + result("400"),
+     plus({{"OUT/", ""}}, numbered_files(400, "%04d", "OUT")), plus({{"OUT/", ""}}, numbered_files(400, "%04d")),
+     {}, nullptr, HostOnly},
+    // 262 names of 15 bytes leave the 66 bytes the list must keep; 263 do not.
+    {"LIST262", {"copy", "c:F*.TXT", "C:\\out"}, "", copied(numbered_names(262, "F%07d.TXT")) + result("262"),
+     plus({{"OUT/", ""}}, numbered_files(262, "F%07d.TXT", "OUT")),
+     plus({{"OUT/", ""}}, numbered_files(262, "F%07d.TXT")), {}, nullptr, HostOnly},
+    {"LIST263", {"copy", "c:F*.TXT", "C:\\out"}, "", copied({}) + result("0"),
+     plus({{"OUT/", ""}}, numbered_files(263, "F%07d.TXT")), plus({{"OUT/", ""}}, numbered_files(263, "F%07d.TXT"))},
+    // Host names: only 8.3 names are seen, whatever their case.
+    {"DOSNAMES", {"copyto", "a:\\*.exe", "C", "_:\\kd500"}, "", copied({"KDS.EXE", "LOWER.EXE"}) + result("2"),
+     {{"KD500/", ""}, {"KD500/KDS.EXE", "main module"}, {"KD500/LOWER.EXE", "lower"}}, KD500,
+     {{"KDS.EXE", "main module"}, {"lower.exe", "lower"}, {"longfilename.exe", "long"}, {"TOOLONG.EXEC", "long"}},
+     nullptr, HostOnly},
+    // ".." stops at the drive's root; a link that leads off the drive is
+    // not followed, one that stays on it is.
+    {"DOTDOT", {"exists", "C", "_:\\..\\A\\KDS.EXE"}, "", "path 0 entry 0\r\n", {}},
+    {"LINKOUT", {"exists", "C", "_:\\out\\KDS.EXE"}, "", "path 0 entry 0\r\n",
+     {{"OUT", "", "", "../../A"}}, {{"OUT", "", "", "../../A"}}, {}, nullptr, HostOnly},
+    {"LINKIN", {"exists", "C", "_:\\in\\KDS.EXE"}, "", "path 1 entry 1\r\n",
+     {{"IN", "", "", "KD500"}, {"KD500/", ""}, {"KD500/KDS.EXE", "x"}},
+     {{"IN", "", "", "KD500"}, {"KD500/", ""}, {"KD500/KDS.EXE", "x"}}, {}, nullptr, HostOnly},
 
     // append_line.
     {"APPEND", {"append", "C", "_:\\config.sys", "FILES"}, "", result("10"),
@@ -225,10 +300,13 @@ void make_tree(const std::string& root, const Tree& tree)
 {
     test_files::make_directory(root);
     for (const Entry& entry : tree) {
-        if (!entry.path.empty() && entry.path.back() == '/')
-            test_files::make_directory(root + "/" + entry.path);
+        const std::string path = root + "/" + entry.path;
+        if (!entry.link.empty())
+            fs::create_directory_symlink(entry.link, path);
+        else if (entry.path.back() == '/')
+            test_files::make_directory(path);
         else
-            test_files::write(root + "/" + entry.path, entry.content);
+            test_files::write(path, entry.content);
     }
 }
 
@@ -238,8 +316,10 @@ Tree read_tree(const std::string& root)
     if (!fs::exists(root))
         return tree;
     for (const auto& item : fs::recursive_directory_iterator(root)) {
-        std::string path = fs::relative(item.path(), root).generic_string();
-        if (item.is_directory())
+        std::string path = item.path().lexically_relative(root).generic_string();
+        if (item.is_symlink())
+            tree.push_back({path, "", "", fs::read_symlink(item.path()).string()});
+        else if (item.is_directory())
             tree.push_back({path + "/", ""});
         else
             tree.push_back({path, test_files::read(item.path().string())});
@@ -259,7 +339,8 @@ void expect_tree(const std::string& root, Tree expected)
         expected_paths.push_back(entry.path);
     ASSERT_EQ(actual_paths, expected_paths);
     for (size_t i = 0; i < actual.size(); ++i)
-        EXPECT_TRUE(actual[i].content == expected[i].content) << actual[i].path << " differs";
+        EXPECT_TRUE(actual[i].content == expected[i].content && actual[i].link == expected[i].link)
+            << actual[i].path << " differs";
 }
 
 // A 1.2 MB FAT12 diskette image holding `tree`, files copied in name order.
@@ -275,7 +356,18 @@ void make_diskette(const std::string& image, const Tree& tree, const std::string
         }
         test_files::write(staging, entry.content);
         test_files::run("mcopy -i '" + image + "' '" + staging + "' '::" + entry.path + "'");
+        for (char attribute : entry.attributes)
+            test_files::run("mattrib -i '" + image + "' +" + std::string(1, attribute) + " '::" + entry.path + "'");
     }
+}
+
+// A 1.2 MB diskette with all but 20 KB taken (1,213,952 bytes are free
+// on an empty one).
+void make_nearly_full_diskette(const std::string& image, const std::string& staging)
+{
+    test_files::run("rm -f '" + image + "' && mformat -C -f 1200 -i '" + image + "' ::");
+    test_files::write(staging, std::string(1213952 - 20480, 'f'));
+    test_files::run("mcopy -i '" + image + "' '" + staging + "' ::FILLER.DAT");
 }
 
 std::string shell_quote(const std::string& word)
@@ -311,7 +403,10 @@ TEST_P(HostParts, BehavesAsTheInstallerNeeds)
     make_tree(dir + "/A", c.a.empty() ? DISK : c.a);
     make_tree(dir + "/C", c.c_before);
     test_files::write(dir + "/IN.TXT", c.input);
-    std::string command = "cd '" + dir + "/C' && DOS_DRIVE_A='" + dir + "/A' DOS_DRIVE_C='" + dir + "/C' ";
+    std::string command = "cd '" + dir + "/C' && ";
+    if (c.file_limit_kb)   // a write beyond the limit then fails instead of ending the program
+        command += "trap '' XFSZ && ulimit -f " + std::to_string(c.file_limit_kb) + " && ";
+    command += "DOS_DRIVE_A='" + dir + "/A' DOS_DRIVE_C='" + dir + "/C' ";
     if (c.c_space)
         command += "DOS_DRIVE_C_SPACE=" + std::string(c.c_space) + " ";
     command += "'" + build_dir() + "/host/tests/install_driver'";
@@ -351,10 +446,19 @@ public:
             batch += "mount -u c\r\nmount c \"" + dir + "/C\"";
             if (c.c_space)
                 batch += " -size " + std::string(c.c_space);
-            batch += "\r\nmount -u a\r\nimgmount a \"" + dir + "/A.IMG\" -t floppy\r\nINSTDRV";
+            batch += "\r\nmount -u a\r\nimgmount a \"" + dir + "/A.IMG\" -t floppy\r\n";
+            if (c.nearly_full_b) {
+                // DOSBox 0.74 mixes up the FATs of two diskette images
+                // mounted at once, and overwrites files: one at a time.
+                make_nearly_full_diskette(dir + "/B.IMG", dir + "/staging");
+                batch += "mount -u a\r\nimgmount b \"" + dir + "/B.IMG\" -t floppy\r\n";
+            }
+            batch += "INSTDRV";
             for (const std::string& word : c.words)
                 batch += " " + word;
             batch += " < " + std::string(c.name) + ".IN > " + c.name + ".OUT\r\n";
+            if (c.nearly_full_b)
+                batch += "mount -u b\r\n";
         }
         batch += "exit\r\n";
         test_files::write(run_dir + "/RUN.BAT", batch);
