@@ -383,6 +383,15 @@ bool runs_on(const Case& c, Platforms platform)
     return c.platforms == Both || c.platforms == platform;
 }
 
+std::vector<Case> cases_for(Platforms platform)
+{
+    std::vector<Case> cases;
+    for (const Case& c : CASES)
+        if (runs_on(c, platform))
+            cases.push_back(c);
+    return cases;
+}
+
 std::string output_prefix(const std::string& output, const Case& c)
 {
     // NOSPACE is compared up to the start of RESTART_SCREEN's first box line.
@@ -396,8 +405,6 @@ class HostParts : public testing::TestWithParam<Case> {};
 TEST_P(HostParts, BehavesAsTheInstallerNeeds)
 {
     const Case c = expected(GetParam());
-    if (!runs_on(c, HostOnly))
-        GTEST_SKIP() << "a DOS-only case";
     const std::string dir = build_dir() + "/test/parts-host/" + c.name;
     test_files::remove_tree(dir);
     make_tree(dir + "/A", c.a.empty() ? DISK : c.a);
@@ -418,7 +425,7 @@ TEST_P(HostParts, BehavesAsTheInstallerNeeds)
         expect_tree(dir + "/C", c.c_after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HostParts, testing::ValuesIn(CASES),
+INSTANTIATE_TEST_SUITE_P(Cases, HostParts, testing::ValuesIn(cases_for(HostOnly)),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ----- DOS ------------------------------------------------------------------
@@ -469,8 +476,6 @@ public:
 TEST_P(DosParts, BehavesAsTheInstallerNeeds)
 {
     const Case c = expected(GetParam());
-    if (!runs_on(c, DosOnly))
-        GTEST_SKIP() << "a host-only case";
     const std::string output = DOS_ROOT + "/RUN/" + c.name + ".OUT";
     ASSERT_TRUE(test_files::exists(output)) << "the DOSBox run did not reach " << c.name;
     EXPECT_EQ(output_prefix(test_files::read(output), c), c.output);
@@ -478,7 +483,7 @@ TEST_P(DosParts, BehavesAsTheInstallerNeeds)
         expect_tree(DOS_ROOT + "/" + c.name + "/C", c.c_after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DosParts, testing::ValuesIn(CASES),
+INSTANTIATE_TEST_SUITE_P(Cases, DosParts, testing::ValuesIn(cases_for(DosOnly)),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -212,8 +212,7 @@ uint16_t find_first(const char* pattern, uint16_t attributes, FindRecord* record
                 // DOS shows these in subdirectories only.
                 continue;
             }
-            host::Resolved visible = host::resolve((directory_part + name).c_str());
-            if (visible.outcome == host::Resolved::Found)
+            if (host::is_visible(directory.drive, directory.host_path, name))
                 search.names.push_back(name);
         }
         closedir(dir);

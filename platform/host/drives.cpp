@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <initializer_list>
 #include <vector>
 
 namespace host {
@@ -59,6 +60,20 @@ std::vector<std::string> working_place(int drive)
 bool find_entry(const std::string& directory, const std::string& name, const std::string& root,
                 std::string* found)
 {
+    if (!is_dos_name(name))
+        return false;
+    // The name as given, or upper-cased as DOS writes names, is found
+    // without reading the whole directory.
+    for (const std::string& candidate : {name, upper(name)}) {
+        struct stat info;
+        const std::string path = directory + "/" + candidate;
+        if (lstat(path.c_str(), &info) != 0)
+            continue;
+        if (S_ISLNK(info.st_mode) && !is_inside(real_path(path), root))
+            return false;
+        *found = candidate;
+        return true;
+    }
     DIR* dir = opendir(directory.c_str());
     if (!dir)
         return false;
@@ -148,6 +163,17 @@ bool is_dos_name(const std::string& name)
                 return false;
     }
     return true;
+}
+
+bool is_visible(int drive, const std::string& directory, const std::string& name)
+{
+    if (!is_dos_name(name))
+        return false;
+    const std::string path = directory + "/" + name;
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0)
+        return false;
+    return !S_ISLNK(info.st_mode) || is_inside(real_path(path), real_path(drive_root(drive)));
 }
 
 Resolved resolve(const char* dos_path)

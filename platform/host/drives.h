@@ -30,6 +30,10 @@ int drive_count();
 
 bool is_dos_name(const std::string& name);
 
+// Whether the entry `name` of the drive directory `directory` may be seen:
+// a DOS name, and not a symbolic link that leads off the drive.
+bool is_visible(int drive, const std::string& directory, const std::string& name);
+
 struct Resolved {
     enum Outcome {
         Found,         // host_path names an existing entry
