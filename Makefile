@@ -18,21 +18,24 @@ DOS_FLAGS := $(COMMON_FLAGS) -m16 -march=i386 -Os -ffreestanding -fno-exceptions
 DOS_LDFLAGS := -m elf_i386 -T platform/dos/dos.ld --gc-sections -z noexecstack --no-warn-rwx-segments
 
 LAUNCHER_SOURCES := launcher/launcher.cpp launcher/start_program.cpp
-# The installer's building blocks, and the runtime both platforms share.
-INSTALL_PARTS := install/dialogue.cpp install/screens.cpp install/drive_checks.cpp install/copier.cpp
 SHARED_RUNTIME := platform/console.cpp platform/format.cpp
+# The installer's building blocks, and the runtime both platforms share.
+INSTALL_PARTS := install/dialogue.cpp install/screens.cpp install/drive_checks.cpp install/copier.cpp \
+	install/diskette_steps.cpp install/config_sys.cpp
+INSTALL_SOURCES := install/main.cpp $(INSTALL_PARTS) $(SHARED_RUNTIME)
 # Each DOS program adds one of platform/dos/command_words.cpp (main gets
 # the tail's words) or platform/dos/no_command_words.cpp (it gets none).
 DOS_RUNTIME := platform/dos/crt0.S platform/dos/exec.S platform/dos/services.cpp \
 	platform/dos/memory.cpp
 HOST_RUNTIME := platform/host/programs.cpp platform/host/files.cpp platform/host/directories.cpp \
 	platform/host/errors.cpp platform/host/host_names.cpp platform/host/drives.cpp \
-	platform/host/console.cpp
+	platform/host/host_console.cpp
 
 dos_objects = $(patsubst %,$(BUILD)/dos/obj/%.o,$(basename $(1)))
 host_objects = $(patsubst %,$(BUILD)/host/obj/%.o,$(basename $(1)))
 
-PROGRAMS := $(BUILD)/host/launcher $(BUILD)/dos/LAUNCHER.EXE
+PROGRAMS := $(BUILD)/host/launcher $(BUILD)/dos/LAUNCHER.EXE $(BUILD)/host/install $(BUILD)/dos/INSTALL.EXE \
+	$(BUILD)/host/command
 
 .PHONY: all test clean
 all: $(PROGRAMS)
@@ -68,6 +71,21 @@ endef
 $(BUILD)/dos/LAUNCHER.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/no_command_words.cpp \
 		$(LAUNCHER_SOURCES)) platform/dos/dos.ld
 	$(dos_link)
+
+$(BUILD)/dos/INSTALL.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/command_words.cpp \
+		$(INSTALL_SOURCES)) platform/dos/dos.ld
+	$(dos_link)
+
+$(BUILD)/host/install: $(call host_objects,$(HOST_RUNTIME) $(INSTALL_SOURCES))
+	@mkdir -p $(@D)
+	@echo "  LD  host $@"
+	$(Q)$(HOST_CXX) -o $@ $^
+
+# The host's stand-in for COMMAND.COM, for COMSPEC in host runs.
+$(BUILD)/host/command: $(call host_objects,$(HOST_RUNTIME) $(SHARED_RUNTIME) platform/host/command_interpreter.cpp)
+	@mkdir -p $(@D)
+	@echo "  LD  host $@"
+	$(Q)$(HOST_CXX) -o $@ $^
 
 $(BUILD)/host/launcher: $(call host_objects,$(HOST_RUNTIME) $(LAUNCHER_SOURCES))
 	@mkdir -p $(@D)
@@ -119,7 +137,8 @@ $(BUILD)/host/obj/tests/%.o: HOST_FLAGS += -DPROJECT_DIR=\"$(CURDIR)\"
 
 # One test runner for everything: host tests and the DOSBox sessions.
 TEST_SOURCES := tests/launcher_scenarios.cpp tests/dos_start_up.cpp tests/install_parts.cpp \
-	tests/screens_test.cpp install/screens.cpp tests/terminal_test.cpp \
+	tests/screens_test.cpp install/screens.cpp tests/terminal_test.cpp tests/install_runs.cpp \
+	tests/transcript.cpp \
 	tests/test_files.cpp
 $(BUILD)/host/tests/run_tests: $(call host_objects,$(TEST_SOURCES))
 	@mkdir -p $(@D)

@@ -21,20 +21,20 @@ constexpr uint8_t BACKSPACE = 8;
     console::exit(1);
 }
 
-uint8_t read_key()
-{
-    uint8_t key;
-    if (!console::read_key(&key))
-        input_ended();
-    return key;
-}
-
 bool is_white_space(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 }  // namespace
+
+uint8_t read_one_key()
+{
+    uint8_t key;
+    if (!console::read_key(&key))
+        input_ended();
+    return key;
+}
 
 void ring_bell()
 {
@@ -53,7 +53,7 @@ void press_any_key(const char* message)
     for (int16_t i = 0; i < indent; ++i)
         print(" ");
     print("Press any key to continue");
-    read_key();
+    read_one_key();
     print("\n");
 }
 
@@ -63,7 +63,7 @@ char ask_yes_no(const char* question)
     print(question);
     print(" (Y/N): ");
     for (;;) {
-        const uint8_t key = read_key();
+        const uint8_t key = read_one_key();
         if (key <= ' ')
             continue;
         console::direct_output(static_cast<char>(key));

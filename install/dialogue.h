@@ -8,6 +8,9 @@
 
 void ring_bell();
 
+// One key, read without echo; returns its code.
+uint8_t read_one_key();
+
 // The bell, the message, and "Press any key to continue" under it; waits
 // for one key of any kind.
 void press_any_key(const char* message);

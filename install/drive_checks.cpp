@@ -53,13 +53,20 @@ int16_t entry_exists(char drive_letter, const char* drive_path)
     return dos::get_attributes(path, &attributes) == 0 ? 1 : 0;
 }
 
-int16_t make_directory(char drive_letter, const char* drive_path)
+int16_t directory_exists(char drive_letter, const char* drive_path)
 {
     char path[256];
     place_drive_path(path, sizeof path, drive_letter, drive_path);
     uint16_t attributes;
-    if (dos::get_attributes(path, &attributes) == 0 && (attributes & dos::ATTRIBUTE_DIRECTORY))
+    return dos::get_attributes(path, &attributes) == 0 && (attributes & dos::ATTRIBUTE_DIRECTORY) ? 1 : 0;
+}
+
+int16_t make_directory(char drive_letter, const char* drive_path)
+{
+    if (directory_exists(drive_letter, drive_path))
         return 0;
+    char path[256];
+    place_drive_path(path, sizeof path, drive_letter, drive_path);
     return dos::create_directory(path) == 0 ? 0 : -1;
 }
 

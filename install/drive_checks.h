@@ -23,6 +23,9 @@ int16_t path_exists(char drive_letter, const char* drive_path);
 // 1 when anything of that name exists, a directory included, else 0.
 int16_t entry_exists(char drive_letter, const char* drive_path);
 
+// 1 when a directory of that name exists, else 0.
+int16_t directory_exists(char drive_letter, const char* drive_path);
+
 // 0 when the directory exists afterwards, -1 when it could not be made.
 int16_t make_directory(char drive_letter, const char* drive_path);
 

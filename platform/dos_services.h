@@ -125,6 +125,10 @@ static_assert(sizeof(FindRecord) == 43, "find record layout");
 uint16_t find_first(const char* pattern, uint16_t attributes, FindRecord* record);
 uint16_t find_next(FindRecord* record);
 
+// The value of a variable of the program's environment (name matched
+// exactly), copied into `value`; false when it is not set.
+bool environment_variable(const char* name, char* value, uint16_t size);
+
 // 4Ch: end the program with an exit code.
 [[noreturn]] void terminate(uint8_t code);
 

@@ -1,6 +1,7 @@
 // INT 21h services for the real-mode tiny model: DS = ES = SS = the PSP,
 // so every near pointer is an offset in the one segment.
 #include "dos_services.h"
+#include "psp.h"
 
 namespace dos {
 
@@ -252,6 +253,48 @@ uint16_t find_next(FindRecord* record)
     bool failed;
     asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : : "memory");
     return failed ? ax : 0;
+}
+
+namespace {
+
+uint8_t far_byte(uint16_t segment, uint16_t offset)
+{
+    uint8_t value;
+    asm volatile("movw %1, %%es\n\t"
+                 "movb %%es:(%%bx), %0\n\t"
+                 "pushw %%ds\n\t"
+                 "popw %%es"
+                 : "=q"(value)
+                 : "r"(segment), "b"(offset));
+    return value;
+}
+
+}  // namespace
+
+// The environment block (its segment at PSP:2Ch) holds NAME=value
+// strings, an empty one after the last.
+bool environment_variable(const char* name, char* value, uint16_t size)
+{
+    const uint16_t segment = static_cast<uint16_t>(psp_byte(0x2c) | psp_byte(0x2d) << 8);
+    uint16_t at = 0;
+    while (far_byte(segment, at) != 0) {
+        uint16_t i = 0;
+        while (name[i] && far_byte(segment, at + i) == static_cast<uint8_t>(name[i]))
+            ++i;
+        if (!name[i] && far_byte(segment, at + i) == '=') {
+            at = static_cast<uint16_t>(at + i + 1);
+            uint16_t n = 0;
+            for (uint8_t c; (c = far_byte(segment, at + n)) != 0 && n + 1 < size; ++n)
+                value[n] = static_cast<char>(c);
+            if (size)
+                value[n] = '\0';
+            return true;
+        }
+        while (far_byte(segment, at) != 0)
+            ++at;
+        ++at;
+    }
+    return false;
 }
 
 void terminate(uint8_t code)

@@ -1,6 +1,6 @@
 // Files on the host's DOS drives (see drives.h); handles are host file
 // descriptors, standard input and output among them.
-#include "console.h"
+#include "host_console.h"
 #include "dos_services.h"
 #include "drives.h"
 #include "errors.h"

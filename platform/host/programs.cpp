@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -110,9 +111,16 @@ uint8_t parse_file_name(const char* text, uint8_t options, Fcb* fcb)
 
 uint16_t load_and_execute(const char* program, const ExecRequest& request)
 {
+    // A module name is looked up in the working directory; COMSPEC names
+    // a host program by its host path.
     char path[PATH_MAX];
-    if (!host::resolve_dos_path(program, path, sizeof path))
+    if (program[0] == '/') {
+        if (strlen(program) >= sizeof path)
+            return ERROR_PATH_NOT_FOUND;
+        strcpy(path, program);
+    } else if (!host::resolve_dos_path(program, path, sizeof path)) {
         return ERROR_PATH_NOT_FOUND;
+    }
     struct stat info;
     if (stat(path, &info) != 0)
         return dos_error(errno);
@@ -162,6 +170,19 @@ uint16_t child_status()
         return 0;
     child_ended = false;
     return last_status;
+}
+
+bool environment_variable(const char* name, char* value, uint16_t size)
+{
+    const char* found = getenv(name);
+    if (!found)
+        return false;
+    uint16_t n = 0;
+    for (; found[n] && n + 1 < size; ++n)
+        value[n] = found[n];
+    if (size)
+        value[n] = '\0';
+    return true;
 }
 
 void terminate(uint8_t code)

@@ -1,4 +1,4 @@
-#include "console.h"
+#include "host_console.h"
 
 #include "dos_services.h"
 

@@ -1,0 +1,91 @@
+#include "config_sys.h"
+
+#include "console.h"
+#include "copier.h"
+#include "dialogue.h"
+#include "diskette_steps.h"
+#include "dos_services.h"
+#include "drive_checks.h"
+#include "format.h"
+#include "product.h"
+#include "screens.h"
+#include "text.h"
+
+namespace {
+
+const char CONFIG_SYS[] = " :\\config.sys";
+
+const struct {
+    const char* question;
+    const char* line;
+} STATEMENTS[] = {
+    {"Is there a FILES=20 (or greater) statement in the above list?", "FILES=20\r\n"},
+    {"Is there a BUFFERS=14 (or greater) statement in the above list?", "BUFFERS=14\r\n"},
+    {"Is there a DEVICE=ANSI.SYS statement in the above list?", "DEVICE=ANSI.SYS\r\n"},
+};
+
+// Hands `command` to the command interpreter that COMSPEC names, with
+// "/C", and waits for it; nothing runs when COMSPEC is not set.  Whether
+// it ran is not looked at.
+void run_command(const char* command)
+{
+    char interpreter[128];
+    if (!dos::environment_variable("COMSPEC", interpreter, sizeof interpreter))
+        return;
+    dos::CommandTail tail;
+    const uint16_t length = format_to(tail.text, sizeof tail.text, "/C %s", command);
+    tail.count = static_cast<uint8_t>(length);
+    tail.text[length] = '\r';
+    dos::Fcb fcb1 = {};
+    dos::Fcb fcb2 = {};
+    dos::parse_file_name("", 0x01, &fcb1);
+    dos::parse_file_name("", 0x01, &fcb2);
+    const dos::ExecRequest request = {0, &tail, &fcb1, &fcb2};
+    // What we printed must be on the screen before the listing.
+    console::flush();
+    if (dos::load_and_execute(interpreter, request) == 0)
+        dos::child_status();
+}
+
+void copy_from_disk_1(char drive)
+{
+    char prompt[DISKETTE_PROMPT_BYTES];
+    format_to(prompt, sizeof prompt, DISK_1_REQUEST, DISK_1_LABEL);
+    wait_for_diskette(prompt, DISK_1_PROBE, 0);
+    print("\n***** Copying CONFIG.SYS file to root directory *****\n");
+    copy_files("a:\\config.sys", drive, CONFIG_SYS);
+}
+
+// Lists the file and asks about each statement; true when any was added.
+bool complete_existing(char drive)
+{
+    print("\n\n\n\n\n\n\n\n\n\n\n The following list shows the contents of your config.sys file: \n");
+    print("********************************************* \n\n");
+    run_command("type c:\\config.sys");
+    print("\n********************************************* \n");
+    print("\nThis list should have at least the following statements(in any order):\n");
+    print("  FILES=20 (or a number greater than 20)\n");
+    print("  BUFFERS=14 (or a number greater than 14)\n");
+    print("  DEVICE=ANSI.SYS (make sure the file ANSI.SYS is in your root directory)\n\n");
+    bool changed = false;
+    for (const auto& statement : STATEMENTS) {
+        if (ask_yes_no(statement.question) == 'N') {
+            append_line(drive, CONFIG_SYS, statement.line);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+}  // namespace
+
+void check_config_sys(char drive)
+{
+    if (!entry_exists(drive, CONFIG_SYS)) {
+        copy_from_disk_1(drive);
+        show_screen(REBOOT_SCREEN);
+        return;
+    }
+    if (complete_existing(drive))
+        show_screen(REBOOT_SCREEN);
+}

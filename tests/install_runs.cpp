@@ -1,0 +1,332 @@
+// Whole installer runs with keys from a file, one table run on both
+// platforms: drive A holds one diskette with the files of all five (so no
+// diskette needs changing), drives C and D are scratch directories.  The
+// host runs the real build/host/install with the project's stand-in
+// command interpreter; DOSBox runs INSTALL.EXE from a FAT12 image with its
+// own COMMAND.COM, all runs in one session.  Transcripts are compared
+// with expectations built from the installer's texts, DOS's with the
+// host's too, and the drives' trees file by file.
+#include "screens.h"
+#include "test_files.h"
+#include "transcript.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace transcript;
+using test_files::build_dir;
+
+using Tree = std::map<std::string, std::string>;   // path below the root ('/'-separated) -> content; "/" ends a directory
+
+const std::string DISTRIBUTION = build_dir() + "/test/distribution";
+
+void make_distribution()
+{
+    static bool made = false;
+    if (made)
+        return;
+    test_files::run("'" + test_files::project_dir() + "/tools/make-distribution' '" + DISTRIBUTION + "' '" +
+                    build_dir() + "/host/tests/probe_module' '" + build_dir() + "/host/install' '" + build_dir() +
+                    "/host/launcher'");
+    made = true;
+}
+
+Tree read_tree(const std::string& root)
+{
+    Tree tree;
+    if (!fs::exists(root))
+        return tree;
+    for (const auto& item : fs::recursive_directory_iterator(root)) {
+        const std::string path = item.path().lexically_relative(root).generic_string();
+        if (item.is_directory())
+            tree[path + "/"] = "";
+        else
+            tree[path] = test_files::read(item.path().string());
+    }
+    return tree;
+}
+
+void write_tree(const std::string& root, const Tree& tree)
+{
+    test_files::make_directory(root);
+    for (const auto& [path, content] : tree) {
+        if (path.back() == '/')
+            test_files::make_directory(root + "/" + path);
+        else
+            test_files::write(root + "/" + path, content);
+    }
+}
+
+std::vector<std::string> names_of(const Tree& tree, const std::string& extension = "")
+{
+    std::vector<std::string> names;
+    for (const auto& [path, content] : tree)
+        if (extension.empty() || (path.size() > 4 && path.compare(path.size() - 4, 4, extension) == 0))
+            names.push_back(path);
+    return names;   // a map: sorted, the order of the diskette's directory
+}
+
+// The one diskette with everything, on the host and as the DOS image.
+const Tree& all_disk()
+{
+    static Tree tree;
+    if (tree.empty()) {
+        make_distribution();
+        tree = read_tree(DISTRIBUTION + "/ALL");
+    }
+    return tree;
+}
+
+// \kd500 once everything of the one diskette is in it.
+Tree installed(char, const Tree& before = {})
+{
+    Tree tree = before;
+    tree["KD500/"] = "";
+    for (const auto& [name, content] : all_disk())
+        tree["KD500/" + name] = content;
+    tree["KD5.BAT"] = all_disk().at("KD5.BA1");
+    return tree;
+}
+
+const std::string OLD_CONFIG = "FILES=10\r\nBUFFERS=5\r\n";
+
+// The full installation's middle, from the creation message to the end of
+// the demonstration data, with the one diskette in drive A.
+std::string full_copies(char letter, const std::string& demo_answer)
+{
+    std::string out = creating() + batch_banner() + copied({"KD5.BA1"}) + banner("Disk 1 of 4", letter) +
+                      copied(names_of(all_disk(), ".EXE"));
+    for (int disk = 2; disk <= 4; ++disk)
+        out += disk_request(disk) + banner("Disk " + std::to_string(disk) + " of 4", letter) + copied(names_of(all_disk()));
+    out += demo_warning(demo_answer);
+    if (demo_answer == "y")
+        out += demo_request() + banner("Demo Data", letter) + copied(names_of(all_disk()));
+    return out;
+}
+
+std::string opening(const std::string& answer = "y")
+{
+    return screen(REQUIREMENTS_SCREEN) + yes_no("Do you have the required diskettes?", answer);
+}
+
+std::string target(char letter, const std::string& answer = "y")
+{
+    const Echo from_file;
+    return drive_question(from_file, "") + confirmation(letter) + yes_no("Do you wish to continue?", answer);
+}
+
+struct InstallRun {
+    const char* name;                 // a DOS name
+    std::vector<std::string> words;   // the command line after INSTALL
+    std::string keys;
+    Tree c_before, d_before;
+    const char* c_space;              // fixed free-space figures for C, or none
+    bool from_c;                      // started with C the current drive (else A)
+    std::function<std::string()> output;
+    std::function<Tree()> c_after;
+    std::function<Tree()> d_after;
+};
+
+void PrintTo(const InstallRun& run, std::ostream* out)
+{
+    *out << run.name;
+}
+
+const char* const EXACT_SPACE = "500,1,4000,3000";   // 1,500,000 bytes free
+const char* const SHORT_SPACE = "500,1,4000,2999";
+
+const std::vector<InstallRun> RUNS = {
+    // A first installation on exactly the space it needs; CONFIG.SYS missing.
+    {"FULLC", {}, "yc\nykkkyk", {}, {}, EXACT_SPACE, false,
+     [] { return opening() + target('C') + full_copies('C', "y") + config_copy() + screen(REBOOT_SCREEN) +
+                 screen(COMPLETE_SCREEN); },
+     [] { Tree t = installed('C'); t["CONFIG.SYS"] = all_disk().at("CONFIG.SYS"); return t; },
+     [] { return Tree{}; }},
+    // To D, started from C; CONFIG.SYS (always on C) lacks BUFFERS only.
+    {"FULLD", {}, "yd\nykkkykyny", {{"CONFIG.SYS", OLD_CONFIG}}, {}, nullptr, true,
+     [] { return opening() + target('D') + full_copies('D', "y") + config_listing(OLD_CONFIG, "yny") +
+                 screen(REBOOT_SCREEN) + screen(COMPLETE_SCREEN); },
+     [] { return Tree{{"CONFIG.SYS", OLD_CONFIG + "BUFFERS=14\r\n"}}; },
+     [] { return installed('D'); }},
+    // Over an existing \kd500 on a nearly full drive: no space check; the
+    // data kept; all three statements there.
+    {"REPEAT", {}, "yc\nykkknyyy", {{"KD500/", ""}, {"KD500/CHAIN.FLE", "my data"}, {"CONFIG.SYS", OLD_CONFIG}}, {},
+     SHORT_SPACE, false,
+     [] { return opening() + target('C') + full_copies('C', "n") + config_listing(OLD_CONFIG, "yyy") +
+                 screen(COMPLETE_SCREEN); },
+     [] { Tree t = installed('C', {{"CONFIG.SYS", OLD_CONFIG}}); return t; },
+     [] { return Tree{}; }},
+    {"NOSPACE", {}, "yc\ny", {}, {}, SHORT_SPACE, false,
+     [] { return opening() + target('C') + no_space() + screen(RESTART_SCREEN); },
+     [] { return Tree{}; }, [] { return Tree{}; }},
+    {"NOREQ", {}, "n", {}, {}, nullptr, false,
+     [] { return opening("n") + screen(RESTART_SCREEN); }, [] { return Tree{}; }, [] { return Tree{}; }},
+    {"NOCONT", {}, "yc\nn", {}, {}, nullptr, false,
+     [] { return opening() + target('C', "n") + screen(RESTART_SCREEN); }, [] { return Tree{}; },
+     [] { return Tree{}; }},
+    {"DEMO", {"DemoData"}, "kc\nyk", {{"KD500/", ""}}, {}, nullptr, false,
+     [] { return screen(WELCOME_SCREEN) + welcome() + target('C') + demo_request() + banner("Demo Data", 'C') +
+                 copied(names_of(all_disk())) + screen(COMPLETE_SCREEN); },
+     [] { Tree t = installed('C'); t.erase("KD5.BAT"); return t; }, [] { return Tree{}; }},
+    // No \kd500: nothing is written, and the run says why.
+    {"DEMONDIR", {"demodata"}, "kc\ny", {{"KD500", "a file, not the directory"}}, {}, nullptr, false,
+     [] { return screen(WELCOME_SCREEN) + welcome() + target('C') +
+                 error_line("The \\kd500 sub-directory is not on drive C"); },
+     [] { return Tree{{"KD500", "a file, not the directory"}}; }, [] { return Tree{}; }},
+    {"CONFIG", {"Config"}, "knnn", {{"CONFIG.SYS", OLD_CONFIG + "\x1a"}}, {}, nullptr, false,
+     [] { return screen(WELCOME_SCREEN) + welcome() + config_listing(OLD_CONFIG, "nnn") + screen(REBOOT_SCREEN) +
+                 screen(COMPLETE_SCREEN); },
+     [] { return Tree{{"CONFIG.SYS", OLD_CONFIG + "FILES=20\r\nBUFFERS=14\r\nDEVICE=ANSI.SYS\r\n"}}; },
+     [] { return Tree{}; }},
+    {"CONFNEW", {"CONFIG", "extra"}, "k", {}, {}, nullptr, false,
+     [] { return screen(WELCOME_SCREEN) + welcome() + config_copy() + screen(REBOOT_SCREEN) + screen(COMPLETE_SCREEN); },
+     [] { return Tree{{"CONFIG.SYS", all_disk().at("CONFIG.SYS")}}; }, [] { return Tree{}; }},
+    {"WORDDEMO", {"demo"}, "", {}, {}, nullptr, false, [] { return input_error(); }, [] { return Tree{}; },
+     [] { return Tree{}; }},
+    {"WORDCONF", {"configs"}, "", {}, {}, nullptr, false, [] { return input_error(); }, [] { return Tree{}; },
+     [] { return Tree{}; }},
+    {"WORDX", {"x", "config"}, "", {}, {}, nullptr, false, [] { return input_error(); }, [] { return Tree{}; },
+     [] { return Tree{}; }},
+};
+
+void expect_trees_equal(const Tree& actual, const Tree& expected, const std::string& drive)
+{
+    EXPECT_EQ(names_of(actual), names_of(expected)) << "drive " << drive;
+    for (const auto& [path, content] : expected) {
+        if (actual.count(path)) {
+            EXPECT_TRUE(actual.at(path) == content) << drive << ":" << path << " differs";
+        }
+    }
+}
+
+// ----- Host -----------------------------------------------------------------
+
+std::string host_dir(const InstallRun& run)
+{
+    return build_dir() + "/test/runs-host/" + run.name;
+}
+
+void run_on_host(const InstallRun& run)
+{
+    const std::string dir = host_dir(run);
+    test_files::remove_tree(dir);
+    write_tree(dir + "/C", run.c_before);
+    write_tree(dir + "/D", run.d_before);
+    test_files::write(dir + "/KEYS.TXT", run.keys);
+    std::string command = "cd '" + (run.from_c ? dir + "/C" : DISTRIBUTION + "/ALL") + "' && DOS_DRIVE_A='" +
+                          DISTRIBUTION + "/ALL' DOS_DRIVE_C='" + dir + "/C' DOS_DRIVE_D='" + dir + "/D' COMSPEC='" +
+                          build_dir() + "/host/command' ";
+    if (run.c_space)
+        command += "DOS_DRIVE_C_SPACE=" + std::string(run.c_space) + " ";
+    command += "'" + build_dir() + "/host/install'";
+    for (const std::string& word : run.words)
+        command += " " + word;
+    const int status = test_files::run(command + " < '" + dir + "/KEYS.TXT' > '" + dir + "/OUT.TXT'");
+    EXPECT_EQ(status, 1) << "every run ends with exit code 1";
+}
+
+class HostRuns : public testing::TestWithParam<InstallRun> {};
+
+TEST_P(HostRuns, FollowTheInstallersDialogue)
+{
+    const InstallRun& run = GetParam();
+    all_disk();
+    run_on_host(run);
+    EXPECT_EQ(test_files::read(host_dir(run) + "/OUT.TXT"), run.output());
+    expect_trees_equal(read_tree(host_dir(run) + "/C"), run.c_after(), "C");
+    expect_trees_equal(read_tree(host_dir(run) + "/D"), run.d_after(), "D");
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, HostRuns, testing::ValuesIn(RUNS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ----- DOS ------------------------------------------------------------------
+
+const std::string DOS_ROOT = build_dir() + "/test/runs-dos";
+
+class DosRuns : public testing::TestWithParam<InstallRun> {
+public:
+    static void SetUpTestSuite()
+    {
+        test_files::remove_tree(DOS_ROOT);
+        const std::string run_dir = DOS_ROOT + "/RUN";
+        test_files::make_directory(run_dir);
+        all_disk();
+        // The one diskette, with the DOS programs in place of the host's.
+        const std::string image = DOS_ROOT + "/ALL.IMG";
+        test_files::run("mformat -C -f 1200 -v DISK1 -i '" + image + "' ::");
+        for (const std::string& name : names_of(all_disk())) {
+            std::string source = DISTRIBUTION + "/ALL/" + name;
+            if (name == "INSTALL.EXE")
+                source = build_dir() + "/dos/INSTALL.EXE";
+            else if (name == "LAUNCHER.EXE")
+                source = build_dir() + "/dos/LAUNCHER.EXE";
+            else if (name.size() > 4 && name.compare(name.size() - 4, 4, ".EXE") == 0)
+                source = build_dir() + "/dos/tests/PROBE.EXE";
+            test_files::run("mcopy -i '" + image + "' '" + source + "' '::" + name + "'");
+        }
+        std::string batch = "@echo off\r\nimgmount a \"" + image + "\" -t floppy\r\n";
+        for (const InstallRun& run : RUNS) {
+            const std::string dir = DOS_ROOT + "/" + run.name;
+            write_tree(dir + "/C", run.c_before);
+            write_tree(dir + "/D", run.d_before);
+            test_files::write(run_dir + "/" + run.name + ".KEY", run.keys);
+            batch += "mount -u c\r\nmount c \"" + dir + "/C\"";
+            if (run.c_space)
+                batch += " -size " + std::string(run.c_space);
+            batch += "\r\nmount -u d\r\nmount d \"" + dir + "/D\"\r\n";
+            batch += run.from_c ? "c:\r\n" : "a:\r\n";
+            batch += "A:\\INSTALL";
+            for (const std::string& word : run.words)
+                batch += " " + word;
+            batch += " < E:\\" + std::string(run.name) + ".KEY > E:\\" + run.name + ".OUT\r\n";
+            batch += "if errorlevel 1 echo one> E:\\" + std::string(run.name) + ".RC1\r\n";
+            batch += "if errorlevel 2 echo two> E:\\" + std::string(run.name) + ".RC2\r\n";
+            batch += "e:\r\n";
+        }
+        batch += "exit\r\n";
+        test_files::write(run_dir + "/RUN.BAT", batch);
+        test_files::run("DOSBOX_TIMEOUT=300 '" + test_files::project_dir() + "/tools/dosbox-run' -d e '" + run_dir +
+                        "' RUN.BAT");
+    }
+};
+
+TEST_P(DosRuns, FollowTheInstallersDialogue)
+{
+    const InstallRun& run = GetParam();
+    const std::string out = DOS_ROOT + "/RUN/" + run.name;
+    ASSERT_TRUE(test_files::exists(out + ".OUT")) << "the DOSBox run did not reach " << run.name;
+    EXPECT_EQ(test_files::read(out + ".OUT"), run.output());
+    EXPECT_FALSE(test_files::read(out + ".RC1").empty() || !test_files::read(out + ".RC2").empty())
+        << "every run ends with exit code 1";
+    // The same run on the host leaves the same files, the DOS programs
+    // aside, whose images differ.
+    run_on_host(run);
+    for (const char* drive : {"C", "D"}) {
+        Tree dos = read_tree(DOS_ROOT + "/" + run.name + "/" + drive);
+        Tree host = read_tree(host_dir(run) + "/" + drive);
+        for (Tree* tree : {&dos, &host}) {
+            for (auto& [path, content] : *tree) {
+                if (path.size() > 4 && path.compare(path.size() - 4, 4, ".EXE") == 0)
+                    content = "(program)";
+            }
+        }
+        expect_trees_equal(dos, host, drive);
+    }
+    EXPECT_EQ(test_files::read(out + ".OUT"), test_files::read(host_dir(run) + "/OUT.TXT"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, DosRuns, testing::ValuesIn(RUNS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

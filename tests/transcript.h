@@ -1,0 +1,38 @@
+// The installer's output, built from its texts, for comparing whole runs.
+// Text mode: every "\n" becomes CR LF.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace transcript {
+
+std::string text_mode(const std::string& text);
+std::string screen(const char* const* lines);
+
+// The echo a terminal gives a typed line; empty when keys come from a file.
+struct Echo {
+    bool terminal = false;
+    std::string line(const std::string& typed) const { return terminal ? typed + "\n" : ""; }
+};
+
+std::string yes_no(const std::string& question, const std::string& keys_echoed);
+std::string press_any_key(const std::string& message);
+std::string drive_question(const Echo& echo, const std::string& typed);
+std::string confirmation(char letter);
+std::string creating();
+std::string batch_banner();
+std::string banner(const std::string& label, char letter);
+std::string copied(const std::vector<std::string>& names);
+std::string demo_warning(const std::string& answer);
+std::string config_listing(const std::string& file, const std::string& answers);
+std::string config_copy();
+std::string welcome();
+std::string input_error();
+std::string no_space();
+std::string error_line(const std::string& message);
+
+std::string disk_request(int disk);   // 1 to 4
+std::string demo_request();
+
+}  // namespace transcript
