@@ -7,7 +7,7 @@ Q := $(if $(V),,@)
 HOST_CXX := g++
 DOS_CXX := g++
 
-COMMON_FLAGS := -std=c++20 -Wall -Wextra -Werror -Iplatform -Iinstall -MMD -MP
+COMMON_FLAGS := -std=c++20 -Wall -Wextra -Werror -Iplatform -Iinstall -Itools -MMD -MP
 HOST_FLAGS := $(COMMON_FLAGS) -O2 -g
 # 16-bit real-mode code from the machine's own compiler: no libraries, no
 # exceptions, no unwinding tables, nothing newer than an 80386.
@@ -138,7 +138,7 @@ $(BUILD)/host/obj/tests/%.o: HOST_FLAGS += -DPROJECT_DIR=\"$(CURDIR)\"
 # One test runner for everything: host tests and the DOSBox sessions.
 TEST_SOURCES := tests/launcher_scenarios.cpp tests/dos_start_up.cpp tests/install_parts.cpp \
 	tests/screens_test.cpp install/screens.cpp tests/terminal_test.cpp tests/install_runs.cpp \
-	tests/transcript.cpp \
+	tests/transcript.cpp tools/pty_session.cpp tests/install_diskettes.cpp \
 	tests/test_files.cpp
 $(BUILD)/host/tests/run_tests: $(call host_objects,$(TEST_SOURCES))
 	@mkdir -p $(@D)

@@ -1,20 +1,15 @@
 // The host console on a real terminal: the test driver under a
 // pseudo-terminal, keys typed only once the prompt has shown.
+#include "pty_session.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <termios.h>
-#include <unistd.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -30,55 +25,21 @@ struct TerminalRun {
     struct termios terminal_after = {};
 };
 
-// Reads what the program writes until `text` has appeared (or it ends).
-bool read_until(int master, std::string* output, const std::string& text)
+TerminalRun run_in_terminal(std::vector<std::string> words, const std::vector<Step>& steps, const char* lang)
 {
-    while (output->find(text) == std::string::npos) {
-        struct pollfd wait = {master, POLLIN, 0};
-        if (poll(&wait, 1, 5000) <= 0)
-            return false;
-        char buffer[4096];
-        const ssize_t n = read(master, buffer, sizeof buffer);
-        if (n <= 0)
-            return false;
-        output->append(buffer, static_cast<size_t>(n));
-    }
-    return true;
-}
-
-TerminalRun run_in_terminal(const std::vector<std::string>& words, const std::vector<Step>& steps, const char* lang)
-{
-    struct termios settings = {};
-    cfmakeraw(&settings);
-    // A line-editing terminal as a shell leaves it, but with output passed
-    // through unchanged, so that what the program writes is what is read.
-    settings.c_lflag |= ICANON | ECHO | ISIG;
-    settings.c_iflag |= ICRNL;
-    settings.c_cc[VINTR] = 3;
-    settings.c_cc[VMIN] = 1;
-    int master;
-    const pid_t child = forkpty(&master, nullptr, &settings, nullptr);
-    if (child == 0) {
-        setenv("LANG", lang, 1);
-        unsetenv("LC_ALL");
-        unsetenv("LC_CTYPE");
-        const std::string program = test_files::build_dir() + "/host/tests/install_driver";
-        std::vector<char*> argv = {const_cast<char*>(program.c_str())};
-        for (const std::string& word : words)
-            argv.push_back(const_cast<char*>(word.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
+    words.insert(words.begin(), test_files::build_dir() + "/host/tests/install_driver");
+    PtySession session(words, ".", {std::string("LANG=") + lang, "LC_ALL=", "LC_CTYPE="});
+    for (const Step& step : steps) {
+        EXPECT_TRUE(session.wait_for(step.wait_for)) << "never shown: " << step.wait_for;
+        if (words[1] == "line")
+            session.type(step.type);
+        else
+            EXPECT_TRUE(session.press(step.type));
     }
     TerminalRun run;
-    for (const Step& step : steps) {
-        EXPECT_TRUE(read_until(master, &run.output, step.wait_for)) << "never shown: " << step.wait_for;
-        (void)!write(master, step.type.data(), step.type.size());
-    }
-    read_until(master, &run.output, std::string(1, '\0'));   // to the end
-    waitpid(child, &run.status, 0);
-    tcgetattr(master, &run.terminal_after);
-    close(master);
+    run.status = session.finish();
+    run.output = session.output();
+    run.terminal_after = session.terminal();
     return run;
 }
 

@@ -1,0 +1,193 @@
+// Whole installations on the host as a person makes them: the real
+// build/host/install in a pseudo-terminal, drive A a symbolic link that
+// the test points at another diskette between a request and the key
+// press, sometimes only after a key pressed with the wrong diskette in.
+#include "pty_session.h"
+#include "screens.h"
+#include "test_files.h"
+#include "transcript.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace transcript;
+using test_files::build_dir;
+
+using Tree = std::map<std::string, std::string>;
+
+const std::string DISTRIBUTION = build_dir() + "/test/distribution-pty";
+
+Tree read_tree(const std::string& root)
+{
+    Tree tree;
+    for (const auto& item : fs::recursive_directory_iterator(root)) {
+        const std::string path = item.path().lexically_relative(root).generic_string();
+        tree[item.is_directory() ? path + "/" : path] = item.is_directory() ? "" : test_files::read(item.path());
+    }
+    return tree;
+}
+
+std::vector<std::string> names(const Tree& tree, const std::string& extension = "")
+{
+    std::vector<std::string> result;
+    for (const auto& [name, content] : tree)
+        if (extension.empty() || name.compare(name.size() - extension.size(), extension.size(), extension) == 0)
+            result.push_back(name);
+    return result;
+}
+
+class Diskettes : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = build_dir() + "/test/diskettes/" + testing::UnitTest::GetInstance()->current_test_info()->name();
+        test_files::remove_tree(dir_);
+        test_files::make_directory(dir_ + "/C");
+        test_files::make_directory(dir_ + "/D");
+        test_files::run("'" + test_files::project_dir() + "/tools/make-distribution' '" + DISTRIBUTION + "' '" +
+                        build_dir() + "/host/tests/probe_module' '" + build_dir() + "/host/install' '" +
+                        build_dir() + "/host/launcher'");
+        for (const char* disk : {"DISK1", "DISK2", "DISK3", "DISK4", "DEMO"})
+            disks_[disk] = read_tree(DISTRIBUTION + "/" + disk);
+    }
+
+    // Puts a diskette into drive A.
+    void insert(const std::string& disk)
+    {
+        const std::string link = dir_ + "/A", staged = dir_ + "/A.new";
+        fs::remove(staged);
+        fs::create_directory_symlink(DISTRIBUTION + "/" + disk, staged);
+        fs::rename(staged, link);
+    }
+
+    std::vector<std::string> environment(const std::string& extra = "") const
+    {
+        std::vector<std::string> settings = {"DOS_DRIVE_A=" + dir_ + "/A", "DOS_DRIVE_C=" + dir_ + "/C",
+                                             "DOS_DRIVE_D=" + dir_ + "/D", "COMSPEC=" + build_dir() + "/host/command",
+                                             "LANG=C", "LC_ALL="};
+        if (!extra.empty())
+            settings.push_back(extra);
+        return settings;
+    }
+
+    // Waits for a request, presses a key with the diskette in drive A, and
+    // the request comes again until the right one is in.
+    void answer_request(PtySession& session, const std::string& request, const std::string& right, bool wrong_first)
+    {
+        ASSERT_TRUE(session.wait_for("Press any key to continue")) << request;
+        if (wrong_first) {
+            ASSERT_TRUE(session.press("k"));
+            ASSERT_TRUE(session.wait_for("Press any key to continue")) << request << ", again";
+        }
+        insert(right);
+        ASSERT_TRUE(session.press("k"));
+        expected_ += (wrong_first ? request : "") + request;
+    }
+
+    std::string copies(const std::string& disk, const std::string& label, char letter, const std::string& pattern = "")
+    {
+        return banner(label, letter) + copied(names(disks_.at(disk), pattern));
+    }
+
+    std::string dir_;
+    std::map<std::string, Tree> disks_;
+    std::string expected_;
+};
+
+// From drive C, Disk 2 in drive A at the start; every diskette change
+// made late, after a key press with the previous diskette still in.
+TEST_F(Diskettes, FullInstallationFromAnotherDriveToC)
+{
+    insert("DISK2");
+    PtySession session({build_dir() + "/host/install"}, dir_ + "/C", environment());
+    answer_request(session, disk_request(1), "DISK1", true);
+    expected_ += screen(REQUIREMENTS_SCREEN);
+    ASSERT_TRUE(session.wait_for("(Y/N): "));
+    ASSERT_TRUE(session.press("y"));
+    expected_ += yes_no("Do you have the required diskettes?", "y");
+    ASSERT_TRUE(session.wait_for("and press Return: "));
+    session.type("c\r");
+    expected_ += drive_question(Echo{true}, "c") + confirmation('C');
+    ASSERT_TRUE(session.wait_for("(Y/N): "));
+    ASSERT_TRUE(session.press("y"));
+    expected_ += yes_no("Do you wish to continue?", "y") + creating() + batch_banner() + copied({"KD5.BA1"}) +
+                 copies("DISK1", "Disk 1 of 4", 'C', ".EXE");
+    answer_request(session, disk_request(2), "DISK2", true);
+    expected_ += copies("DISK2", "Disk 2 of 4", 'C');
+    answer_request(session, disk_request(3), "DISK3", true);
+    expected_ += copies("DISK3", "Disk 3 of 4", 'C');
+    answer_request(session, disk_request(4), "DISK4", false);
+    expected_ += copies("DISK4", "Disk 4 of 4", 'C');
+    answer_request(session, demo_request(), "DEMO", true);
+    expected_ += copies("DEMO", "Demo Data", 'C');
+    // No CONFIG.SYS on C, and the demonstration diskette still in A.
+    answer_request(session, disk_request(1), "DISK1", false);
+    expected_ += config_copy() + screen(REBOOT_SCREEN) + screen(COMPLETE_SCREEN);
+
+    const int status = session.finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_EQ(session.output(), expected_);
+
+    Tree tree = {{"KD500/", ""}, {"KD5.BAT", disks_["DISK1"]["KD5.BA1"]}, {"CONFIG.SYS", disks_["DISK1"]["CONFIG.SYS"]}};
+    for (const std::string& name : names(disks_["DISK1"], ".EXE"))
+        tree["KD500/" + name] = disks_["DISK1"][name];
+    for (const char* disk : {"DISK2", "DISK3", "DISK4", "DEMO"})
+        for (const auto& [name, content] : disks_[disk])
+            tree["KD500/" + name] = content;
+    EXPECT_TRUE(read_tree(dir_ + "/C") == tree);
+}
+
+// From drive A, again, onto D: \kd500 is there with data, and D has
+// almost no space left; the data is kept, CONFIG.SYS on C completed.
+TEST_F(Diskettes, RepeatedInstallationFromDriveAToD)
+{
+    insert("DISK1");
+    test_files::make_directory(dir_ + "/D/KD500");
+    test_files::write(dir_ + "/D/KD500/CHAIN.FLE", "my own data");
+    const std::string config = "FILES=30\r\nBUFFERS=5\r\nDEVICE=ANSI.SYS\r\n";
+    test_files::write(dir_ + "/C/CONFIG.SYS", config);
+    PtySession session({build_dir() + "/host/install"}, dir_ + "/A", environment("DOS_DRIVE_D_SPACE=512,1,100,1"));
+    expected_ += screen(REQUIREMENTS_SCREEN);
+    ASSERT_TRUE(session.wait_for("(Y/N): "));
+    ASSERT_TRUE(session.press("Y"));
+    expected_ += yes_no("Do you have the required diskettes?", "Y");
+    ASSERT_TRUE(session.wait_for("and press Return: "));
+    session.type("d\r");
+    expected_ += drive_question(Echo{true}, "d") + confirmation('D');
+    ASSERT_TRUE(session.wait_for("(Y/N): "));
+    ASSERT_TRUE(session.press("y"));
+    expected_ += yes_no("Do you wish to continue?", "y") + creating() + batch_banner() + copied({"KD5.BA1"}) +
+                 copies("DISK1", "Disk 1 of 4", 'D', ".EXE");
+    answer_request(session, disk_request(2), "DISK2", false);
+    expected_ += copies("DISK2", "Disk 2 of 4", 'D');
+    answer_request(session, disk_request(3), "DISK3", false);
+    expected_ += copies("DISK3", "Disk 3 of 4", 'D');
+    answer_request(session, disk_request(4), "DISK4", false);
+    expected_ += copies("DISK4", "Disk 4 of 4", 'D');
+    ASSERT_TRUE(session.wait_for("domonstration data? (Y/N): "));
+    ASSERT_TRUE(session.press("n"));
+    expected_ += demo_warning("n");
+    for (const char* answer : {"y", "n", "y"}) {
+        ASSERT_TRUE(session.wait_for("(Y/N): "));
+        ASSERT_TRUE(session.press(answer));
+    }
+    expected_ += config_listing(config, "yny") + screen(REBOOT_SCREEN) + screen(COMPLETE_SCREEN);
+
+    const int status = session.finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_EQ(session.output(), expected_);
+    EXPECT_EQ(test_files::read(dir_ + "/D/KD500/CHAIN.FLE"), "my own data");
+    EXPECT_EQ(test_files::read(dir_ + "/C/CONFIG.SYS"), config + "BUFFERS=14\r\n");
+    EXPECT_FALSE(test_files::exists(dir_ + "/D/KD500/LEDGER.DAT")) << "no demonstration data";
+}
+
+}  // namespace
