@@ -37,7 +37,7 @@ host_objects = $(patsubst %,$(BUILD)/host/obj/%.o,$(basename $(1)))
 PROGRAMS := $(BUILD)/host/launcher $(BUILD)/dos/LAUNCHER.EXE $(BUILD)/host/install $(BUILD)/dos/INSTALL.EXE \
 	$(BUILD)/host/command
 
-.PHONY: all test clean
+.PHONY: all test demo clean
 all: $(PROGRAMS)
 
 # ----- Compiling ------------------------------------------------------------
@@ -147,6 +147,16 @@ $(BUILD)/host/tests/run_tests: $(call host_objects,$(TEST_SOURCES))
 
 test: $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/run_tests
 	$(BUILD)/host/tests/run_tests
+
+# A full installation of the sample distribution on the host, for a person
+# at the terminal; `make demo AUTO=1` answers the questions too.
+$(BUILD)/host/tools/demo: $(call host_objects,tools/demo.cpp tools/pty_session.cpp)
+	@mkdir -p $(@D)
+	@echo "  LD  host $@"
+	$(Q)$(HOST_CXX) -o $@ $^ -lutil
+
+demo: $(PROGRAMS) $(BUILD)/host/tests/probe_module $(BUILD)/host/tools/demo
+	@AUTO=$(AUTO) $(BUILD)/host/tools/demo $(BUILD)
 
 clean:
 	rm -rf $(BUILD)
