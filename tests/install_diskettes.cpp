@@ -22,19 +22,11 @@ namespace fs = std::filesystem;
 using namespace transcript;
 using test_files::build_dir;
 
-using Tree = std::map<std::string, std::string>;
+using test_files::Tree;
+using test_files::read_tree;
 
 const std::string DISTRIBUTION = build_dir() + "/test/distribution-pty";
 
-Tree read_tree(const std::string& root)
-{
-    Tree tree;
-    for (const auto& item : fs::recursive_directory_iterator(root)) {
-        const std::string path = item.path().lexically_relative(root).generic_string();
-        tree[item.is_directory() ? path + "/" : path] = item.is_directory() ? "" : test_files::read(item.path());
-    }
-    return tree;
-}
 
 std::vector<std::string> names(const Tree& tree, const std::string& extension = "")
 {

@@ -26,7 +26,9 @@ namespace fs = std::filesystem;
 using namespace transcript;
 using test_files::build_dir;
 
-using Tree = std::map<std::string, std::string>;   // path below the root ('/'-separated) -> content; "/" ends a directory
+using test_files::Tree;
+using test_files::read_tree;
+using test_files::write_tree;
 
 const std::string DISTRIBUTION = build_dir() + "/test/distribution";
 
@@ -41,31 +43,6 @@ void make_distribution()
     made = true;
 }
 
-Tree read_tree(const std::string& root)
-{
-    Tree tree;
-    if (!fs::exists(root))
-        return tree;
-    for (const auto& item : fs::recursive_directory_iterator(root)) {
-        const std::string path = item.path().lexically_relative(root).generic_string();
-        if (item.is_directory())
-            tree[path + "/"] = "";
-        else
-            tree[path] = test_files::read(item.path().string());
-    }
-    return tree;
-}
-
-void write_tree(const std::string& root, const Tree& tree)
-{
-    test_files::make_directory(root);
-    for (const auto& [path, content] : tree) {
-        if (path.back() == '/')
-            test_files::make_directory(root + "/" + path);
-        else
-            test_files::write(root + "/" + path, content);
-    }
-}
 
 std::vector<std::string> names_of(const Tree& tree, const std::string& extension = "")
 {

@@ -68,6 +68,32 @@ std::vector<std::string> lines(const std::string& text)
     return result;
 }
 
+Tree read_tree(const std::string& root)
+{
+    Tree tree;
+    if (!fs::exists(root))
+        return tree;
+    for (const auto& item : fs::recursive_directory_iterator(root)) {
+        const std::string path = item.path().lexically_relative(root).generic_string();
+        if (item.is_directory())
+            tree[path + "/"] = "";
+        else
+            tree[path] = read(item.path().string());
+    }
+    return tree;
+}
+
+void write_tree(const std::string& root, const Tree& tree)
+{
+    make_directory(root);
+    for (const auto& [path, content] : tree) {
+        if (path.back() == '/')
+            make_directory(root + "/" + path);
+        else
+            write(root + "/" + path, content);
+    }
+}
+
 std::string project_dir()
 {
     return PROJECT_DIR;

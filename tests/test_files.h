@@ -1,6 +1,7 @@
 // Small file helpers for the tests.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,12 @@ void copy(const std::string& from, const std::string& to, bool executable);
 void make_directory(const std::string& path);   // with its parents
 void remove_tree(const std::string& path);
 std::vector<std::string> lines(const std::string& text);   // CR LF or LF ends
+
+// Every file and directory below `root`: its path ('/' between parts; a
+// directory's ends in '/') and its content ("" for a directory).
+using Tree = std::map<std::string, std::string>;
+Tree read_tree(const std::string& root);
+void write_tree(const std::string& root, const Tree& tree);
 
 // The project's top directory and its build directory.
 std::string project_dir();

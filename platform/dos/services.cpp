@@ -255,27 +255,11 @@ uint16_t find_next(FindRecord* record)
     return failed ? ax : 0;
 }
 
-namespace {
-
-uint8_t far_byte(uint16_t segment, uint16_t offset)
-{
-    uint8_t value;
-    asm volatile("movw %1, %%es\n\t"
-                 "movb %%es:(%%bx), %0\n\t"
-                 "pushw %%ds\n\t"
-                 "popw %%es"
-                 : "=q"(value)
-                 : "r"(segment), "b"(offset));
-    return value;
-}
-
-}  // namespace
-
 // The environment block (its segment at PSP:2Ch) holds NAME=value
 // strings, an empty one after the last.
 bool environment_variable(const char* name, char* value, uint16_t size)
 {
-    const uint16_t segment = static_cast<uint16_t>(psp_byte(0x2c) | psp_byte(0x2d) << 8);
+    const uint16_t segment = environment_segment();
     uint16_t at = 0;
     while (far_byte(segment, at) != 0) {
         uint16_t i = 0;

@@ -68,21 +68,6 @@ void plan_word(uint16_t index, char (&word)[8])
     }
 }
 
-void append_record(char* line)
-{
-    uint16_t handle;
-    if (dos::open_file("LOG.TXT", 2, &handle) != 0 && dos::create_file("LOG.TXT", 0, &handle) != 0)
-        return;
-    uint32_t position;
-    dos::seek_file(handle, 0, 2, &position);
-    uint16_t length = 0;
-    while (line[length])
-        ++length;
-    uint16_t moved;
-    dos::write_file(handle, line, length, &moved);
-    dos::close_file(handle);
-}
-
 uint8_t number(const char* text)
 {
     uint16_t value = 0;
@@ -105,7 +90,7 @@ int main(int argc, char** argv)
     module_env::append_start_details(line, sizeof line);
     module_env::append_environment(line, sizeof line);
     append_text(line, sizeof line, "\r\n");
-    append_record(line);
+    append_to_file("LOG.TXT", line);
 
     char word[8];
     plan_word(index, word);

@@ -3,6 +3,8 @@
 
 #include <stdint.h>
 
+#include "dos_services.h"
+
 inline void append_text(char* out, int size, const char* text)
 {
     int length = 0;
@@ -26,4 +28,21 @@ inline void append_number(char* out, int size, uint32_t value)
         text[i] = digits[n - 1 - i];
     text[n] = '\0';
     append_text(out, size, text);
+}
+
+// Appends `line` to the file `name`, creating it when it is missing.
+inline bool append_to_file(const char* name, const char* line)
+{
+    uint16_t handle;
+    if (dos::open_file(name, 2, &handle) != 0 && dos::create_file(name, 0, &handle) != 0)
+        return false;
+    uint32_t position;
+    dos::seek_file(handle, 0, 2, &position);
+    uint16_t length = 0;
+    while (line[length])
+        ++length;
+    uint16_t moved;
+    dos::write_file(handle, line, length, &moved);
+    dos::close_file(handle);
+    return true;
 }

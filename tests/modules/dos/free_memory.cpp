@@ -11,7 +11,7 @@ namespace {
 // paragraph before it.
 uint32_t environment_bytes()
 {
-    const uint16_t segment = static_cast<uint16_t>(dos::psp_byte(0x2c) | dos::psp_byte(0x2d) << 8);
+    const uint16_t segment = dos::environment_segment();
     uint16_t paragraphs;
     asm volatile("movw %1, %%es\n\t"
                  "movw %%es:3, %0\n\t"
@@ -36,16 +36,5 @@ int main()
     append_number(line, sizeof line, environment_bytes());
     append_text(line, sizeof line, "\r\n");
 
-    uint16_t handle;
-    if (dos::open_file("FREE.TXT", 2, &handle) != 0 && dos::create_file("FREE.TXT", 0, &handle) != 0)
-        return 1;
-    uint32_t position;
-    dos::seek_file(handle, 0, 2, &position);
-    uint16_t length = 0;
-    while (line[length])
-        ++length;
-    uint16_t moved;
-    dos::write_file(handle, line, length, &moved);
-    dos::close_file(handle);
-    return 0;
+    return append_to_file("FREE.TXT", line) ? 0 : 1;
 }

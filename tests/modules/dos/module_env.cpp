@@ -6,24 +6,9 @@ namespace module_env {
 
 namespace {
 
+using dos::environment_segment;
+using dos::far_byte;
 using dos::psp_byte;
-
-uint8_t far_byte(uint16_t segment, uint16_t offset)
-{
-    uint8_t value;
-    asm volatile("movw %1, %%es\n\t"
-                 "movb %%es:(%%bx), %0\n\t"
-                 "pushw %%ds\n\t"
-                 "popw %%es"
-                 : "=q"(value)
-                 : "r"(segment), "b"(offset));
-    return value;
-}
-
-uint16_t environment_segment()
-{
-    return static_cast<uint16_t>(psp_byte(0x2c) | psp_byte(0x2d) << 8);
-}
 
 // Offset of the byte after the environment's strings (past the empty one).
 uint16_t environment_end(uint16_t segment)

@@ -13,16 +13,7 @@ int main(int argc, char** argv)
     }
     append_text(line, sizeof line, "\r\n");
 
-    uint16_t handle;
-    if (dos::open_file("WORDS.TXT", 2, &handle) != 0 && dos::create_file("WORDS.TXT", 0, &handle) != 0)
+    if (!append_to_file("WORDS.TXT", line))
         return 1;
-    uint32_t position;
-    dos::seek_file(handle, 0, 2, &position);
-    uint16_t length = 0;
-    while (line[length])
-        ++length;
-    uint16_t moved;
-    dos::write_file(handle, line, length, &moved);
-    dos::close_file(handle);
     return argv[argc] == nullptr ? 0 : 1;
 }
