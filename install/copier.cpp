@@ -36,35 +36,22 @@ uint16_t index_names(const char*& next)
     return slot;
 }
 
-// A copy that did not complete must not pass for a good one.
-void discard_target(const char* message, const char* target)
-{
-    dos::delete_file(target);
-    print(message, target);
-}
-
-// Moves the bytes of one open source to one open target.
-void copy_contents(uint16_t source, uint16_t target, const char* target_path)
+// Moves the bytes of one open source to one open target; returns what
+// went wrong, or nothing.
+const char* copy_contents(uint16_t source, uint16_t target)
 {
     for (;;) {
         uint16_t read = 0;
-        if (dos::read_file(source, copy_buffer, COPY_CHUNK_BYTES, &read) != 0) {
-            dos::close_file(target);
-            discard_target("read error, copy removed: %s\n", target_path);
-            return;
-        }
+        if (dos::read_file(source, copy_buffer, COPY_CHUNK_BYTES, &read) != 0)
+            return "read error, copy removed: %s\n";
         if (read == 0)
-            break;
+            return nullptr;
         uint16_t written = 0;
-        if (dos::write_file(target, copy_buffer, read, &written) != 0 || written != read) {
-            dos::close_file(target);
-            discard_target("write error, copy removed: %s\n", target_path);
-            return;
-        }
+        if (dos::write_file(target, copy_buffer, read, &written) != 0 || written != read)
+            return "write error, copy removed: %s\n";
         if (read < COPY_CHUNK_BYTES)
-            break;
+            return nullptr;
     }
-    dos::close_file(target);
 }
 
 }  // namespace
@@ -160,8 +147,14 @@ int16_t copy_matching_files(const char* source_pattern, const char* destination_
                 dos::close_file(source);
                 continue;
             }
-            copy_contents(source, target, destination);
+            const char* failure = copy_contents(source, target);
             dos::close_file(source);
+            dos::close_file(target);
+            // A copy that did not complete must not pass for a good one.
+            if (failure) {
+                dos::delete_file(destination);
+                print(failure, destination);
+            }
         }
         done = static_cast<int16_t>(done + indexed);
         if (indexed == 0)
