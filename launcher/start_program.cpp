@@ -5,8 +5,9 @@
 namespace {
 
 // The DOS error of the last refused start.  Nothing reads it; it is kept
-// for whoever debugs a module that will not start.
-uint16_t last_start_error;
+// (volatile, so that the store stays) for whoever debugs a module that
+// will not start.
+volatile uint16_t last_start_error;
 
 // The command tail: " arg" for every argument after the first, then the
 // carriage return that the count leaves out.
@@ -25,15 +26,24 @@ void build_tail(const char* const* arguments, int16_t count, dos::CommandTail* t
     tail->text[length] = '\r';
 }
 
-// name.extension; the extension replaces whatever follows a '.' in the
-// name.  A DOS name has at most 8 characters before the dot.
-void program_file_name(const char* name, const char* extension, char (&file)[13])
+constexpr uint8_t FILE_NAME_BYTES = 80;
+
+// name.extension; the extension replaces whatever follows the last '.'
+// of the name's last component.
+void program_file_name(const char* name, const char* extension, char (&file)[FILE_NAME_BYTES])
 {
+    constexpr uint8_t room = FILE_NAME_BYTES - 5;   // ".EXT" and the NUL
     uint8_t length = 0;
-    while (name[length] && name[length] != '.' && length < 8) {
+    uint8_t dot = 0xff;
+    for (; name[length] && length < room; ++length) {
         file[length] = name[length];
-        ++length;
+        if (name[length] == '.')
+            dot = length;
+        else if (name[length] == '\\' || name[length] == '/' || name[length] == ':')
+            dot = 0xff;
     }
+    if (dot != 0xff)
+        length = dot;
     file[length++] = '.';
     for (uint8_t i = 0; i < 3 && extension[i]; ++i)
         file[length++] = extension[i];
@@ -60,7 +70,7 @@ int16_t start_program(const char* name, const char* const* arguments, int16_t co
 
     const dos::ExecRequest request = {0, &tail, &fcb1, &fcb2};
 
-    char file[13];
+    char file[FILE_NAME_BYTES];
     program_file_name(name, "COM", file);
     uint16_t error = dos::load_and_execute(file, request);
     // Any other refusal of the .COM (no memory, access denied) would

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -218,5 +219,52 @@ TEST_P(DosLauncher, RunsTheModulesTheStatusAsksFor)
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, DosLauncher, testing::ValuesIn(SCENARIOS),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A DOS program's memory as its start-up code keeps it, from the linker's
+// symbols.
+uint32_t kept_bytes(const std::string& elf)
+{
+    FILE* symbols = popen(("nm '" + elf + "'").c_str(), "r");
+    uint32_t paragraphs = 0;
+    char line[256];
+    while (symbols && fgets(line, sizeof line, symbols)) {
+        unsigned value;
+        char kind, name[200];
+        if (sscanf(line, "%x %c %199s", &value, &kind, name) == 3 && std::string(name) == "__program_paragraphs")
+            paragraphs = value;
+    }
+    if (symbols)
+        pclose(symbols);
+    return paragraphs * 16;
+}
+
+// While a module runs, the launcher holds its own block (PSP, code, data,
+// stack), its copy of the environment and their two 16-byte headers, and
+// nothing more: a probe finds all the rest free.
+TEST(DosLauncherMemory, KeepsOnlyItsOwnBlockWhileAModuleRuns)
+{
+    const std::string dir = build_dir() + "/test/launcher-memory";
+    test_files::remove_tree(dir);
+    test_files::make_directory(dir);
+    test_files::copy(build_dir() + "/dos/LAUNCHER.EXE", dir + "/LAUNCHER.EXE", false);
+    test_files::copy(build_dir() + "/dos/tests/FREEMEM.EXE", dir + "/FREEMEM.EXE", false);
+    test_files::copy(build_dir() + "/dos/tests/FREEMEM.EXE", dir + "/KDS.EXE", false);
+    test_files::run("'" + test_files::project_dir() + "/tools/dosbox-run' '" + dir + "' FREEMEM.EXE LAUNCHER.EXE");
+    const std::vector<std::string> lines = test_files::lines(test_files::read(dir + "/FREE.TXT"));
+    ASSERT_EQ(lines.size(), 2u);
+    unsigned direct = 0, launched = 0, environment = 0;
+    ASSERT_EQ(sscanf(lines[0].c_str(), "%u", &direct), 1);
+    ASSERT_EQ(sscanf(lines[1].c_str(), "%u %u", &launched, &environment), 2);
+    const uint32_t block = kept_bytes(build_dir() + "/dos/LAUNCHER.elf");
+    ASSERT_GT(block, 2048u + 256u);
+    // The launcher's environment copy is the module's, give or take the
+    // program names behind them: within a paragraph.
+    const int held = static_cast<int>(direct - launched) - static_cast<int>(block + 32);
+    EXPECT_NEAR(held, static_cast<int>(environment), 16) << "held " << direct - launched << " bytes";
+}
 
 }  // namespace

@@ -13,6 +13,7 @@
         .section .startup, "ax"
         .globl  _start
 _start:
+        pushfw                          /* the flags as DOS left them */
         /* 8086/8088: flags bits 12-15 cannot be cleared. */
         pushfw
         popw    %ax
@@ -32,6 +33,9 @@ _start:
         popw    %ax
         testw   $0xf000, %ax
         jz      .Lold_cpu
+        /* Undo the test's IOPL, NT and IF: protected-mode code that the
+           BIOS or a driver runs for us would trip over NT. */
+        popfw
 
         /* From here on 386 code.  Clear the upper halves the compiler's
            addressing relies on; DOS leaves them as it found them. */
@@ -65,6 +69,7 @@ _start:
         calll   dos_exit                /* does not return */
 
 .Lold_cpu:
+        popfw
         movw    %cs, %ax
         movw    %ax, %ds
         movw    $.Lold_cpu_message, %dx
