@@ -112,6 +112,7 @@ struct InstallRun {
     std::function<std::string()> output;
     std::function<Tree()> c_after;
     std::function<Tree()> d_after;
+    bool host_only_without_comspec = false;   // on the host, with COMSPEC unset
 };
 
 void PrintTo(const InstallRun& run, std::ostream* out)
@@ -165,6 +166,13 @@ const std::vector<InstallRun> RUNS = {
                  screen(COMPLETE_SCREEN); },
      [] { return Tree{{"CONFIG.SYS", OLD_CONFIG + "FILES=20\r\nBUFFERS=14\r\nDEVICE=ANSI.SYS\r\n"}}; },
      [] { return Tree{}; }},
+    // Without COMSPEC nothing lists the file; the questions follow all the same.
+    {"NOCOMSPC", {"config"}, "kyyy", {{"CONFIG.SYS", OLD_CONFIG}}, {}, nullptr, false,
+     [] {
+         std::string out = screen(WELCOME_SCREEN) + welcome() + config_listing("", "yyy");
+         return out + screen(COMPLETE_SCREEN);
+     },
+     [] { return Tree{{"CONFIG.SYS", OLD_CONFIG}}; }, [] { return Tree{}; }, true},
     {"CONFNEW", {"CONFIG", "extra"}, "k", {}, {}, nullptr, false,
      [] { return screen(WELCOME_SCREEN) + welcome() + config_copy() + screen(REBOOT_SCREEN) + screen(COMPLETE_SCREEN); },
      [] { return Tree{{"CONFIG.SYS", all_disk().at("CONFIG.SYS")}}; }, [] { return Tree{}; }},
@@ -201,8 +209,8 @@ void run_on_host(const InstallRun& run)
     write_tree(dir + "/D", run.d_before);
     test_files::write(dir + "/KEYS.TXT", run.keys);
     std::string command = "cd '" + (run.from_c ? dir + "/C" : DISTRIBUTION + "/ALL") + "' && DOS_DRIVE_A='" +
-                          DISTRIBUTION + "/ALL' DOS_DRIVE_C='" + dir + "/C' DOS_DRIVE_D='" + dir + "/D' COMSPEC='" +
-                          build_dir() + "/host/command' ";
+                          DISTRIBUTION + "/ALL' DOS_DRIVE_C='" + dir + "/C' DOS_DRIVE_D='" + dir + "/D' ";
+    command += run.host_only_without_comspec ? "env -u COMSPEC " : "COMSPEC='" + build_dir() + "/host/command' ";
     if (run.c_space)
         command += "DOS_DRIVE_C_SPACE=" + std::string(run.c_space) + " ";
     command += "'" + build_dir() + "/host/install'";
@@ -231,6 +239,17 @@ INSTANTIATE_TEST_SUITE_P(Runs, HostRuns, testing::ValuesIn(RUNS),
 
 const std::string DOS_ROOT = build_dir() + "/test/runs-dos";
 
+// DOS always has COMSPEC.
+std::vector<InstallRun> dos_runs()
+{
+    std::vector<InstallRun> runs;
+    for (const InstallRun& run : RUNS)
+        if (!run.host_only_without_comspec)
+            runs.push_back(run);
+    return runs;
+}
+
+
 class DosRuns : public testing::TestWithParam<InstallRun> {
 public:
     static void SetUpTestSuite()
@@ -253,7 +272,7 @@ public:
             test_files::run("mcopy -i '" + image + "' '" + source + "' '::" + name + "'");
         }
         std::string batch = "@echo off\r\nimgmount a \"" + image + "\" -t floppy\r\n";
-        for (const InstallRun& run : RUNS) {
+        for (const InstallRun& run : dos_runs()) {
             const std::string dir = DOS_ROOT + "/" + run.name;
             write_tree(dir + "/C", run.c_before);
             write_tree(dir + "/D", run.d_before);
@@ -303,7 +322,7 @@ TEST_P(DosRuns, FollowTheInstallersDialogue)
     EXPECT_EQ(test_files::read(out + ".OUT"), test_files::read(host_dir(run) + "/OUT.TXT"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, DosRuns, testing::ValuesIn(RUNS),
+INSTANTIATE_TEST_SUITE_P(Runs, DosRuns, testing::ValuesIn(dos_runs()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
