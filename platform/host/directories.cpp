@@ -149,12 +149,17 @@ struct Search {
     size_t next = 0;
     uint16_t attributes = 0;
 };
-std::vector<Search> searches;
+// The searches a program may still go on with, by number: the latest 16,
+// which is more than any caller keeps going at once.
+constexpr uint32_t KEPT_SEARCHES = 16;
+Search searches[KEPT_SEARCHES];
+uint32_t search_numbers[KEPT_SEARCHES];
+uint32_t next_search_number = 1;
 
 // The next entry of a search that its attributes admit, into the record.
 uint16_t report_next(uint32_t id, FindRecord* record)
 {
-    Search& search = searches[id];
+    Search& search = searches[id % KEPT_SEARCHES];
     while (search.next < search.names.size()) {
         const std::string& name = search.names[search.next++];
         struct stat info;
@@ -221,8 +226,9 @@ uint16_t find_first(const char* pattern, uint16_t attributes, FindRecord* record
     // sorted order, as a diskette whose files were copied in that order.
     std::sort(search.names.begin(), search.names.end());
     // The search's number goes where DOS keeps its own state.
-    const uint32_t id = static_cast<uint32_t>(searches.size());
-    searches.push_back(std::move(search));
+    const uint32_t id = next_search_number++;
+    searches[id % KEPT_SEARCHES] = std::move(search);
+    search_numbers[id % KEPT_SEARCHES] = id;
     memset(record->reserved, 0, sizeof record->reserved);
     memcpy(record->reserved, &id, sizeof id);
     const uint16_t error = report_next(id, record);
@@ -233,8 +239,8 @@ uint16_t find_next(FindRecord* record)
 {
     uint32_t id;
     memcpy(&id, record->reserved, sizeof id);
-    if (id >= searches.size())
-        return 18;
+    if (id == 0 || search_numbers[id % KEPT_SEARCHES] != id)
+        return 18;   // no more files: a search long gone
     return report_next(id, record);
 }
 
