@@ -1,5 +1,5 @@
-// DOS names on the host: how a name a program gives is found among the
-// host's files.
+// How the name of a program to start is found on the host: in the working
+// directory, whatever the drive map says (files go through drives.h).
 #pragma once
 
 #include <stddef.h>
