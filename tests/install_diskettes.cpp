@@ -136,6 +136,11 @@ TEST_F(Diskettes, FullInstallationFromAnotherDriveToC)
         for (const auto& [name, content] : disks_[disk])
             tree["KD500/" + name] = content;
     EXPECT_TRUE(read_tree(dir_ + "/C") == tree);
+
+    // What was installed runs: the launcher starts the main module there.
+    test_files::write(dir_ + "/C/KD500/PLAN.TXT", "0");
+    test_files::run("cd '" + dir_ + "/C/KD500' && DOS_DRIVE_C='" + dir_ + "/C' '" + dir_ + "/C/KD500/LAUNCHER.EXE'");
+    EXPECT_EQ(test_files::read(dir_ + "/C/KD500/LOG.TXT").rfind("KDS.EXE [ P]", 0), 0u);
 }
 
 // From drive A, again, onto D: \kd500 is there with data, and D has

@@ -44,6 +44,7 @@ struct Case {
     Platforms platforms = Both;
     int file_limit_kb = 0;           // host: files may not grow beyond this
     bool nearly_full_b = false;      // DOS: a diskette in B: with 20 KB free
+    Tree a_after = {};               // drive A afterwards; empty: not checked
 };
 
 std::string bytes(size_t count, char seed)
@@ -195,6 +196,24 @@ const std::vector<Case> CASES = {
      {{"IN", "", "", "KD500"}, {"KD500/", ""}, {"KD500/KDS.EXE", "x"}},
      {{"IN", "", "", "KD500"}, {"KD500/", ""}, {"KD500/KDS.EXE", "x"}}, {}, nullptr, HostOnly},
 
+    // A name that leads off the drive, or a dangling link, is no place to
+    // create a file: nothing outside the drive changes.
+    {"LINKWRIT", {"copy", "a:\\kd5.ba1", "C:\\evil.txt"}, "",
+     "\r\nKD5.BA1" "error on file: C:\\evil.txt\r\n" "\r\n     1 File(s) copied\r\n" + result("1"),
+     {{"EVIL.TXT", "", "", "../A/KDS.EXE"}}, {{"EVIL.TXT", "", "", "../A/KDS.EXE"}}, {}, nullptr, HostOnly, 0, false,
+     DISK},
+    {"LINKNEW", {"copy", "a:\\kd5.ba1", "C:\\new.txt"}, "",
+     "\r\nKD5.BA1" "error on file: C:\\new.txt\r\n" "\r\n     1 File(s) copied\r\n" + result("1"),
+     {{"NEW.TXT", "", "", "../A/NEWFILE.TXT"}}, {{"NEW.TXT", "", "", "../A/NEWFILE.TXT"}}, {}, nullptr, HostOnly, 0,
+     false, DISK},
+    // A name longer than 8.3 is cut to it, as DOS creates it.
+    {"LONGNAME", {"copy", "a:\\kd5.ba1", "C:\\longname.text"}, "", copied({"KD5.BA1"}) + result("1"),
+     {{"LONGNAME.TEX", disk_file("KD5.BA1")}}},
+    // A read-only target stays as it is.
+    {"RDONLY", {"copyto", "a:\\kd5.ba1", "C", "_:\\kd5.bat"}, "",
+     "\r\nKD5.BA1" "error on file: C:\\kd5.bat\r\n" "\r\n     1 File(s) copied\r\n" + result("1"),
+     {{"KD5.BAT", "old"}}, {{"KD5.BAT", "old", "r"}}, {}, nullptr, HostOnly},
+
     // append_line.
     {"APPEND", {"append", "C", "_:\\config.sys", "FILES"}, "", result("10"),
      {{"CONFIG.SYS", CONFIG + "FILES=20\r\n"}}, {{"CONFIG.SYS", CONFIG}}},
@@ -307,6 +326,8 @@ void make_tree(const std::string& root, const Tree& tree)
             test_files::make_directory(path);
         else
             test_files::write(path, entry.content);
+        if (entry.attributes.find('r') != std::string::npos)
+            fs::permissions(path, fs::perms(0444));
     }
 }
 
@@ -423,6 +444,8 @@ TEST_P(HostParts, BehavesAsTheInstallerNeeds)
     EXPECT_EQ(output_prefix(test_files::read(dir + "/OUT.TXT"), c), c.output);
     if (!c.c_after.empty() || !c.c_before.empty())
         expect_tree(dir + "/C", c.c_after);
+    if (!c.a_after.empty())
+        expect_tree(dir + "/A", c.a_after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostParts, testing::ValuesIn(cases_for(HostOnly)),

@@ -59,6 +59,14 @@ TEST(Terminal, TurnsEscapeSequencesIntoScanCodes)
     EXPECT_TRUE(line_editing(run.terminal_after));
 }
 
+// An ESC that starts no sequence is a key of its own, and so is what
+// follows it; the Linux console's F1 (ESC [ [ A) is F1.
+TEST(Terminal, KeepsTheKeysAfterALoneEscape)
+{
+    const TerminalRun run = run_in_terminal({"yesno"}, {{QUESTION, "\x1bx"}, {"x\b", "\x1b[[A"}, {";\b", "n"}}, "C");
+    EXPECT_EQ(run.output, QUESTION + "x\b;\bn\r\nresult N\r\n");
+}
+
 TEST(Terminal, IsPutBackWhenCtrlCEndsAKeyWait)
 {
     const TerminalRun run = run_in_terminal({"yesno"}, {{QUESTION, "\x03"}}, "C");

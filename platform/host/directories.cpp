@@ -28,11 +28,6 @@ bool is_directory(const std::string& path)
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-uint16_t path_error(const host::Resolved& path)
-{
-    return path.outcome == host::Resolved::Missing ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
-}
-
 }  // namespace
 
 uint8_t current_drive()
@@ -77,7 +72,7 @@ uint16_t get_attributes(const char* path, uint16_t* attributes)
 {
     const host::Resolved entry = host::resolve(path);
     if (entry.outcome != host::Resolved::Found || entry.name.empty())
-        return entry.outcome == host::Resolved::Found ? ERROR_FILE_NOT_FOUND : path_error(entry);
+        return entry.outcome == host::Resolved::Found ? ERROR_FILE_NOT_FOUND : host::not_found_error(entry);
     struct stat info;
     if (stat(entry.host_path.c_str(), &info) != 0)
         return dos_error(errno);
@@ -91,7 +86,7 @@ uint16_t get_attributes(const char* path, uint16_t* attributes)
 uint16_t create_directory(const char* path)
 {
     const host::Resolved entry = host::resolve(path);
-    if (entry.outcome == host::Resolved::Found)
+    if (entry.outcome == host::Resolved::Found || entry.outcome == host::Resolved::Hidden)
         return ERROR_ACCESS_DENIED;
     if (entry.outcome != host::Resolved::Missing)
         return ERROR_PATH_NOT_FOUND;
@@ -213,18 +208,27 @@ uint16_t find_first(const char* pattern, uint16_t attributes, FindRecord* record
             const std::string name = entry->d_name;
             if (!host::is_dos_name(name) || !name_matches(name, name_pattern))
                 continue;
-            if (name == "." || name == "..") {
-                // DOS shows these in subdirectories only.
+            if (name == "." || name == "..")   // a host drive's directories show neither
                 continue;
-            }
             if (host::is_visible(directory.drive, directory.host_path, name))
                 search.names.push_back(name);
         }
         closedir(dir);
     }
     // A host directory has no order of its own to keep: report names in
-    // sorted order, as a diskette whose files were copied in that order.
-    std::sort(search.names.begin(), search.names.end());
+    // the sorted order of what DOS sees, as a diskette whose files were
+    // copied in that order; host names that differ only in case, once.
+    auto dos_form = [](const std::string& name) {
+        std::string upper = name;
+        for (char& c : upper)
+            c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+        return upper;
+    };
+    std::sort(search.names.begin(), search.names.end(),
+              [&](const std::string& a, const std::string& b) { return dos_form(a) < dos_form(b); });
+    search.names.erase(std::unique(search.names.begin(), search.names.end(),
+                                   [&](const std::string& a, const std::string& b) { return dos_form(a) == dos_form(b); }),
+                       search.names.end());
     // The search's number goes where DOS keeps its own state.
     const uint32_t id = next_search_number++;
     searches[id % KEPT_SEARCHES] = std::move(search);

@@ -55,13 +55,21 @@ std::vector<std::string> working_place(int drive)
     return place;
 }
 
-// The visible entry of `directory` named `name` in any case: a DOS name
-// that does not lead outside `root`.
-bool find_entry(const std::string& directory, const std::string& name, const std::string& root,
-                std::string* found)
+enum class Lookup { Found, Absent, Hidden };
+
+// A name not followed: a symbolic link that leads off the drive.
+bool leads_off(const std::string& path, const std::string& root)
 {
-    if (!is_dos_name(name))
-        return false;
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && !is_inside(real_path(path), root);
+}
+
+// The entry of `directory` named `name` in any case.  Hidden when the host
+// has one that DOS may not see (not a DOS name, or a link off the drive):
+// it must not be taken for a free name either.
+Lookup find_entry(const std::string& directory, const std::string& name, const std::string& root,
+                  std::string* found)
+{
     // The name as given, or upper-cased as DOS writes names, is found
     // without reading the whole directory.
     for (const std::string& candidate : {name, upper(name)}) {
@@ -69,29 +77,39 @@ bool find_entry(const std::string& directory, const std::string& name, const std
         const std::string path = directory + "/" + candidate;
         if (lstat(path.c_str(), &info) != 0)
             continue;
-        if (S_ISLNK(info.st_mode) && !is_inside(real_path(path), root))
-            return false;
+        if (!is_dos_name(candidate) || leads_off(path, root))
+            return Lookup::Hidden;
         *found = candidate;
-        return true;
+        return Lookup::Found;
     }
     DIR* dir = opendir(directory.c_str());
     if (!dir)
-        return false;
-    bool matched = false;
+        return Lookup::Absent;
+    Lookup lookup = Lookup::Absent;
     while (const dirent* entry = readdir(dir)) {
-        if (strcasecmp(entry->d_name, name.c_str()) != 0 || !is_dos_name(entry->d_name))
+        if (strcasecmp(entry->d_name, name.c_str()) != 0)
             continue;
-        const std::string path = directory + "/" + entry->d_name;
-        struct stat info;
-        if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) &&
-            !is_inside(real_path(path), root))
+        if (!is_dos_name(entry->d_name) || leads_off(directory + "/" + entry->d_name, root)) {
+            lookup = Lookup::Hidden;
             continue;
+        }
         *found = entry->d_name;
-        matched = true;
+        lookup = Lookup::Found;
         break;
     }
     closedir(dir);
-    return matched;
+    return lookup;
+}
+
+// The name DOS would give a new entry: upper case, the name cut to 8
+// characters and the extension to 3; empty when it cannot be a DOS name.
+std::string dos_name_for(const std::string& name)
+{
+    const size_t dot = name.find('.');
+    std::string result = upper(name.substr(0, dot).substr(0, 8));
+    if (dot != std::string::npos)
+        result += "." + upper(name.substr(dot + 1).substr(0, 3));
+    return is_dos_name(result) ? result : std::string();
 }
 
 bool is_directory(const std::string& path)
@@ -108,7 +126,10 @@ std::string drive_root(int drive)
         return {};
     const std::string variable = std::string("DOS_DRIVE_") + static_cast<char>('A' + drive);
     const char* value = getenv(variable.c_str());
-    return value && *value ? std::string(value) : std::string();
+    if (!value || !*value)
+        return {};
+    struct stat info;
+    return stat(value, &info) == 0 && S_ISDIR(info.st_mode) ? std::string(value) : std::string();
 }
 
 int current_drive()
@@ -171,9 +192,7 @@ bool is_visible(int drive, const std::string& directory, const std::string& name
         return false;
     const std::string path = directory + "/" + name;
     struct stat info;
-    if (lstat(path.c_str(), &info) != 0)
-        return false;
-    return !S_ISLNK(info.st_mode) || is_inside(real_path(path), real_path(drive_root(drive)));
+    return lstat(path.c_str(), &info) == 0 && !leads_off(path, real_path(drive_root(drive)));
 }
 
 Resolved resolve(const char* dos_path)
@@ -232,7 +251,8 @@ Resolved resolve(const char* dos_path)
         }
         const std::string directory = host_path_of(place);
         std::string found;
-        if (find_entry(directory, component, root, &found)) {
+        const Lookup lookup = find_entry(directory, component, root, &found);
+        if (lookup == Lookup::Found) {
             place.push_back(found);
             if (!last && !is_directory(host_path_of(place))) {
                 result.outcome = Resolved::NoPath;
@@ -244,9 +264,26 @@ Resolved resolve(const char* dos_path)
             result.outcome = Resolved::NoPath;
             return result;
         }
-        result.outcome = Resolved::Missing;
         result.directory = directory;
-        result.name = upper(component);
+        if (lookup == Lookup::Hidden) {
+            result.outcome = Resolved::Hidden;
+            return result;
+        }
+        result.name = dos_name_for(component);
+        if (result.name.empty()) {
+            result.outcome = Resolved::BadName;
+            return result;
+        }
+        // The name DOS would write may stand for an entry of its own.
+        std::string existing;
+        const Lookup again = find_entry(directory, result.name, root, &existing);
+        if (again != Lookup::Absent) {
+            result.outcome = again == Lookup::Found ? Resolved::Found : Resolved::Hidden;
+            result.name = existing;
+            result.host_path = directory + "/" + existing;
+            return result;
+        }
+        result.outcome = Resolved::Missing;
         result.host_path = directory + "/" + result.name;
         return result;
     }
@@ -262,6 +299,18 @@ Resolved resolve(const char* dos_path)
     return result;
 }
 
+uint16_t not_found_error(const Resolved& path)
+{
+    switch (path.outcome) {
+    case Resolved::Missing:
+    case Resolved::Hidden:
+    case Resolved::BadName:
+        return 2;   // file not found
+    default:
+        return 3;   // path not found
+    }
+}
+
 bool fixed_space(int drive, uint16_t figures[4])
 {
     const std::string variable = std::string("DOS_DRIVE_") + static_cast<char>('A' + drive) + "_SPACE";
@@ -270,9 +319,10 @@ bool fixed_space(int drive, uint16_t figures[4])
         return false;
     char* end = nullptr;
     for (int i = 0; i < 4; ++i) {
-        figures[i] = static_cast<uint16_t>(strtoul(value, &end, 10));
-        if (i < 3 && *end != ',')
+        const unsigned long figure = strtoul(value, &end, 10);
+        if (end == value || figure > 0xffff || (i < 3 && *end != ','))
             return false;
+        figures[i] = static_cast<uint16_t>(figure);
         value = end + 1;
     }
     return true;

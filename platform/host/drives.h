@@ -21,7 +21,8 @@ namespace host {
 
 constexpr int DRIVE_LETTERS = 26;
 
-// Host directory behind drive 0 (A) to 25 (Z); empty when unmapped.
+// Host directory behind drive 0 (A) to 25 (Z); empty when unmapped or
+// when it names no directory.
 std::string drive_root(int drive);
 int current_drive();
 void select_drive(int drive);
@@ -38,15 +39,21 @@ struct Resolved {
     enum Outcome {
         Found,         // host_path names an existing entry
         Missing,       // its directory exists; host_path is where it would go
+        Hidden,        // the host has an entry of that name that DOS may not see
+        BadName,       // the last component cannot be a DOS name
         NoPath,        // a directory on the way does not exist
         InvalidDrive,
     } outcome;
     int drive;
     std::string host_path;
     std::string directory;   // host path of the directory that holds it
-    std::string name;        // the last component: as found, or upper-cased
+    std::string name;        // the last component: as found, or as DOS would write it
 };
 Resolved resolve(const char* dos_path);
+
+// The DOS error for a path that was not found: 2 when only its last part
+// is missing (or cannot be seen), 3 when the way to it is.
+uint16_t not_found_error(const Resolved& path);
 
 // Free-space figures that stand in for statvfs: DOS_DRIVE_<X>_SPACE set to
 // "bytes per sector,sectors per cluster,total clusters,free clusters".

@@ -18,22 +18,32 @@ using host::dos_error;
 
 namespace {
 
-uint16_t path_error(const host::Resolved& path)
-{
-    return path.outcome == host::Resolved::Missing ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
-}
-
 bool is_directory(const std::string& path)
 {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-uint16_t open_host(const std::string& path, int flags, uint16_t* handle)
+// DOS keeps a read-only file from being written or deleted, whoever asks;
+// the host's owner-write bit stands for the attribute (root included).
+bool is_read_only(const std::string& path)
 {
-    if (is_directory(path))
-        return ERROR_ACCESS_DENIED;
-    const int fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && !(info.st_mode & S_IWUSR);
+}
+
+// Programs are started by name on DOS; on the host they must be executable.
+bool is_program_name(const std::string& name)
+{
+    if (name.size() < 4)
+        return false;
+    const std::string extension = name.substr(name.size() - 4);
+    return extension == ".EXE" || extension == ".COM";
+}
+
+uint16_t open_host(const std::string& path, int flags, mode_t mode, uint16_t* handle)
+{
+    const int fd = open(path.c_str(), flags | O_CLOEXEC, mode);
     if (fd < 0)
         return dos_error(errno);
     *handle = static_cast<uint16_t>(fd);
@@ -49,16 +59,33 @@ uint16_t open_file(const char* path, uint8_t access, uint16_t* handle)
         return 12;   // invalid access code
     const host::Resolved file = host::resolve(path);
     if (file.outcome != host::Resolved::Found)
-        return path_error(file);
-    return open_host(file.host_path, modes[access], handle);
+        return host::not_found_error(file);
+    if (is_directory(file.host_path) || (access != 0 && is_read_only(file.host_path)))
+        return ERROR_ACCESS_DENIED;
+    return open_host(file.host_path, modes[access], 0, handle);
 }
 
 uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
 {
     const host::Resolved file = host::resolve(path);
-    if (file.outcome != host::Resolved::Found && file.outcome != host::Resolved::Missing)
+    uint16_t error;
+    switch (file.outcome) {
+    case host::Resolved::Found:
+        if (is_directory(file.host_path) || is_read_only(file.host_path))
+            return ERROR_ACCESS_DENIED;
+        error = open_host(file.host_path, O_RDWR | O_TRUNC, 0, handle);
+        break;
+    case host::Resolved::Missing:
+        // A new name only: never through a link, never over what appeared
+        // since the lookup.
+        error = open_host(file.host_path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW,
+                          is_program_name(file.name) ? 0777 : 0666, handle);
+        break;
+    case host::Resolved::Hidden:
+        return ERROR_ACCESS_DENIED;
+    default:
         return ERROR_PATH_NOT_FOUND;
-    const uint16_t error = open_host(file.host_path, O_RDWR | O_CREAT | O_TRUNC, handle);
+    }
     if (error == 0 && (attributes & ATTRIBUTE_READ_ONLY))
         fchmod(*handle, 0444);
     return error;
@@ -116,8 +143,8 @@ uint16_t delete_file(const char* path)
 {
     const host::Resolved file = host::resolve(path);
     if (file.outcome != host::Resolved::Found)
-        return path_error(file);
-    if (is_directory(file.host_path))
+        return host::not_found_error(file);
+    if (is_directory(file.host_path) || is_read_only(file.host_path))
         return ERROR_ACCESS_DENIED;
     return unlink(file.host_path.c_str()) == 0 ? 0 : dos_error(errno);
 }

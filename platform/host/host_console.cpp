@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <initializer_list>
+#include <string>
 
 namespace host {
 
@@ -147,43 +148,57 @@ bool read_byte(uint8_t* byte, int timeout = -1)
     }
 }
 
-// The PC scan code of a terminal's escape sequence, after its ESC; 0 when
-// the sequence is not a key a PC keyboard has.
-uint8_t scan_code_of_sequence()
+// Keys read but not handed out yet: the scan code after a 0, or a key
+// that came right after an ESC without making a sequence of it.
+std::string pending_keys;
+
+// The PC scan code of a cursor or function key's sequence (what follows
+// ESC and its introducer), or 0.
+uint8_t scan_code_of(const std::string& sequence)
 {
-    uint8_t introducer;
-    if (!read_byte(&introducer, 50))
-        return 0;
-    char body[8];
-    size_t length = 0;
-    uint8_t c;
-    while (read_byte(&c, 50)) {
-        if (length < sizeof body - 1)
-            body[length++] = static_cast<char>(c);
-        if (c >= 0x40 && c <= 0x7e)   // a sequence's final byte
-            break;
-    }
-    body[length] = '\0';
     static const struct {
         const char* sequence;
         uint8_t scan;
     } keys[] = {
         {"A", 0x48}, {"B", 0x50}, {"C", 0x4d}, {"D", 0x4b}, {"H", 0x47}, {"F", 0x4f},
         {"P", 0x3b}, {"Q", 0x3c}, {"R", 0x3d}, {"S", 0x3e},
+        {"[A", 0x3b}, {"[B", 0x3c}, {"[C", 0x3d}, {"[D", 0x3e}, {"[E", 0x3f},   // the Linux console
         {"1~", 0x47}, {"2~", 0x52}, {"3~", 0x53}, {"4~", 0x4f}, {"5~", 0x49}, {"6~", 0x51},
         {"11~", 0x3b}, {"12~", 0x3c}, {"13~", 0x3d}, {"14~", 0x3e}, {"15~", 0x3f},
         {"17~", 0x40}, {"18~", 0x41}, {"19~", 0x42}, {"20~", 0x43}, {"21~", 0x44},
         {"23~", 0x85}, {"24~", 0x86},
     };
-    if (introducer != '[' && introducer != 'O')
-        return 0;
     for (const auto& key : keys)
-        if (strcmp(body, key.sequence) == 0)
+        if (sequence == key.sequence)
             return key.scan;
     return 0;
 }
 
-int pending_scan_code = -1;
+// After an ESC: a key's sequence becomes 0 and its scan code; anything
+// else leaves the ESC a key of its own.  A sequence no PC key sends is
+// dropped, and the byte after an ESC that starts none is kept for later.
+void read_escape_sequence(uint8_t* key)
+{
+    uint8_t introducer;
+    if (!read_byte(&introducer, 50))
+        return;
+    if (introducer != '[' && introducer != 'O') {
+        pending_keys += static_cast<char>(introducer);
+        return;
+    }
+    std::string sequence;
+    uint8_t c;
+    while (sequence.size() < 8 && read_byte(&c, 50)) {
+        sequence += static_cast<char>(c);
+        const bool final_byte = c >= 0x40 && c <= 0x7e;
+        if (final_byte && !(introducer == '[' && sequence == "["))
+            break;
+    }
+    if (const uint8_t scan = scan_code_of(sequence)) {
+        *key = 0;
+        pending_keys += static_cast<char>(scan);
+    }
+}
 
 bool read_terminal_key(uint8_t* key)
 {
@@ -205,11 +220,7 @@ bool read_terminal_key(uint8_t* key)
 
     bool got = read_byte(key);
     if (got && *key == 0x1b) {
-        const uint8_t scan = scan_code_of_sequence();
-        if (scan) {
-            *key = 0;
-            pending_scan_code = scan;
-        }
+        read_escape_sequence(key);
     } else if (got && *key == 0x7f) {
         *key = 8;   // the terminal's Backspace
     }
@@ -229,9 +240,9 @@ namespace dos {
 
 bool read_key(uint8_t* key)
 {
-    if (host::pending_scan_code >= 0) {
-        *key = static_cast<uint8_t>(host::pending_scan_code);
-        host::pending_scan_code = -1;
+    if (!host::pending_keys.empty()) {
+        *key = static_cast<uint8_t>(host::pending_keys[0]);
+        host::pending_keys.erase(0, 1);
         return true;
     }
     if (isatty(0))
