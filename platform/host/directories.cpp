@@ -19,16 +19,7 @@
 namespace dos {
 
 using host::dos_error;
-
-namespace {
-
-bool is_directory(const std::string& path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-}  // namespace
+using host::is_directory;
 
 uint8_t current_drive()
 {

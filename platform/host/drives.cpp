@@ -112,13 +112,13 @@ std::string dos_name_for(const std::string& name)
     return is_dos_name(result) ? result : std::string();
 }
 
+}  // namespace
+
 bool is_directory(const std::string& path)
 {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
-
-}  // namespace
 
 std::string drive_root(int drive)
 {
@@ -128,8 +128,7 @@ std::string drive_root(int drive)
     const char* value = getenv(variable.c_str());
     if (!value || !*value)
         return {};
-    struct stat info;
-    return stat(value, &info) == 0 && S_ISDIR(info.st_mode) ? std::string(value) : std::string();
+    return is_directory(value) ? std::string(value) : std::string();
 }
 
 int current_drive()

@@ -31,6 +31,9 @@ int drive_count();
 
 bool is_dos_name(const std::string& name);
 
+// Whether a host path names a directory (following links).
+bool is_directory(const std::string& path);
+
 // Whether the entry `name` of the drive directory `directory` may be seen:
 // a DOS name, and not a symbolic link that leads off the drive.
 bool is_visible(int drive, const std::string& directory, const std::string& name);

@@ -15,14 +15,9 @@
 namespace dos {
 
 using host::dos_error;
+using host::is_directory;
 
 namespace {
-
-bool is_directory(const std::string& path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 // DOS keeps a read-only file from being written or deleted, whoever asks;
 // the host's owner-write bit stands for the attribute (root included).
