@@ -250,6 +250,24 @@ std::vector<InstallRun> dos_runs()
 }
 
 
+// The one diskette as a FAT image, with the DOS programs in place of the
+// host's: INSTALL.EXE, LAUNCHER.EXE, and the stand-in module for the rest.
+void make_dos_diskette(const std::string& image)
+{
+    all_disk();
+    test_files::run("rm -f '" + image + "' && mformat -C -f 1200 -v DISK1 -i '" + image + "' ::");
+    for (const std::string& name : names_of(all_disk())) {
+        std::string source = DISTRIBUTION + "/ALL/" + name;
+        if (name == "INSTALL.EXE")
+            source = build_dir() + "/dos/INSTALL.EXE";
+        else if (name == "LAUNCHER.EXE")
+            source = build_dir() + "/dos/LAUNCHER.EXE";
+        else if (name.size() > 4 && name.compare(name.size() - 4, 4, ".EXE") == 0)
+            source = build_dir() + "/dos/tests/PROBE.EXE";
+        test_files::run("mcopy -i '" + image + "' '" + source + "' '::" + name + "'");
+    }
+}
+
 class DosRuns : public testing::TestWithParam<InstallRun> {
 public:
     static void SetUpTestSuite()
@@ -257,20 +275,8 @@ public:
         test_files::remove_tree(DOS_ROOT);
         const std::string run_dir = DOS_ROOT + "/RUN";
         test_files::make_directory(run_dir);
-        all_disk();
-        // The one diskette, with the DOS programs in place of the host's.
         const std::string image = DOS_ROOT + "/ALL.IMG";
-        test_files::run("mformat -C -f 1200 -v DISK1 -i '" + image + "' ::");
-        for (const std::string& name : names_of(all_disk())) {
-            std::string source = DISTRIBUTION + "/ALL/" + name;
-            if (name == "INSTALL.EXE")
-                source = build_dir() + "/dos/INSTALL.EXE";
-            else if (name == "LAUNCHER.EXE")
-                source = build_dir() + "/dos/LAUNCHER.EXE";
-            else if (name.size() > 4 && name.compare(name.size() - 4, 4, ".EXE") == 0)
-                source = build_dir() + "/dos/tests/PROBE.EXE";
-            test_files::run("mcopy -i '" + image + "' '" + source + "' '::" + name + "'");
-        }
+        make_dos_diskette(image);
         std::string batch = "@echo off\r\nimgmount a \"" + image + "\" -t floppy\r\n";
         for (const InstallRun& run : dos_runs()) {
             const std::string dir = DOS_ROOT + "/" + run.name;
@@ -324,5 +330,28 @@ TEST_P(DosRuns, FollowTheInstallersDialogue)
 
 INSTANTIATE_TEST_SUITE_P(Runs, DosRuns, testing::ValuesIn(dos_runs()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Installed, the application starts as its users start it: KD5 runs the
+// batch file, which runs the launcher in \kd500, which runs the modules.
+TEST(DosApplication, StartsFromKd5AfterAnInstallation)
+{
+    const std::string dir = build_dir() + "/test/application-dos";
+    test_files::remove_tree(dir);
+    test_files::make_directory(dir + "/C");
+    test_files::make_directory(dir + "/RUN");
+    make_dos_diskette(dir + "/ALL.IMG");
+    test_files::write(dir + "/RUN/KEYS.TXT", "yc\nykkkyk");
+    test_files::write(dir + "/RUN/START.BAT", "@echo off\r\necho 1 0 0> C:\\KD500\\PLAN.TXT\r\nc:\r\ncall KD5\r\nexit\r\n");
+    test_files::run("'" + test_files::project_dir() + "/tools/dosbox-run' -d e '" + dir + "/RUN' 'mount c \"" + dir +
+                    "/C\"' 'imgmount a \"" + dir + "/ALL.IMG\" -t floppy' 'a:' 'INSTALL < E:\\KEYS.TXT > E:\\OUT.TXT' "
+                    "'E:\\START.BAT'");
+    std::vector<std::string> started;
+    for (const std::string& line : test_files::lines(test_files::read(dir + "/C/KD500/LOG.TXT")))
+        started.push_back(line.substr(0, line.find(" env=")));
+    const std::vector<std::string> expected = {"KDS.EXE [ P] count=2 cr=yes fcb=blank",
+                                               "KDSREP.EXE [] count=0 cr=yes fcb=blank",
+                                               "KDS.EXE [ P] count=2 cr=yes fcb=blank"};
+    EXPECT_EQ(started, expected);
+}
 
 }  // namespace
