@@ -37,7 +37,7 @@ host_objects = $(patsubst %,$(BUILD)/host/obj/%.o,$(basename $(1)))
 PROGRAMS := $(BUILD)/host/launcher $(BUILD)/dos/LAUNCHER.EXE $(BUILD)/host/install $(BUILD)/dos/INSTALL.EXE \
 	$(BUILD)/host/command
 
-.PHONY: all test demo clean
+.PHONY: all test demo clean check-test-tools
 all: $(PROGRAMS)
 
 # ----- Compiling ------------------------------------------------------------
@@ -146,8 +146,11 @@ $(BUILD)/host/tests/run_tests: $(call host_objects,$(TEST_SOURCES))
 	@echo "  LD  host $@"
 	$(Q)$(HOST_CXX) -o $@ $^ -lgtest -lgtest_main -pthread -lutil
 
-test: $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/run_tests
+test: check-test-tools $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/run_tests
 	$(BUILD)/host/tests/run_tests
+
+check-test-tools:
+	@tools/check-test-tools
 
 # A full installation of the sample distribution on the host, for a person
 # at the terminal; `make demo AUTO=1` answers the questions too.
