@@ -23,19 +23,10 @@ using namespace transcript;
 using test_files::build_dir;
 
 using test_files::Tree;
+using test_files::names;
 using test_files::read_tree;
 
 const std::string DISTRIBUTION = build_dir() + "/test/distribution-pty";
-
-
-std::vector<std::string> names(const Tree& tree, const std::string& extension = "")
-{
-    std::vector<std::string> result;
-    for (const auto& [name, content] : tree)
-        if (extension.empty() || name.compare(name.size() - extension.size(), extension.size(), extension) == 0)
-            result.push_back(name);
-    return result;
-}
 
 class Diskettes : public testing::Test {
 protected:
@@ -45,9 +36,7 @@ protected:
         test_files::remove_tree(dir_);
         test_files::make_directory(dir_ + "/C");
         test_files::make_directory(dir_ + "/D");
-        test_files::run("'" + test_files::project_dir() + "/tools/make-distribution' '" + DISTRIBUTION + "' '" +
-                        build_dir() + "/host/tests/probe_module' '" + build_dir() + "/host/install' '" +
-                        build_dir() + "/host/launcher'");
+        test_files::make_distribution(DISTRIBUTION);
         for (const char* disk : {"DISK1", "DISK2", "DISK3", "DISK4", "DEMO"})
             disks_[disk] = read_tree(DISTRIBUTION + "/" + disk);
     }

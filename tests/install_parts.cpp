@@ -4,7 +4,9 @@
 // directories, in DOSBox with drive A a 1.2 MB FAT12 diskette image made
 // with mtools and drive C a mounted directory, all cases in one session.
 // Expected output is written from the installer's own texts.
+#include "screens.h"
 #include "test_files.h"
+#include "transcript.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +139,19 @@ Tree plus(Tree tree, const Tree& more)
 const Tree ODD_DISK = {{"HIDDEN.EXE", "h", "h"}, {"KDS.EXE", "main module"}, {"RDONLY.EXE", "r", "r"},
                        {"SUBDIR/", ""},          {"SYSTEM.EXE", "s", "s"}};
 
+// The drive-letter dialogue: one question per typed line, an error line
+// after each refused one, then the letter taken.
+std::string drive_dialogue(const std::vector<bool>& refused, char taken)
+{
+    std::string text;
+    for (bool invalid : refused) {
+        text += DRIVE_QUESTION;
+        if (invalid)
+            text += INVALID_LETTER;
+    }
+    return text + DRIVE_QUESTION + result(std::string(1, taken));
+}
+
 const std::vector<Case> CASES = {
     // The copier.
     {"BATCH", {"copyto", "a:\\kd5.ba1", "C", "_:\\kd5.bat"}, "", copied({"KD5.BA1"}) + result("1"),
@@ -248,14 +263,16 @@ const std::vector<Case> CASES = {
     {"SPACEBIG", {"space", "C", "1500000"}, "", result("1"), {}, {}, {}, "1024,64,65535,65535", HostOnly},
     {"NOSPACE", {"nospace"}, "",
      ERROR + "Insufficient disk space to install TAVO LEDGER COMPANION\r\n"
-             "       TAVO LEDGER COMPANION requires 1500000 bytes free\r\n",
+             "       TAVO LEDGER COMPANION requires 1500000 bytes free\r\n" +
+         transcript::screen(RESTART_SCREEN),
      {}},
     // a and A, empty, blanks, a digit: refused; b (no such drive): asked
     // again without a word; c: taken.
-    {"DRIVE", {"drive"}, "a\nA\n\n   \n5\nb\n  c\n", "", {}},
+    {"DRIVE", {"drive"}, "a\nA\n\n   \n5\nb\n  c\n", drive_dialogue({true, true, true, true, true, false}, 'C'), {}},
     // A line longer than the buffer: the rest of it is dropped.
-    {"DRIVELNG", {"drive"}, std::string(1500, 'a') + "\nc\n", "", {}},
-    {"DRIVEEND", {"drive"}, "a\n", "", {}},
+    {"DRIVELNG", {"drive"}, std::string(1500, 'a') + "\nc\n", drive_dialogue({true}, 'C'), {}},
+    {"DRIVEEND", {"drive"}, "a\n",
+     DRIVE_QUESTION + INVALID_LETTER + "\r\nType the letter of the hard drive and press Return: " + INPUT_ENDED, {}},
 
     // The console dialogue.
     {"YESNO", {"yesno"}, "xn", YES_NO + "x\bn\r\n" + result("N"), {}},
@@ -280,33 +297,6 @@ const std::vector<Case> CASES = {
      {}},
     {"ERROR", {"error"}, "", ERROR + "Cannot Create kd500  sub-directory\r\n", {}},
 };
-
-// The drive-letter cases' output depends on what each case typed.
-std::string drive_dialogue(const std::vector<bool>& refused, char taken)
-{
-    std::string text;
-    for (bool invalid : refused) {
-        text += DRIVE_QUESTION;
-        if (invalid)
-            text += INVALID_LETTER;
-    }
-    return text + DRIVE_QUESTION + result(std::string(1, taken));
-}
-
-Case expected(Case c)
-{
-    const std::string name = c.name;
-    if (name == "DRIVE")
-        c.output = drive_dialogue({true, true, true, true, true, false}, 'C');
-    else if (name == "DRIVELNG")
-        c.output = drive_dialogue({true}, 'C');
-    else if (name == "DRIVEEND")
-        c.output = DRIVE_QUESTION + INVALID_LETTER + "\r\nType the letter of the hard drive and press Return: " +
-                   INPUT_ENDED;
-    else if (name == "NOSPACE")
-        c.output += "\r\n\r\n" + std::string(8, ' ');   // checked up to the screen's first box line
-    return c;
-}
 
 void PrintTo(const Case& c, std::ostream* out)
 {
@@ -413,19 +403,13 @@ std::vector<Case> cases_for(Platforms platform)
     return cases;
 }
 
-std::string output_prefix(const std::string& output, const Case& c)
-{
-    // NOSPACE is compared up to the start of RESTART_SCREEN's first box line.
-    return std::string(c.name) == "NOSPACE" ? output.substr(0, c.output.size()) : output;
-}
-
 // ----- Host -----------------------------------------------------------------
 
 class HostParts : public testing::TestWithParam<Case> {};
 
 TEST_P(HostParts, BehavesAsTheInstallerNeeds)
 {
-    const Case c = expected(GetParam());
+    const Case& c = GetParam();
     const std::string dir = build_dir() + "/test/parts-host/" + c.name;
     test_files::remove_tree(dir);
     make_tree(dir + "/A", c.a.empty() ? DISK : c.a);
@@ -441,7 +425,7 @@ TEST_P(HostParts, BehavesAsTheInstallerNeeds)
     for (const std::string& word : c.words)
         command += " " + shell_quote(word);
     test_files::run(command + " < '" + dir + "/IN.TXT' > '" + dir + "/OUT.TXT'");
-    EXPECT_EQ(output_prefix(test_files::read(dir + "/OUT.TXT"), c), c.output);
+    EXPECT_EQ(test_files::read(dir + "/OUT.TXT"), c.output);
     if (!c.c_after.empty() || !c.c_before.empty())
         expect_tree(dir + "/C", c.c_after);
     if (!c.a_after.empty())
@@ -498,10 +482,10 @@ public:
 
 TEST_P(DosParts, BehavesAsTheInstallerNeeds)
 {
-    const Case c = expected(GetParam());
+    const Case& c = GetParam();
     const std::string output = DOS_ROOT + "/RUN/" + c.name + ".OUT";
     ASSERT_TRUE(test_files::exists(output)) << "the DOSBox run did not reach " << c.name;
-    EXPECT_EQ(output_prefix(test_files::read(output), c), c.output);
+    EXPECT_EQ(test_files::read(output), c.output);
     if (!c.c_after.empty() || !c.c_before.empty())
         expect_tree(DOS_ROOT + "/" + c.name + "/C", c.c_after);
 }

@@ -27,6 +27,7 @@ using namespace transcript;
 using test_files::build_dir;
 
 using test_files::Tree;
+using test_files::names;
 using test_files::read_tree;
 using test_files::write_tree;
 
@@ -37,20 +38,8 @@ void make_distribution()
     static bool made = false;
     if (made)
         return;
-    test_files::run("'" + test_files::project_dir() + "/tools/make-distribution' '" + DISTRIBUTION + "' '" +
-                    build_dir() + "/host/tests/probe_module' '" + build_dir() + "/host/install' '" + build_dir() +
-                    "/host/launcher'");
+    test_files::make_distribution(DISTRIBUTION);
     made = true;
-}
-
-
-std::vector<std::string> names_of(const Tree& tree, const std::string& extension = "")
-{
-    std::vector<std::string> names;
-    for (const auto& [path, content] : tree)
-        if (extension.empty() || (path.size() > 4 && path.compare(path.size() - 4, 4, extension) == 0))
-            names.push_back(path);
-    return names;   // a map: sorted, the order of the diskette's directory
 }
 
 // The one diskette with everything, on the host and as the DOS image.
@@ -82,12 +71,12 @@ const std::string OLD_CONFIG = "FILES=10\r\nBUFFERS=5\r\n";
 std::string full_copies(char letter, const std::string& demo_answer)
 {
     std::string out = creating() + batch_banner() + copied({"KD5.BA1"}) + banner("Disk 1 of 4", letter) +
-                      copied(names_of(all_disk(), ".EXE"));
+                      copied(names(all_disk(), ".EXE"));
     for (int disk = 2; disk <= 4; ++disk)
-        out += disk_request(disk) + banner("Disk " + std::to_string(disk) + " of 4", letter) + copied(names_of(all_disk()));
+        out += disk_request(disk) + banner("Disk " + std::to_string(disk) + " of 4", letter) + copied(names(all_disk()));
     out += demo_warning(demo_answer);
     if (demo_answer == "y")
-        out += demo_request() + banner("Demo Data", letter) + copied(names_of(all_disk()));
+        out += demo_request() + banner("Demo Data", letter) + copied(names(all_disk()));
     return out;
 }
 
@@ -154,7 +143,7 @@ const std::vector<InstallRun> RUNS = {
      [] { return Tree{}; }},
     {"DEMO", {"DemoData"}, "kc\nyk", {{"KD500/", ""}}, {}, nullptr, false,
      [] { return screen(WELCOME_SCREEN) + welcome() + target('C') + demo_request() + banner("Demo Data", 'C') +
-                 copied(names_of(all_disk())) + screen(COMPLETE_SCREEN); },
+                 copied(names(all_disk())) + screen(COMPLETE_SCREEN); },
      [] { Tree t = installed('C'); t.erase("KD5.BAT"); return t; }, [] { return Tree{}; }},
     // No \kd500: nothing is written, and the run says why.
     {"DEMONDIR", {"demodata"}, "kc\ny", {{"KD500", "a file, not the directory"}}, {}, nullptr, false,
@@ -186,7 +175,7 @@ const std::vector<InstallRun> RUNS = {
 
 void expect_trees_equal(const Tree& actual, const Tree& expected, const std::string& drive)
 {
-    EXPECT_EQ(names_of(actual), names_of(expected)) << "drive " << drive;
+    EXPECT_EQ(names(actual), names(expected)) << "drive " << drive;
     for (const auto& [path, content] : expected) {
         if (actual.count(path)) {
             EXPECT_TRUE(actual.at(path) == content) << drive << ":" << path << " differs";
@@ -249,14 +238,13 @@ std::vector<InstallRun> dos_runs()
     return runs;
 }
 
-
 // The one diskette as a FAT image, with the DOS programs in place of the
 // host's: INSTALL.EXE, LAUNCHER.EXE, and the stand-in module for the rest.
 void make_dos_diskette(const std::string& image)
 {
     all_disk();
     test_files::run("rm -f '" + image + "' && mformat -C -f 1200 -v DISK1 -i '" + image + "' ::");
-    for (const std::string& name : names_of(all_disk())) {
+    for (const std::string& name : names(all_disk())) {
         std::string source = DISTRIBUTION + "/ALL/" + name;
         if (name == "INSTALL.EXE")
             source = build_dir() + "/dos/INSTALL.EXE";

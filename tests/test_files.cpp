@@ -94,6 +94,22 @@ void write_tree(const std::string& root, const Tree& tree)
     }
 }
 
+std::vector<std::string> names(const Tree& tree, const std::string& extension)
+{
+    std::vector<std::string> result;
+    for (const auto& [path, content] : tree)
+        if (path.size() >= extension.size() &&
+            path.compare(path.size() - extension.size(), extension.size(), extension) == 0)
+            result.push_back(path);
+    return result;
+}
+
+void make_distribution(const std::string& dir)
+{
+    run("'" + project_dir() + "/tools/make-distribution' '" + dir + "' '" + build_dir() +
+        "/host/tests/probe_module' '" + build_dir() + "/host/install' '" + build_dir() + "/host/launcher'");
+}
+
 std::string project_dir()
 {
     return PROJECT_DIR;

@@ -20,6 +20,12 @@ std::vector<std::string> lines(const std::string& text);   // CR LF or LF ends
 using Tree = std::map<std::string, std::string>;
 Tree read_tree(const std::string& root);
 void write_tree(const std::string& root, const Tree& tree);
+// The paths of a tree (sorted: a diskette's directory order), those
+// ending in `extension` when one is given.
+std::vector<std::string> names(const Tree& tree, const std::string& extension = "");
+
+// The sample distribution, with the host programs, into `dir`.
+void make_distribution(const std::string& dir);
 
 // The project's top directory and its build directory.
 std::string project_dir();
