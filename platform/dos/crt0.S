@@ -5,14 +5,24 @@
  * entered the same way from an .EXE (the MZ header points CS:IP and SS:SP
  * back at the PSP) and from a plain .COM image.
  *
- * The compiler's 16-bit code uses 32-bit registers, so an 80386 is needed.
- * Everything up to the processor check is plain 8086 code, so that an older
- * machine gets a message instead of a crash.
+ * The compiler's 16-bit code uses 32-bit registers, so it runs natively on
+ * an 80386 or later.  Everything up to the processor check is plain 8086
+ * code; on an 8086, 8088, 80186 or 80286 (or with the flag byte below set)
+ * the same code runs on the interpreter (interpreter.S), which the linker
+ * put behind the image: it is moved above the stack, where the program's
+ * memory ends on a 386, and entered at the program's first call.
  */
         .code16
         .section .startup, "ax"
         .globl  _start
 _start:
+        jmp     .Lcheck
+        /* Byte 2 of the image: nonzero runs the program on the interpreter
+           whatever the processor (the tests' copies set it). */
+        .globl  dos_interpreter_forced
+dos_interpreter_forced:
+        .byte   0
+.Lcheck:
         pushfw                          /* the flags as DOS left them */
         /* 8086/8088: flags bits 12-15 cannot be cleared. */
         pushfw
@@ -36,6 +46,8 @@ _start:
         /* Undo the test's IOPL, NT and IF: protected-mode code that the
            BIOS or a driver runs for us would trip over NT. */
         popfw
+        cmpb    $0, %cs:dos_interpreter_forced
+        jne     dos_start_interpreted
 
         /* From here on 386 code.  Clear the upper halves the compiler's
            addressing relies on; DOS leaves them as it found them. */
@@ -61,6 +73,9 @@ _start:
         movb    $0x4a, %ah
         int     $0x21
 
+        /* The interpreter starts the program here, with the set-up above
+           done by the 8086 code below. */
+.Lprogram:
         calll   dos_command_words       /* argc in EAX */
         pushl   dos_argv
         pushl   %eax
@@ -70,13 +85,34 @@ _start:
 
 .Lold_cpu:
         popfw
+        /* The same set-up in 8086 code, the interpreter kept too. */
+        .globl  dos_start_interpreted
+dos_start_interpreted:
         movw    %cs, %ax
         movw    %ax, %ds
-        movw    $.Lold_cpu_message, %dx
-        movb    $0x09, %ah
+        movw    %ax, %es
+        cli
+        movw    %ax, %ss
+        movw    $__stack_top, %sp
+        sti
+        /* The interpreter was loaded at the image's end, over the BSS and
+           maybe the stack; move it to its place above the stack, from the
+           top down since the two may overlap. */
+        movw    $__interpreter_bytes, %cx
+        movw    $__image_end - 1, %si
+        addw    %cx, %si
+        movw    $__interpreter_start - 1, %di
+        addw    %cx, %di
+        std
+        rep     movsb
+        cld
+        movw    $__bss_start, %di
+        movw    $__bss_end, %cx
+        subw    %di, %cx
+        xorb    %al, %al
+        rep     stosb
+        movw    $__interpreted_paragraphs, %bx
+        movb    $0x4a, %ah
         int     $0x21
-        movw    $0x4c01, %ax
-        int     $0x21
-
-.Lold_cpu_message:
-        .ascii  "This program needs an 80386 or later processor.\r\n$"
+        movw    $.Lprogram, %si         /* the guest's IP; its SP is ours */
+        jmp     interpreter_start

@@ -4,6 +4,13 @@
  * initial CS and SS are FFF0h: the loader adds the load segment (PSP + 10h),
  * which puts both back on the PSP.  Without its first 32 bytes the same file
  * is a valid .COM image.
+ *
+ * The interpreter for processors older than the 80386 (interpreter.S) is
+ * linked to run above the stack but stored behind the image, where the BSS
+ * and the stack later lie: on a 386 it costs nothing once the start-up code
+ * has zeroed the BSS and given back the memory beyond the stack; on an
+ * older processor the start-up code moves it up first.  DOS is asked for
+ * room for both at load time.
  */
 OUTPUT_FORMAT(elf32-i386)
 ENTRY(_start)
@@ -22,7 +29,7 @@ SECTIONS
         SHORT(__extra_paragraphs)                   /* minimum allocation */
         SHORT(__extra_paragraphs)                   /* maximum allocation */
         SHORT(0xfff0)                               /* SS, load-relative */
-        SHORT(__stack_top)                          /* SP */
+        SHORT(__memory_top)                         /* SP: clear of the interpreter */
         SHORT(0)                                    /* checksum */
         SHORT(0x100)                                /* IP */
         SHORT(0xfff0)                               /* CS, load-relative */
@@ -52,12 +59,23 @@ SECTIONS
     . += STACK_BYTES;
     __stack_top = .;
 
-    __file_bytes = 32 + __image_end - 0x100;
+    .interpreter : AT(__image_end - 0x100 + 32)
+    {
+        __interpreter_start = .;
+        *(.interpreter)
+    }
+    __interpreter_bytes = SIZEOF(.interpreter);
+    .interpreter_bss (NOLOAD) : { *(.interpreter_bss) }
+    . = ALIGN(16);
+    __memory_top = .;
+
+    __file_bytes = 32 + __image_end - 0x100 + __interpreter_bytes;
     __program_paragraphs = (__stack_top + 15) / 16;
-    __extra_paragraphs = (__stack_top - __image_end + 15) / 16;
+    __interpreted_paragraphs = __memory_top / 16;
+    __extra_paragraphs = (__memory_top - __image_end - __interpreter_bytes + 15) / 16;
 
     /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.dtors*) *(.fini_array*) }
 }
 
-ASSERT(__stack_top < 0x10000, "program does not fit one 64 KB segment")
+ASSERT(__memory_top < 0x10000, "program and interpreter do not fit one 64 KB segment")
 ASSERT(SIZEOF(.init_array) == 0, "static constructors are not supported")

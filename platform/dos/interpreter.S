@@ -1,0 +1,2012 @@
+/*
+ * An interpreter of the compiler's 80386 code for the 8086, 8088, 80186
+ * and 80286: the start-up code (crt0.S) enters it on those processors, and
+ * it runs the program from its first call with the 80386's real-mode
+ * semantics, 32-bit registers, operand- and address-size prefixes and all.
+ *
+ * Written in 8086 instructions only (the assembler refuses anything else).
+ * The linker puts it above the program's stack (dos.ld), in the program's
+ * one segment, so CS = DS = the guest's CS and the guest's code is fetched
+ * through DS:SI, SI being the guest's IP.  Guest memory operands are reached
+ * through ES:DI, and so are its registers (ES = DS, DI = the register's
+ * slot), so one load and one store serve both.  The interpreter has its
+ * own stack; the program's stack is guest memory.
+ *
+ * Flags: the 8086 computes them itself.  A 16-bit operation runs as the
+ * same 8086 instruction; a 32-bit one as two, low half then high half, and
+ * the flags are put together (CF, OF, SF from the high half, AF and PF from
+ * the low, ZF from both).  The arithmetic flags are kept as an 8086 flags
+ * word (aflags) that always says IF = 1, TF = 0, DF = 0, so that a
+ * conditional jump is the 8086's own after `popf`; the guest's IF, DF, IOPL
+ * and NT are kept apart (sflags).
+ *
+ * The table of instruction forms at the end is the one list of what it
+ * knows: the dispatch tables are made from it, tools/check-forms reads it
+ * to refuse an image with any other form, and the differential test
+ * (tests/interpreter_test.cpp) makes its cases from it.
+ */
+        .arch   i8086
+        .code16
+        .altmacro
+
+/* Offsets of the guest's registers in `regs`, in the processor's order. */
+#define EAX 0
+#define ECX 4
+#define EDX 8
+#define EBX 12
+#define ESP 16
+#define EBP 20
+#define ESI 24
+#define EDI 28
+#define ZERO 32                 /* a dword that stays 0 */
+/* Offsets of the segment registers in `sregs`. */
+#define S_ES 0
+#define S_CS 2
+#define S_SS 4
+#define S_DS 6
+#define NO_SEGMENT 0xff
+
+        .section .interpreter_bss, "aw", @nobits
+        .balign 4
+state:
+regs:           .skip 36
+sregs:          .skip 8
+aflags:         .skip 2
+sflags:         .skip 2
+osz:            .skip 1         /* operand size: 1, 2 or 4 bytes */
+asz:            .skip 1         /* 1 with the 67h prefix */
+segovr:         .skip 1         /* offset in sregs, or NO_SEGMENT */
+rep:            .skip 1         /* 1 with the F3h prefix */
+opcode:         .skip 1
+regf:           .skip 1         /* the ModR/M byte's reg field */
+nofault:        .skip 1         /* 1 while lea decodes */
+alu_op:         .skip 1
+insn_ip:        .skip 2
+ea_hi:          .skip 2
+target:         .skip 2
+saved_sp:       .skip 2
+resume_ip:      .skip 2
+int_ax:         .skip 2
+num:            .skip 8         /* multiply and divide */
+den:            .skip 4
+signs:          .skip 2
+        .balign 2
+state_end:
+        .skip   320
+stack_top:
+
+        .section .interpreter, "ax"
+
+/* ----- Entry and the main loop ------------------------------------------ */
+
+/* From crt0.S: SI = the guest's first IP, SP = its SP, CS = DS = ES = SS. */
+        .globl  interpreter_start
+interpreter_start:
+        movw    %sp, %dx
+        movw    $stack_top, %sp
+        movw    $state, %di
+        movw    $state_end - state, %cx
+        xorb    %al, %al
+        rep     stosb
+        movw    %dx, regs + ESP
+        movw    %cs, %ax
+        movw    %ax, sregs + S_ES
+        movw    %ax, sregs + S_CS
+        movw    %ax, sregs + S_SS
+        movw    %ax, sregs + S_DS
+        movw    $0x0202, aflags
+        movw    $0x0200, sflags
+
+next:   movw    %si, insn_ip
+        movw    $2, osz                 /* osz = 2, asz = 0 */
+        movw    $NO_SEGMENT, segovr     /* segovr = none, rep = 0 */
+fetch:  lodsb
+        movb    %al, opcode
+        movb    %al, %bl
+        xorb    %bh, %bh
+        movb    optable(%bx), %bl
+dispatch:
+        testb   $0x80, %bl
+        jnz     1f
+        shlw    %bx
+        jmp     *handlers(%bx)
+        /* A group: the ModR/M byte's reg field picks the member. */
+1:      andb    $0x7f, %bl
+        movb    $3, %cl
+        shlw    %cl, %bx
+        movb    (%si), %al
+        andb    $0x38, %al
+        shrb    %cl, %al
+        xorb    %ah, %ah
+        addw    %ax, %bx
+        movb    grptable(%bx), %bl
+        xorb    %bh, %bh
+        shlw    %bx
+        jmp     *handlers(%bx)
+
+h_opsize:
+        movb    $4, osz
+        jmp     fetch
+h_adsize:
+        movb    $1, asz
+        jmp     fetch
+h_segment:
+        movb    opcode, %al
+        movb    $2, %cl
+        shrb    %cl, %al
+        andb    $6, %al
+        movb    %al, segovr
+        jmp     fetch
+h_rep:
+        movb    $1, rep
+        jmp     fetch
+h_0f:   lodsb
+        movb    %al, opcode
+        subb    $0x80, %al
+        cmpb    $0x40, %al
+        jae     h_bad
+        movb    %al, %bl
+        xorb    %bh, %bh
+        movb    optable_0f(%bx), %bl
+        jmp     dispatch
+
+/* ----- Ending the program ----------------------------------------------- */
+
+h_bad:  movw    $msg_unknown, %dx
+        jmp     fail
+fault_address:
+        movw    $msg_address, %dx
+fail:   pushw   %cs
+        popw    %ds
+        movb    $0x09, %ah
+        int     $0x21
+        movw    insn_ip, %si
+        movb    $4, %cl
+1:      lodsb                           /* the instruction's first bytes */
+        call    print_hex
+        decb    %cl
+        jnz     1b
+        movw    $msg_at, %dx
+        movb    $0x09, %ah
+        int     $0x21
+        movw    insn_ip, %ax
+        xchgb   %al, %ah
+        call    print_hex
+        xchgb   %al, %ah
+        call    print_hex
+        movw    $msg_end, %dx
+        movb    $0x09, %ah
+        int     $0x21
+        movw    $0x4cff, %ax
+        int     $0x21
+
+/* Prints AL as two hex digits. */
+print_hex:
+        pushw   %ax
+        pushw   %cx
+        movb    $4, %cl
+        pushw   %ax
+        shrb    %cl, %al
+        call    1f
+        popw    %ax
+        call    1f
+        popw    %cx
+        popw    %ax
+        ret
+1:      andb    $0x0f, %al
+        addb    $0x30, %al
+        cmpb    $0x39, %al
+        jbe     2f
+        addb    $7, %al
+2:      movb    %al, %dl
+        movb    $0x02, %ah
+        int     $0x21
+        ret
+
+msg_unknown:    .ascii  "Instruction unknown to the interpreter:$"
+msg_address:    .ascii  "Memory access beyond the 64 KB segment:$"
+msg_at:         .ascii  " at $"
+msg_end:        .ascii  "\r\n$"
+
+/* ----- Operands --------------------------------------------------------- */
+
+/* BX = address of register BL (0-7) at the operand size. */
+reg_slot:
+        andw    $7, %bx
+        shlw    %bx
+        shlw    %bx
+        cmpb    $1, osz
+        jne     1f
+        cmpw    $16, %bx
+        jb      1f
+        subw    $15, %bx                /* AH, CH, DH, BH */
+1:      addw    $regs, %bx
+        ret
+
+/* Decodes a ModR/M byte and what follows it: BX = the register its reg
+   field names, ES:DI = the operand its r/m part names (a register or guest
+   memory), regf = the reg field, ea_hi = the effective address's upper
+   half.  An address above FFFFh ends the program, as it faults on a 386. */
+modrm:  lodsb
+        movb    %al, %ah
+        movb    %al, %bl
+        movb    $3, %cl
+        shrb    %cl, %bl
+        andb    $7, %bl
+        movb    %bl, regf
+        pushw   %ax
+        call    reg_slot
+        popw    %ax
+        cmpb    $0xc0, %al
+        jb      1f
+        pushw   %bx
+        movb    %al, %bl
+        call    reg_slot
+        movw    %bx, %di
+        popw    %bx
+        pushw   %ds
+        popw    %es
+        ret
+1:      pushw   %bx
+        movw    $S_DS, %bp
+        xorw    %cx, %cx
+        cmpb    $0, asz
+        jne     ea32
+        /* 16-bit addressing: two registers (or one and ZERO) and a displacement. */
+        movb    %al, %bl
+        andw    $7, %bx
+        shlw    %bx
+        movw    ea16_regs(%bx), %dx
+        movb    %dl, %bl
+        movb    $0, %bh
+        movw    regs(%bx), %di
+        movb    %dh, %bl
+        addw    regs(%bx), %di
+        cmpb    $EBP, %dl
+        jne     2f
+        movw    $S_SS, %bp
+2:      andb    $0xc0, %al
+        jz      3f
+        cmpb    $0x40, %al
+        je      4f
+        lodsw
+        addw    %ax, %di
+        jmp     ea_done
+4:      lodsb
+        cbw
+        addw    %ax, %di
+        jmp     ea_done
+3:      andb    $7, %ah
+        cmpb    $6, %ah
+        jne     ea_done
+        lodsw                           /* [disp16] */
+        movw    %ax, %di
+        movw    $S_DS, %bp
+        jmp     ea_done
+
+        /* 32-bit addressing: CX:DI = base + index * scale + displacement. */
+ea32:   xorw    %di, %di
+        movb    %ah, %al
+        andb    $7, %al
+        cmpb    $4, %al
+        je      2f
+        cmpb    $5, %al
+        jne     1f
+        testb   $0xc0, %ah
+        jnz     1f
+        jmp     ea_disp32               /* [disp32] */
+1:      call    add_base
+        jmp     ea_disp
+2:      lodsb                           /* the SIB byte */
+        pushw   %ax
+        movb    %al, %bl
+        movb    $3, %cl
+        shrb    %cl, %bl
+        andw    $7, %bx
+        xorw    %cx, %cx
+        cmpb    $4, %bl
+        je      4f                      /* no index */
+        shlw    %bx
+        shlw    %bx
+        movw    regs(%bx), %di
+        movw    regs + 2(%bx), %cx
+        andb    $0xc0, %al
+3:      jz      4f
+        shlw    %di
+        rclw    %cx
+        subb    $0x40, %al
+        jmp     3b
+4:      popw    %ax
+        andb    $7, %al
+        cmpb    $5, %al
+        jne     5f
+        testb   $0xc0, %ah
+        jz      ea_disp32               /* no base: disp32 */
+5:      call    add_base
+ea_disp:
+        movb    %ah, %al
+        andb    $0xc0, %al
+        jz      ea_done
+        cmpb    $0x40, %al
+        jne     ea_disp32
+        lodsb
+        cbw
+        cwd
+        addw    %ax, %di
+        adcw    %dx, %cx
+        jmp     ea_done
+ea_disp32:
+        lodsw
+        addw    %ax, %di
+        lodsw
+        adcw    %ax, %cx
+ea_done:
+        movw    %cx, ea_hi
+        cmpb    $0, nofault
+        jne     1f
+        jcxz    1f
+        jmp     fault_address
+1:      movb    segovr, %bl
+        cmpb    $NO_SEGMENT, %bl
+        jne     2f
+        movw    %bp, %bx
+2:      xorb    %bh, %bh
+        movw    sregs(%bx), %es
+        popw    %bx
+        ret
+
+/* CX:DI += register AL (0-7); ESP and EBP make SS the default segment. */
+add_base:
+        pushw   %bx
+        movb    %al, %bl
+        andw    $7, %bx
+        shlw    %bx
+        shlw    %bx
+        addw    regs(%bx), %di
+        adcw    regs + 2(%bx), %cx
+        cmpb    $4, %al
+        je      1f
+        cmpb    $5, %al
+        jne     2f
+1:      movw    $S_SS, %bp
+2:      popw    %bx
+        ret
+
+/* The two registers of each 16-bit r/m, as offsets in regs. */
+ea16_regs:
+        .byte   EBX, ESI, EBX, EDI, EBP, ESI, EBP, EDI
+        .byte   ESI, ZERO, EDI, ZERO, EBP, ZERO, EBX, ZERO
+
+/* DX:AX = the operand at ES:DI, zero-extended. */
+load:   cmpb    $2, osz
+        jb      2f
+        je      1f
+        cmpw    $0xfffc, %di
+        ja      fault_address
+        movw    %es:(%di), %ax
+        movw    %es:2(%di), %dx
+        ret
+1:      cmpw    $0xfffe, %di
+        ja      fault_address
+        movw    %es:(%di), %ax
+        xorw    %dx, %dx
+        ret
+2:      movb    %es:(%di), %al
+        xorb    %ah, %ah
+        xorw    %dx, %dx
+        ret
+
+/* The operand at ES:DI = DX:AX. */
+store:  cmpb    $2, osz
+        jb      2f
+        je      1f
+        cmpw    $0xfffc, %di
+        ja      fault_address
+        movw    %ax, %es:(%di)
+        movw    %dx, %es:2(%di)
+        ret
+1:      cmpw    $0xfffe, %di
+        ja      fault_address
+        movw    %ax, %es:(%di)
+        ret
+2:      movb    %al, %es:(%di)
+        ret
+
+/* DX:AX = the register at BX, zero-extended. */
+rd:     movw    (%bx), %ax
+        movw    2(%bx), %dx
+        cmpb    $4, osz
+        je      1f
+        xorw    %dx, %dx
+        cmpb    $2, osz
+        je      1f
+        xorb    %ah, %ah
+1:      ret
+
+/* The register at BX = DX:AX. */
+wr:     cmpb    $2, osz
+        jb      1f
+        movw    %ax, (%bx)
+        je      2f
+        movw    %dx, 2(%bx)
+2:      ret
+1:      movb    %al, (%bx)
+        ret
+
+/* DX:AX = an immediate of the operand size; imm8s: a sign-extended byte. */
+imm:    cmpb    $2, osz
+        jb      2f
+        lodsw
+        je      1f
+        movw    %ax, %dx
+        lodsw
+        xchgw   %ax, %dx
+        ret
+1:      xorw    %dx, %dx
+        ret
+2:      lodsb
+        xorb    %ah, %ah
+        xorw    %dx, %dx
+        ret
+imm8s:  lodsb
+        cbw
+        cwd
+        ret
+
+/* ES:DI = the guest's register AL (0-7). */
+reg_operand:
+        movb    %al, %bl
+        call    reg_slot
+        movw    %bx, %di
+        pushw   %ds
+        popw    %es
+        ret
+
+/* An operand size of one byte when the opcode's low bit is clear. */
+byte_if_even:
+        testb   $1, opcode
+        jnz     1f
+        movb    $1, osz
+1:      ret
+
+/* ----- Arithmetic and logic --------------------------------------------- */
+
+/* 00-3D: the eight operations in their six forms. */
+h_alu:  call    byte_if_even
+        movb    opcode, %al
+        movb    %al, %cl
+        shrb    %cl                     /* the operation */
+        shrb    %cl
+        shrb    %cl
+        andb    $7, %cl
+        andb    $7, %al
+        cmpb    $4, %al
+        jae     2f
+        pushw   %ax
+        pushw   %cx
+        call    modrm
+        popw    %cx
+        popw    %ax
+        testb   $2, %al
+        jnz     1f
+        call    rd                      /* r/m = r/m op reg */
+        jmp     alu_src
+1:      pushw   %bx                     /* reg = reg op r/m */
+        call    load
+        popw    %di
+        pushw   %ds
+        popw    %es
+        jmp     alu_src
+2:      call    imm                     /* accumulator = accumulator op imm */
+        movw    $regs, %di
+        pushw   %ds
+        popw    %es
+alu_src:
+        movw    %ax, %bx
+        movw    %dx, %bp
+alu_next:
+        call    alu
+        jmp     next
+
+/* 80, 81, 83: r/m = r/m op immediate. */
+h_grp1: call    byte_if_even
+        call    modrm
+        cmpb    $0x83, opcode
+        je      1f
+        call    imm
+        jmp     2f
+1:      call    imm8s
+2:      movb    regf, %cl
+        jmp     alu_src
+
+/* 84, 85, A8, A9, F6/0, F7/0: the flags of AND. */
+h_test: call    byte_if_even
+        movb    opcode, %al
+        cmpb    $0xa8, %al
+        jae     1f
+        call    modrm
+        call    rd
+        jmp     3f
+1:      cmpb    $0xf6, %al
+        jae     2f
+        call    imm
+        movw    $regs, %di
+        pushw   %ds
+        popw    %es
+        jmp     3f
+2:      call    modrm
+        call    imm
+3:      movb    $8, %cl
+        jmp     alu_src
+
+/* Operation CL (0-7: add or adc sbb and sub xor cmp; 8: test) on the
+   operand at ES:DI and BP:BX, the result stored but for cmp and test.
+   alu_values: with the operand's value already in DX:AX. */
+alu:    pushw   %cx
+        call    load
+        popw    %cx
+alu_values:
+        movb    %cl, alu_op
+        xorb    %ch, %ch
+        cmpb    $4, osz
+        je      2f
+        shlw    %cx
+        shlw    %cx
+        addw    $alu16, %cx
+        cmpb    $1, osz
+        jne     1f
+        addw    $alu8 - alu16, %cx
+1:      movw    %cx, target
+        pushw   aflags                  /* the guest's CF, for adc and sbb */
+        popfw
+        call    *target
+        pushfw
+        popw    aflags
+        jmp     3f
+2:      shlw    %cx
+        shlw    %cx
+        shlw    %cx
+        addw    $alu32, %cx
+        movw    %cx, target
+        pushw   aflags
+        popfw
+        call    *target                 /* CX = the low half's flags */
+        pushfw
+        popw    %bx
+        call    combine
+3:      cmpb    $7, alu_op
+        jae     4f
+        call    store
+4:      ret
+
+/* aflags = the flags of a 32-bit result from those of its halves: BX
+   (high half) and CX (low half). */
+combine:
+        movw    %bx, %bp
+        andw    %cx, %bp
+        andw    $0x0040, %bp            /* ZF: both halves zero */
+        andw    $0x0014, %cx            /* AF, PF: the low half's */
+        andw    $0xffab, %bx            /* CF, SF, OF: the high half's */
+        orw     %cx, %bx
+        orw     %bp, %bx
+        movw    %bx, aflags
+        ret
+
+        .macro  alu8_op lo
+        \lo     %bl, %al
+        ret
+        nop
+        .endm
+        .macro  alu16_op lo
+        \lo     %bx, %ax
+        ret
+        nop
+        .endm
+        .macro  alu32_op lo, hi
+        \lo     %bx, %ax
+        pushfw
+        popw    %cx
+        \hi     %bp, %dx
+        ret
+        nop
+        .endm
+alu8:   alu8_op addb
+        alu8_op orb
+        alu8_op adcb
+        alu8_op sbbb
+        alu8_op andb
+        alu8_op subb
+        alu8_op xorb
+        alu8_op subb
+        alu8_op andb
+alu16:  alu16_op addw
+        alu16_op orw
+        alu16_op adcw
+        alu16_op sbbw
+        alu16_op andw
+        alu16_op subw
+        alu16_op xorw
+        alu16_op subw
+        alu16_op andw
+alu32:  alu32_op addw, adcw
+        alu32_op orw, orw
+        alu32_op adcw, adcw
+        alu32_op sbbw, sbbw
+        alu32_op andw, andw
+        alu32_op subw, sbbw
+        alu32_op xorw, xorw
+        alu32_op subw, sbbw
+        alu32_op andw, andw
+        .if     alu16 - alu8 != 36 || . - alu32 != 72
+        .error  "ALU stubs are not 4 and 8 bytes long"
+        .endif
+
+/* 40-4F, FE/0-1, FF/0-1: inc and dec, CF kept. */
+h_incdec_reg:
+        movb    opcode, %al
+        call    reg_operand
+        jmp     1f
+h_incdec:
+        call    byte_if_even
+        call    modrm
+1:      movb    $0, %cl                 /* add */
+        movb    opcode, %al
+        cmpb    $0x48, %al
+        jb      2f
+        cmpb    $0x50, %al
+        jb      3f
+        testb   $1, regf
+        jz      2f
+3:      movb    $5, %cl                 /* sub */
+2:      movw    $1, %bx
+        xorw    %bp, %bp
+        pushw   aflags
+        call    alu
+        popw    %ax
+        andw    $1, %ax
+        andw    $0xfffe, aflags
+        orw     %ax, aflags
+        jmp     next
+
+/* F6/2, F7/2: not.  F6/3, F7/3: neg. */
+h_not:  call    byte_if_even
+        call    modrm
+        call    load
+        notw    %ax
+        notw    %dx
+        call    store
+        jmp     next
+h_neg:  call    byte_if_even
+        call    modrm
+        call    load
+        movw    %ax, %bx
+        movw    %dx, %bp
+        xorw    %ax, %ax
+        xorw    %dx, %dx
+        movb    $5, %cl
+        call    alu_values
+        jmp     next
+
+/* ----- Moves ------------------------------------------------------------ */
+
+h_mov_rm_r:                             /* 88, 89 */
+        call    byte_if_even
+        call    modrm
+        call    rd
+        call    store
+        jmp     next
+h_mov_r_rm:                             /* 8A, 8B */
+        call    byte_if_even
+        call    modrm
+        call    load
+        call    wr
+        jmp     next
+h_mov_r_imm:                            /* B0-BF */
+        movb    opcode, %bl
+        testb   $8, %bl
+        jnz     1f
+        movb    $1, osz
+1:      call    reg_slot
+        call    imm
+        call    wr
+        jmp     next
+h_mov_rm_imm:                           /* C6/0, C7/0 */
+        call    byte_if_even
+        call    modrm
+        call    imm
+        call    store
+        jmp     next
+h_mov_moffs:                            /* A0-A3 */
+        call    byte_if_even
+        lodsw
+        movw    %ax, %di
+        cmpb    $0, asz
+        je      1f
+        lodsw
+        testw   %ax, %ax
+        jz      1f
+        jmp     fault_address
+1:      movb    segovr, %bl
+        cmpb    $NO_SEGMENT, %bl
+        jne     2f
+        movb    $S_DS, %bl
+2:      xorb    %bh, %bh
+        movw    sregs(%bx), %es
+        movw    $regs, %bx
+        testb   $2, opcode
+        jnz     3f
+        call    load
+        call    wr
+        jmp     next
+3:      call    rd
+        call    store
+        jmp     next
+h_mov_from_sreg:                        /* 8C */
+        movb    $2, osz
+        call    modrm
+        movb    regf, %bl
+        andw    $3, %bx
+        shlw    %bx
+        movw    sregs(%bx), %ax
+        call    store
+        jmp     next
+h_mov_to_sreg:                          /* 8E */
+        movb    $2, osz
+        call    modrm
+        call    load
+        movb    regf, %bl
+        andw    $3, %bx
+        shlw    %bx
+        movw    %ax, sregs(%bx)
+        jmp     next
+h_lea:  movb    $1, nofault             /* 8D */
+        call    modrm
+        movb    $0, nofault
+        movw    %di, %ax
+        movw    ea_hi, %dx
+        call    wr
+        jmp     next
+h_movx: movb    osz, %al                /* 0F B6, B7, BE, BF */
+        pushw   %ax
+        movb    $1, %al
+        testb   $1, opcode
+        jz      1f
+        movb    $2, %al
+1:      movb    %al, osz
+        call    modrm
+        call    load
+        testb   $8, opcode
+        jz      3f
+        cmpb    $1, osz
+        jne     2f
+        cbw
+2:      cwd
+3:      popw    %cx
+        movb    %cl, osz
+        movb    regf, %bl
+        call    reg_slot
+        call    wr
+        jmp     next
+h_cbw:  cmpb    $4, osz                 /* 98 */
+        je      1f
+        movb    regs + EAX, %al
+        cbw
+        movw    %ax, regs + EAX
+        jmp     next
+1:      movw    regs + EAX, %ax
+        cwd
+        movw    %dx, regs + EAX + 2
+        jmp     next
+h_cwd:  movw    regs + EAX, %ax         /* 99 */
+        cmpb    $4, osz
+        jne     1f
+        movw    regs + EAX + 2, %ax
+        cwd
+        movw    %dx, regs + EDX + 2
+1:      cwd
+        movw    %dx, regs + EDX
+        jmp     next
+
+/* ----- The stack -------------------------------------------------------- */
+
+/* Pushes DX:AX (2 or 4 bytes) onto the guest's stack at SS:SP. */
+push_value:
+        movw    sregs + S_SS, %es
+        movw    regs + ESP, %di
+        cmpb    $4, osz
+        je      1f
+        decw    %di
+        decw    %di
+        movw    %ax, %es:(%di)
+        jmp     2f
+1:      subw    $4, %di
+        movw    %ax, %es:(%di)
+        movw    %dx, %es:2(%di)
+2:      movw    %di, regs + ESP
+        ret
+
+/* DX:AX = a value popped off the guest's stack. */
+pop_value:
+        movw    sregs + S_SS, %es
+        movw    regs + ESP, %di
+        movw    %es:(%di), %ax
+        xorw    %dx, %dx
+        cmpb    $4, osz
+        jne     1f
+        movw    %es:2(%di), %dx
+        incw    %di
+        incw    %di
+1:      incw    %di
+        incw    %di
+        movw    %di, regs + ESP
+        ret
+
+h_push_reg:                             /* 50-57 */
+        movb    opcode, %bl
+        call    reg_slot
+        call    rd
+        call    push_value
+        jmp     next
+h_pop_reg:                              /* 58-5F */
+        call    pop_value
+        movb    opcode, %bl
+        call    reg_slot
+        call    wr
+        jmp     next
+h_push_imm:                             /* 68, 6A */
+        cmpb    $0x6a, opcode
+        je      1f
+        call    imm
+        jmp     2f
+1:      call    imm8s
+2:      call    push_value
+        jmp     next
+h_push_rm:                              /* FF/6 */
+        call    modrm
+        call    load
+        call    push_value
+        jmp     next
+h_pop_rm:                               /* 8F/0: the address after the pop */
+        call    pop_value
+        pushw   %ax
+        pushw   %dx
+        call    modrm
+        popw    %dx
+        popw    %ax
+        call    store
+        jmp     next
+sreg_of_opcode:                         /* BX = offset in sregs of 06-1F's */
+        movb    opcode, %bl
+        movb    $2, %cl
+        shrb    %cl, %bl
+        andw    $6, %bx
+        ret
+h_push_sreg:                            /* 06, 0E, 16, 1E */
+        call    sreg_of_opcode
+        movw    sregs(%bx), %ax
+        xorw    %dx, %dx
+        call    push_value
+        jmp     next
+h_pop_sreg:                             /* 07, 17, 1F */
+        call    pop_value
+        call    sreg_of_opcode
+        movw    %ax, sregs(%bx)
+        jmp     next
+h_pusha:                                /* 60 */
+        movw    regs + ESP, %cx
+        movw    $regs, %bx
+1:      call    rd
+        cmpw    $regs + ESP, %bx
+        jne     2f
+        movw    %cx, %ax                /* SP as it was */
+2:      pushw   %bx
+        pushw   %cx
+        call    push_value
+        popw    %cx
+        popw    %bx
+        addw    $4, %bx
+        cmpw    $regs + 32, %bx
+        jne     1b
+        jmp     next
+h_popa:                                 /* 61 */
+        movw    $regs + EDI, %bx
+1:      pushw   %bx
+        call    pop_value
+        popw    %bx
+        cmpw    $regs + ESP, %bx
+        je      2f
+        call    wr
+2:      subw    $4, %bx
+        cmpw    $regs - 4, %bx
+        jne     1b
+        jmp     next
+h_pushf:                                /* 9C */
+        movw    aflags, %ax
+        andw    $0x08d5, %ax
+        orw     sflags, %ax
+        orb     $2, %al
+        xorw    %dx, %dx
+        call    push_value
+        jmp     next
+h_popf:                                 /* 9D */
+        call    pop_value
+        movw    %ax, %bx
+        andw    $0x08d5, %ax
+        orw     $0x0202, %ax
+        movw    %ax, aflags
+        andw    $0x7700, %bx
+        movw    %bx, sflags
+        jmp     next
+
+/* ----- Jumps, calls and returns ------------------------------------------ */
+
+/* AL = 1 when condition AL (0-15, as in 70-7F) holds, else 0. */
+condition:
+        andw    $15, %ax
+        shlw    %ax
+        shlw    %ax
+        addw    $conditions, %ax
+        movw    %ax, %bx
+        pushw   aflags
+        popfw
+        jmp     *%bx
+        /* For each condition: j<cc> to `holds`, else jmp to `fails`. */
+conditions:
+        .set    k, 0
+        .rept   16
+        .byte   0x70 + k, 62 - 4 * k, 0xeb, 63 - 4 * k
+        .set    k, k + 1
+        .endr
+holds:  movb    $1, %al
+        ret
+fails:  movb    $0, %al
+        ret
+        .if     holds - conditions != 64 || fails - holds != 3
+        .error  "condition stubs misplaced"
+        .endif
+
+h_jcc:  movb    opcode, %al             /* 70-7F, 0F 80-8F */
+        call    condition
+        pushw   %ax
+        cmpb    $0x80, opcode
+        jae     1f
+        call    imm8s
+        jmp     2f
+1:      call    imm
+2:      popw    %cx
+        testb   %cl, %cl
+        jz      3f
+        addw    %ax, %si
+3:      jmp     next
+h_setcc:                                /* 0F 90-9F */
+        movb    $1, osz
+        call    modrm
+        movb    opcode, %al
+        call    condition
+        call    store
+        jmp     next
+h_jmp_short:                            /* EB */
+        call    imm8s
+        addw    %ax, %si
+        jmp     next
+h_jmp:  call    imm                     /* E9 */
+        addw    %ax, %si
+        jmp     next
+h_call: call    imm                     /* E8 */
+        pushw   %ax
+        movw    %si, %ax
+        xorw    %dx, %dx
+        call    push_value
+        popw    %ax
+        addw    %ax, %si
+        jmp     next
+h_call_rm:                              /* FF/2 */
+        call    modrm
+        call    load
+        pushw   %ax
+        movw    %si, %ax
+        xorw    %dx, %dx
+        call    push_value
+        popw    %si
+        jmp     next
+h_jmp_rm:                               /* FF/4 */
+        call    modrm
+        call    load
+        movw    %ax, %si
+        jmp     next
+h_ret:  xorw    %cx, %cx                /* C3, C2 */
+        cmpb    $0xc2, opcode
+        jne     1f
+        lodsw
+        movw    %ax, %cx
+1:      pushw   %cx
+        call    pop_value
+        movw    %ax, %si
+        popw    %cx
+        addw    %cx, regs + ESP
+        jmp     next
+h_leave:                                /* C9 */
+        movw    regs + EBP, %ax
+        movw    %ax, regs + ESP
+        call    pop_value
+        movw    $regs + EBP, %bx
+        call    wr
+        jmp     next
+
+/* ----- Interrupts ------------------------------------------------------- */
+
+h_int:  lodsb                           /* CD */
+/* Runs INT AL with the guest's 16-bit registers, segment registers and
+   flags, then goes on at SI.  DOS 2.x returns from EXEC with SS:SP and
+   every other register but CS:IP destroyed, so SS:SP is restored through
+   CS first. */
+do_int: movb    %al, int_instruction + 1
+        movw    %si, resume_ip
+        movw    aflags, %ax
+        andw    $0x08d5, %ax
+        movw    sflags, %bx
+        andw    $0x0400, %bx            /* DF */
+        orw     %bx, %ax
+        orw     $0x0202, %ax
+        pushw   %ax
+        pushw   sregs + S_DS
+        movw    sregs + S_ES, %es
+        movw    regs + EBX, %bx
+        movw    regs + ECX, %cx
+        movw    regs + EDX, %dx
+        movw    regs + EBP, %bp
+        movw    regs + ESI, %si
+        movw    regs + EDI, %di
+        movw    regs + EAX, %ax
+        popw    %ds
+        popfw
+        movw    %sp, %cs:saved_sp
+        jmp     int_instruction         /* past what the 8088 prefetched */
+int_instruction:
+        int     $0x21
+        movw    %ax, %cs:int_ax
+        movw    %cs, %ax
+        cli
+        movw    %ax, %ss
+        movw    %cs:saved_sp, %sp
+        sti
+        pushfw
+        pushw   %ds
+        movw    %ax, %ds
+        popw    sregs + S_DS
+        movw    %es, sregs + S_ES
+        movw    %bx, regs + EBX
+        movw    %cx, regs + ECX
+        movw    %dx, regs + EDX
+        movw    %bp, regs + EBP
+        movw    %si, regs + ESI
+        movw    %di, regs + EDI
+        movw    int_ax, %ax
+        movw    %ax, regs + EAX
+        popw    %ax
+        andw    $0xf8ff, %ax            /* TF, IF, DF: the interpreter's */
+        orw     $0x0200, %ax
+        movw    %ax, aflags
+        cld
+        movw    resume_ip, %si
+        jmp     next
+
+/* A divide error: INT 0 with the IP of the divide, as a 386 faults. */
+divide_error:
+        movw    insn_ip, %si
+        movb    $0, %al
+        jmp     do_int
+
+/* ----- Processor flags -------------------------------------------------- */
+
+h_cli:  andb    $0xfd, sflags + 1       /* FA */
+        jmp     next
+h_sti:  orb     $0x02, sflags + 1       /* FB */
+        jmp     next
+h_cld:  andb    $0xfb, sflags + 1       /* FC */
+        jmp     next
+h_std:  orb     $0x04, sflags + 1       /* FD */
+        jmp     next
+h_nop:  jmp     next                    /* 90 */
+
+/* ----- Strings ---------------------------------------------------------- */
+
+/* CX = the count (1, or CX with rep); DF set as the guest's. */
+string_start:
+        movw    $1, %cx
+        cmpb    $0, rep
+        je      1f
+        movw    regs + ECX, %cx
+1:      movw    regs + EDI, %di
+        movw    sregs + S_ES, %es
+        testb   $0x04, sflags + 1
+        jz      2f
+        std
+2:      ret
+string_end:
+        cld
+        movw    %di, regs + EDI
+        cmpb    $0, rep
+        je      1f
+        movw    %cx, regs + ECX
+1:      jmp     next
+
+h_stos: call    byte_if_even            /* AA, AB */
+        call    string_start
+        movw    regs + EAX, %ax
+        movw    regs + EAX + 2, %dx
+        cmpb    $2, osz
+        ja      2f
+        je      1f
+        rep     stosb
+        jmp     string_end
+1:      rep     stosw
+        jmp     string_end
+2:      movw    $4, %bx
+        testb   $0x04, sflags + 1
+        jz      3f
+        negw    %bx
+3:      jcxz    5f
+4:      movw    %ax, %es:(%di)
+        movw    %dx, %es:2(%di)
+        addw    %bx, %di
+        loop    4b
+5:      jmp     string_end
+
+h_movs: call    byte_if_even            /* A4, A5 */
+        call    string_start
+        movb    segovr, %bl
+        cmpb    $NO_SEGMENT, %bl
+        jne     1f
+        movb    $S_DS, %bl
+1:      xorb    %bh, %bh
+        pushw   %si
+        movw    regs + ESI, %si
+        pushw   sregs(%bx)
+        cmpb    $2, osz
+        popw    %ds
+        ja      3f
+        je      2f
+        rep     movsb
+        jmp     5f
+2:      rep     movsw
+        jmp     5f
+3:      shlw    %cx                     /* two words a dword */
+        testb   $0x04, %cs:sflags + 1
+        jz      4f
+        incw    %si                     /* downwards: high word first */
+        incw    %si
+        incw    %di
+        incw    %di
+        rep     movsw
+        decw    %si
+        decw    %di
+        decw    %si
+        decw    %di
+        jmp     5f
+4:      rep     movsw
+5:      pushw   %cs
+        popw    %ds
+        movw    %si, regs + ESI
+        popw    %si
+        jmp     string_end
+
+/* ----- Shifts ----------------------------------------------------------- */
+
+/* C0, C1, D0-D3 /4 shl, /5 shr, /7 sar.  The count is taken modulo 32 as
+   on a 386; a count of 0 changes nothing, flags included. */
+h_shift:
+        call    byte_if_even
+        call    modrm
+        movb    opcode, %al
+        movb    $1, %cl
+        cmpb    $0xd0, %al
+        jae     1f
+        lodsb
+        movb    %al, %cl
+        jmp     2f
+1:      cmpb    $0xd2, %al
+        jb      2f
+        movb    regs + ECX, %cl
+2:      andb    $31, %cl
+        jnz     3f
+        jmp     next
+3:      pushw   %cx
+        call    load
+        popw    %cx
+        movb    regf, %bl
+        cmpb    $4, osz
+        je      shift32
+        cmpb    $2, osz
+        je      5f
+        cmpb    $4, %bl                 /* a byte */
+        jne     4f
+        shlb    %cl, %al
+        jmp     8f
+4:      cmpb    $5, %bl
+        jne     41f
+        shrb    %cl, %al
+        jmp     8f
+41:     sarb    %cl, %al
+        jmp     8f
+5:      cmpb    $4, %bl                 /* a word */
+        jne     6f
+        shlw    %cl, %ax
+        jmp     8f
+6:      cmpb    $5, %bl
+        jne     7f
+        shrw    %cl, %ax
+        jmp     8f
+7:      sarw    %cl, %ax
+8:      pushfw
+        popw    aflags
+        call    store
+        jmp     next
+        /* A dword, one bit at a time: BX = the flags of the last step's
+           second instruction (CF), BP = those that give OF. */
+shift32:
+        xorb    %ch, %ch
+        cmpb    $4, %bl
+        jne     2f
+1:      shlw    %ax
+        rclw    %dx
+        loop    1b
+        pushfw
+        popw    %bx
+        movw    %bx, %bp
+        jmp     shift_flags
+2:      cmpb    $5, %bl
+        jne     4f
+3:      shrw    %dx
+        pushfw
+        popw    %bp
+        rcrw    %ax
+        loop    3b
+        jmp     5f
+4:      sarw    %dx
+        pushfw
+        popw    %bp
+        rcrw    %ax
+        loop    4b
+5:      pushfw
+        popw    %bx
+shift_flags:
+        andw    $0x0001, %bx
+        andw    $0x0800, %bp
+        orw     %bp, %bx
+        pushw   %bx
+        pushw   %ax
+        pushw   %dx
+        call    szp32
+        popw    %dx
+        popw    %ax
+        popw    %bx
+        orw     %bx, aflags
+        call    store
+        jmp     next
+
+/* aflags = SF, ZF and PF of DX:AX, CF = OF = 0. */
+szp32:  orw     %ax, %ax
+        pushfw
+        popw    %cx
+        orw     %dx, %dx
+        pushfw
+        popw    %bx
+        jmp     combine
+
+/* ----- Multiply and divide ---------------------------------------------- */
+
+/* num (64 bits) = the product of the dwords num and den, unsigned. */
+multiply:
+        movw    num, %ax
+        mulw    den
+        pushw   %ax
+        pushw   %dx
+        movw    num + 2, %ax
+        mulw    den + 2
+        movw    %ax, %bx
+        movw    %dx, %cx
+        movw    num, %ax
+        mulw    den + 2
+        movw    %ax, %di
+        movw    %dx, %bp
+        movw    num + 2, %ax
+        mulw    den
+        addw    %ax, %di
+        adcw    %dx, %bp
+        adcw    $0, %cx
+        popw    %ax                     /* high word of the low product */
+        addw    %ax, %di
+        adcw    %bp, %bx
+        adcw    $0, %cx
+        popw    num
+        movw    %di, num + 2
+        movw    %bx, num + 4
+        movw    %cx, num + 6
+        ret
+/* The same, signed: the high half less each factor whose partner is negative. */
+multiply_signed:
+        movw    num, %ax
+        movw    num + 2, %dx
+        pushw   %dx
+        pushw   %ax
+        call    multiply
+        popw    %ax
+        popw    %dx
+        testb   $0x80, den + 3
+        jz      1f
+        subw    %ax, num + 4
+        sbbw    %dx, num + 6
+1:      testb   $0x80, %dh
+        jz      2f
+        movw    den, %ax
+        subw    %ax, num + 4
+        movw    den + 2, %ax
+        sbbw    %ax, num + 6
+2:      ret
+/* CF = OF = whether num's high half is other than DX:AX. */
+overflow_unless:
+        andw    $0xf7fe, aflags
+        cmpw    num + 4, %ax
+        jne     1f
+        cmpw    num + 6, %dx
+        je      2f
+1:      orw     $0x0801, aflags
+2:      ret
+
+/* 0F AF, 69, 6B: reg = r/m * (reg, imm16/32, imm8), truncated. */
+h_imul: call    modrm
+        pushw   %bx
+        call    load
+        pushw   %ax
+        pushw   %dx
+        movb    opcode, %al
+        cmpb    $0x6b, %al
+        je      1f
+        cmpb    $0x69, %al
+        je      2f
+        call    rd
+        jmp     3f
+1:      call    imm8s
+        jmp     3f
+2:      call    imm
+3:      popw    %cx
+        popw    %bx
+        cmpb    $4, osz
+        je      4f
+        imulw   %bx                     /* 16 bits: the 8086's own */
+        pushfw
+        popw    aflags
+        popw    %bx
+        call    wr
+        jmp     next
+4:      movw    %ax, den
+        movw    %dx, den + 2
+        movw    %bx, num
+        movw    %cx, num + 2
+        call    multiply_signed
+        movw    num + 2, %ax
+        cwd
+        movw    %dx, %ax
+        call    overflow_unless
+        movw    num, %ax
+        movw    num + 2, %dx
+        popw    %bx
+        call    wr
+        jmp     next
+
+/* F7/4 mul, F7/5 imul: (E)DX:(E)AX = (E)AX * r/m. */
+h_mul:  call    modrm
+        call    load
+        cmpb    $4, osz
+        je      2f
+        movw    %ax, %bx
+        movw    regs + EAX, %ax
+        cmpb    $5, regf
+        je      1f
+        mulw    %bx
+        jmp     3f
+1:      imulw   %bx
+3:      pushfw
+        popw    aflags
+        movw    %ax, regs + EAX
+        movw    %dx, regs + EDX
+        jmp     next
+2:      movw    %ax, den
+        movw    %dx, den + 2
+        movw    regs + EAX, %ax
+        movw    %ax, num
+        movw    regs + EAX + 2, %ax
+        movw    %ax, num + 2
+        cmpb    $5, regf
+        je      4f
+        call    multiply
+        xorw    %ax, %ax
+        xorw    %dx, %dx
+        jmp     5f
+4:      call    multiply_signed
+        movw    num + 2, %ax
+        cwd
+        movw    %dx, %ax
+5:      call    overflow_unless
+        movw    num, %ax
+        movw    %ax, regs + EAX
+        movw    num + 2, %ax
+        movw    %ax, regs + EAX + 2
+        movw    num + 4, %ax
+        movw    %ax, regs + EDX
+        movw    num + 6, %ax
+        movw    %ax, regs + EDX + 2
+        jmp     next
+
+/* F7/6 div, F7/7 idiv: (E)DX:(E)AX / r/m; quotient in (E)AX, remainder in
+   (E)DX.  A zero divisor or a quotient too large is a divide error. */
+h_div:  call    modrm
+        movw    %si, resume_ip
+        call    load                    /* the divisor */
+        xorw    %bx, %bx                /* num = the dividend, 64 bits */
+        movw    regs + EAX, %cx
+        movw    regs + EDX, %bp
+        xorw    %di, %di
+        cmpb    $4, osz
+        jne     2f
+      movw    regs + EAX + 2, %bp
+        movw    regs + EDX + 2, %bx
+        movw    regs + EDX, %di
+2:      /* BX:DI:BP:CX = the dividend, DX:AX the divisor */
+        movw    %cx, num
+        movw    %bp, num + 2
+        movw    %di, num + 4
+        movw    %bx, num + 6
+        movw    $0, signs
+        cmpb    $7, regf
+        jne     5f
+        cmpb    $4, osz
+        je      3f
+        cwd                             /* 16 bits: sign-extend both */
+        movw    num + 2, %bx
+        shlw    %bx
+        sbbw    %bx, %bx
+        movw    %bx, num + 4
+        movw    %bx, num + 6
+3:      testb   $0x80, num + 7
+        jz      4f
+        movb    $1, signs               /* negative dividend */
+        notw    num
+        notw    num + 2
+        notw    num + 4
+        notw    num + 6
+        addw    $1, num
+        adcw    $0, num + 2
+        adcw    $0, num + 4
+        adcw    $0, num + 6
+4:      testb   $0x80, %dh
+        jz      5f
+        movb    $1, signs + 1           /* negative divisor */
+        notw    %ax
+        notw    %dx
+        addw    $1, %ax
+        adcw    $0, %dx
+5:      movw    %ax, den
+        movw    %dx, den + 2
+        call    divide
+        jc      divide_error
+        /* The quotient's range: 2^16 or 2^32 unsigned, and for idiv up to
+           2^(n-1) - 1, or 2^(n-1) negative. */
+        movw    num, %ax
+        movw    num + 2, %dx
+        movb    signs, %cl
+        xorb    signs + 1, %cl
+        cmpb    $7, regf
+        je      6f
+        cmpb    $4, osz
+        je      9f
+        testw   %dx, %dx
+        jnz     divide_error
+        jmp     9f
+6:      movw    %dx, %bx                /* BX = the bits that must be clear */
+        cmpb    $4, osz
+        je      7f
+        testw   %dx, %dx
+        jnz     divide_error
+        movw    %ax, %bx
+7:      testb   $0x80, %bh
+        jz      8f
+        testb   %cl, %cl
+        jz      divide_error            /* 2^(n-1) and up, positive */
+        andb    $0x7f, %bh              /* negative: 2^(n-1) itself only */
+        cmpb    $4, osz
+        je      71f
+        testw   %bx, %bx
+        jnz     divide_error
+        jmp     8f
+71:     testw   %bx, %bx
+        jnz     divide_error
+        testw   %ax, %ax
+        jnz     divide_error
+8:      testb   %cl, %cl
+        jz      81f
+        notw    %ax
+        notw    %dx
+        addw    $1, %ax
+        adcw    $0, %dx
+81:     cmpb    $0, signs               /* the remainder's sign: the dividend's */
+        je      9f
+        notw    num + 4
+        notw    num + 6
+        addw    $1, num + 4
+        adcw    $0, num + 6
+9:      movw    $regs + EAX, %bx
+        call    wr
+        movw    num + 4, %ax
+        movw    num + 6, %dx
+        movw    $regs + EDX, %bx
+        call    wr
+        movw    resume_ip, %si
+        jmp     next
+
+/* num = num / den (quotient in the low half, remainder in the high),
+   unsigned; CF = 1 if den = 0 or the quotient needs more than 32 bits. */
+divide: movw    den, %bx
+        movw    den + 2, %cx
+        movw    %bx, %ax
+        orw     %cx, %ax
+        jz      9f
+        movw    num + 6, %ax
+        cmpw    %cx, %ax
+        ja      9f
+        jb      1f
+        movw    num + 4, %ax
+        cmpw    %bx, %ax
+        jae     9f
+1:      jcxz    5f
+        movw    num, %si
+        movw    num + 2, %di
+        movw    num + 4, %ax
+        movw    num + 6, %dx
+        movw    $32, %bp
+2:      shlw    %si
+        rclw    %di
+        rclw    %ax
+        rclw    %dx
+        jc      3f
+        cmpw    %cx, %dx
+        jb      4f
+        ja      3f
+        cmpw    %bx, %ax
+        jb      4f
+3:      subw    %bx, %ax
+        sbbw    %cx, %dx
+        orw     $1, %si
+4:      decw    %bp
+        jnz     2b
+        movw    %si, num
+        movw    %di, num + 2
+        movw    %ax, num + 4
+        movw    %dx, num + 6
+        clc
+        ret
+        /* A 16-bit divisor: two of the 8086's own divides. */
+5:      movw    num + 4, %dx
+        movw    num + 2, %ax
+        divw    %bx
+        movw    %ax, num + 2
+        movw    num, %ax
+        divw    %bx
+        movw    %ax, num
+        movw    %dx, num + 4
+        movw    $0, num + 6
+        clc
+        ret
+9:      stc
+        ret
+
+/* ----- The table of instruction forms ------------------------------------
+
+   form OPCODE, MEMBER, HANDLER, "OPERANDS", "FLAGS", "MNEMONIC"
+
+   OPCODE is the opcode byte, or 0x0fXX after the 0Fh escape; MEMBER is
+   the ModR/M reg field of a group opcode, or - .  Every form takes the
+   operand-size (66h) and address-size (67h) prefixes and segment
+   overrides unless OPERANDS says a16 (16-bit addressing only); only the
+   string forms take rep (F3h).  OPERANDS and FLAGS (the flags the 386
+   defines after it, "-" none, "shift" as for shifts) and MNEMONIC tell the
+   differential test what to generate and compare; the interpreter only
+   uses the first three. */
+
+        .section .interpreter, "ax"
+        .set    nhandlers, 0
+        .macro  handler name
+        .set    idx_\name, nhandlers
+        .set    nhandlers, nhandlers + 1
+        .word   h_\name
+        .endm
+        .set    ngroups, 0
+        .macro  form_entry op, member, name
+        .ifc    \member, -
+        .set    form_\op, idx_\name
+        .else
+        .ifndef group_\op
+        .set    group_\op, ngroups
+        .set    ngroups, ngroups + 1
+        .set    form_\op, 0x80 | group_\op
+        .endif
+        group_member %(group_\op), \member, \name
+        .endif
+        .endm
+        .macro  group_member group, member, name
+        .set    member_\group\()_\member, idx_\name
+        .endm
+        .macro  form op, member, name, operands, flags, mnemonic
+        form_entry %(\op), \member, \name
+        .endm
+
+handlers:
+        handler bad
+        handler opsize
+        handler adsize
+        handler segment
+        handler rep
+        handler 0f
+        handler alu
+        handler grp1
+        handler test
+        handler incdec_reg
+        handler incdec
+        handler not
+        handler neg
+        handler mov_rm_r
+        handler mov_r_rm
+        handler mov_r_imm
+        handler mov_rm_imm
+        handler mov_moffs
+        handler mov_from_sreg
+        handler mov_to_sreg
+        handler lea
+        handler movx
+        handler cbw
+        handler cwd
+        handler push_reg
+        handler pop_reg
+        handler push_imm
+        handler push_rm
+        handler pop_rm
+        handler push_sreg
+        handler pop_sreg
+        handler pusha
+        handler popa
+        handler pushf
+        handler popf
+        handler jcc
+        handler setcc
+        handler jmp_short
+        handler jmp
+        handler call
+        handler call_rm
+        handler jmp_rm
+        handler ret
+        handler leave
+        handler int
+        handler cli
+        handler sti
+        handler cld
+        handler std
+        handler nop
+        handler stos
+        handler movs
+        handler shift
+        handler imul
+        handler mul
+        handler div
+
+        /* Prefixes */
+        form 0x66, -, opsize, "prefix", "-", "data32"
+        form 0x67, -, adsize, "prefix", "-", "addr32"
+        form 0x26, -, segment, "prefix", "-", "es"
+        form 0x2e, -, segment, "prefix", "-", "cs"
+        form 0x36, -, segment, "prefix", "-", "ss"
+        form 0x3e, -, segment, "prefix", "-", "ds"
+        form 0xf3, -, rep, "prefix", "-", "rep"
+        form 0x0f, -, 0f, "prefix", "-", "0f"
+        /* Arithmetic and logic */
+        form 0x00, -, alu, "rm8,r8", "oszapc", "add"
+        form 0x01, -, alu, "rm,r", "oszapc", "add"
+        form 0x02, -, alu, "r8,rm8", "oszapc", "add"
+        form 0x03, -, alu, "r,rm", "oszapc", "add"
+        form 0x04, -, alu, "al,ib", "oszapc", "add"
+        form 0x05, -, alu, "ax,iv", "oszapc", "add"
+        form 0x08, -, alu, "rm8,r8", "oszpc", "or"
+        form 0x09, -, alu, "rm,r", "oszpc", "or"
+        form 0x0a, -, alu, "r8,rm8", "oszpc", "or"
+        form 0x0b, -, alu, "r,rm", "oszpc", "or"
+        form 0x0c, -, alu, "al,ib", "oszpc", "or"
+        form 0x0d, -, alu, "ax,iv", "oszpc", "or"
+        form 0x10, -, alu, "rm8,r8", "oszapc", "adc"
+        form 0x11, -, alu, "rm,r", "oszapc", "adc"
+        form 0x12, -, alu, "r8,rm8", "oszapc", "adc"
+        form 0x13, -, alu, "r,rm", "oszapc", "adc"
+        form 0x14, -, alu, "al,ib", "oszapc", "adc"
+        form 0x15, -, alu, "ax,iv", "oszapc", "adc"
+        form 0x18, -, alu, "rm8,r8", "oszapc", "sbb"
+        form 0x19, -, alu, "rm,r", "oszapc", "sbb"
+        form 0x1a, -, alu, "r8,rm8", "oszapc", "sbb"
+        form 0x1b, -, alu, "r,rm", "oszapc", "sbb"
+        form 0x1c, -, alu, "al,ib", "oszapc", "sbb"
+        form 0x1d, -, alu, "ax,iv", "oszapc", "sbb"
+        form 0x20, -, alu, "rm8,r8", "oszpc", "and"
+        form 0x21, -, alu, "rm,r", "oszpc", "and"
+        form 0x22, -, alu, "r8,rm8", "oszpc", "and"
+        form 0x23, -, alu, "r,rm", "oszpc", "and"
+        form 0x24, -, alu, "al,ib", "oszpc", "and"
+        form 0x25, -, alu, "ax,iv", "oszpc", "and"
+        form 0x28, -, alu, "rm8,r8", "oszapc", "sub"
+        form 0x29, -, alu, "rm,r", "oszapc", "sub"
+        form 0x2a, -, alu, "r8,rm8", "oszapc", "sub"
+        form 0x2b, -, alu, "r,rm", "oszapc", "sub"
+        form 0x2c, -, alu, "al,ib", "oszapc", "sub"
+        form 0x2d, -, alu, "ax,iv", "oszapc", "sub"
+        form 0x30, -, alu, "rm8,r8", "oszpc", "xor"
+        form 0x31, -, alu, "rm,r", "oszpc", "xor"
+        form 0x32, -, alu, "r8,rm8", "oszpc", "xor"
+        form 0x33, -, alu, "r,rm", "oszpc", "xor"
+        form 0x34, -, alu, "al,ib", "oszpc", "xor"
+        form 0x35, -, alu, "ax,iv", "oszpc", "xor"
+        form 0x38, -, alu, "rm8,r8", "oszapc", "cmp"
+        form 0x39, -, alu, "rm,r", "oszapc", "cmp"
+        form 0x3a, -, alu, "r8,rm8", "oszapc", "cmp"
+        form 0x3b, -, alu, "r,rm", "oszapc", "cmp"
+        form 0x3c, -, alu, "al,ib", "oszapc", "cmp"
+        form 0x3d, -, alu, "ax,iv", "oszapc", "cmp"
+        form 0x80, 0, grp1, "rm8,ib", "oszapc", "add"
+        form 0x80, 1, grp1, "rm8,ib", "oszpc", "or"
+        form 0x80, 2, grp1, "rm8,ib", "oszapc", "adc"
+        form 0x80, 3, grp1, "rm8,ib", "oszapc", "sbb"
+        form 0x80, 4, grp1, "rm8,ib", "oszpc", "and"
+        form 0x80, 5, grp1, "rm8,ib", "oszapc", "sub"
+        form 0x80, 6, grp1, "rm8,ib", "oszpc", "xor"
+        form 0x80, 7, grp1, "rm8,ib", "oszapc", "cmp"
+        form 0x81, 0, grp1, "rm,iv", "oszapc", "add"
+        form 0x81, 1, grp1, "rm,iv", "oszpc", "or"
+        form 0x81, 2, grp1, "rm,iv", "oszapc", "adc"
+        form 0x81, 3, grp1, "rm,iv", "oszapc", "sbb"
+        form 0x81, 4, grp1, "rm,iv", "oszpc", "and"
+        form 0x81, 5, grp1, "rm,iv", "oszapc", "sub"
+        form 0x81, 6, grp1, "rm,iv", "oszpc", "xor"
+        form 0x81, 7, grp1, "rm,iv", "oszapc", "cmp"
+        form 0x83, 0, grp1, "rm,ibs", "oszapc", "add"
+        form 0x83, 1, grp1, "rm,ibs", "oszpc", "or"
+        form 0x83, 2, grp1, "rm,ibs", "oszapc", "adc"
+        form 0x83, 3, grp1, "rm,ibs", "oszapc", "sbb"
+        form 0x83, 4, grp1, "rm,ibs", "oszpc", "and"
+        form 0x83, 5, grp1, "rm,ibs", "oszapc", "sub"
+        form 0x83, 6, grp1, "rm,ibs", "oszpc", "xor"
+        form 0x83, 7, grp1, "rm,ibs", "oszapc", "cmp"
+        form 0x84, -, test, "rm8,r8", "oszpc", "test"
+        form 0x85, -, test, "rm,r", "oszpc", "test"
+        form 0xa8, -, test, "al,ib", "oszpc", "test"
+        form 0xa9, -, test, "ax,iv", "oszpc", "test"
+        form 0xf6, 0, test, "rm8,ib", "oszpc", "test"
+        form 0xf7, 0, test, "rm,iv", "oszpc", "test"
+        form 0xf6, 2, not, "rm8", "-", "not"
+        form 0xf7, 2, not, "rm", "-", "not"
+        form 0xf6, 3, neg, "rm8", "oszapc", "neg"
+        form 0xf7, 3, neg, "rm", "oszapc", "neg"
+        form 0x40, -, incdec_reg, "zr", "oszap", "inc"
+        form 0x41, -, incdec_reg, "zr", "oszap", "inc"
+        form 0x42, -, incdec_reg, "zr", "oszap", "inc"
+        form 0x43, -, incdec_reg, "zr", "oszap", "inc"
+        form 0x44, -, incdec_reg, "zr", "oszap", "inc"
+        form 0x45, -, incdec_reg, "zr", "oszap", "inc"
+        form 0x46, -, incdec_reg, "zr", "oszap", "inc"
+        form 0x47, -, incdec_reg, "zr", "oszap", "inc"
+        form 0x48, -, incdec_reg, "zr", "oszap", "dec"
+        form 0x49, -, incdec_reg, "zr", "oszap", "dec"
+        form 0x4a, -, incdec_reg, "zr", "oszap", "dec"
+        form 0x4b, -, incdec_reg, "zr", "oszap", "dec"
+        form 0x4c, -, incdec_reg, "zr", "oszap", "dec"
+        form 0x4d, -, incdec_reg, "zr", "oszap", "dec"
+        form 0x4e, -, incdec_reg, "zr", "oszap", "dec"
+        form 0x4f, -, incdec_reg, "zr", "oszap", "dec"
+        form 0xfe, 0, incdec, "rm8", "oszap", "inc"
+        form 0xfe, 1, incdec, "rm8", "oszap", "dec"
+        form 0xff, 0, incdec, "rm", "oszap", "inc"
+        form 0xff, 1, incdec, "rm", "oszap", "dec"
+        /* Shifts, multiply, divide */
+        form 0xc0, 4, shift, "rm8,ib", "shift", "shl"
+        form 0xc0, 5, shift, "rm8,ib", "shift", "shr"
+        form 0xc0, 7, shift, "rm8,ib", "shift", "sar"
+        form 0xc1, 4, shift, "rm,ib", "shift", "shl"
+        form 0xc1, 5, shift, "rm,ib", "shift", "shr"
+        form 0xc1, 7, shift, "rm,ib", "shift", "sar"
+        form 0xd0, 4, shift, "rm8,1", "shift", "shl"
+        form 0xd0, 5, shift, "rm8,1", "shift", "shr"
+        form 0xd0, 7, shift, "rm8,1", "shift", "sar"
+        form 0xd1, 4, shift, "rm,1", "shift", "shl"
+        form 0xd1, 5, shift, "rm,1", "shift", "shr"
+        form 0xd1, 7, shift, "rm,1", "shift", "sar"
+        form 0xd2, 4, shift, "rm8,cl", "shift", "shl"
+        form 0xd2, 5, shift, "rm8,cl", "shift", "shr"
+        form 0xd2, 7, shift, "rm8,cl", "shift", "sar"
+        form 0xd3, 4, shift, "rm,cl", "shift", "shl"
+        form 0xd3, 5, shift, "rm,cl", "shift", "shr"
+        form 0xd3, 7, shift, "rm,cl", "shift", "sar"
+        form 0x0faf, -, imul, "r,rm", "oc", "imul"
+        form 0x69, -, imul, "r,rm,iv", "oc", "imul"
+        form 0x6b, -, imul, "r,rm,ibs", "oc", "imul"
+        form 0xf7, 4, mul, "rm", "oc", "mul"
+        form 0xf7, 5, mul, "rm", "oc", "imul"
+        form 0xf7, 6, div, "rm", "-", "div"
+        form 0xf7, 7, div, "rm", "-", "idiv"
+        /* Moves */
+        form 0x88, -, mov_rm_r, "rm8,r8", "-", "mov"
+        form 0x89, -, mov_rm_r, "rm,r", "-", "mov"
+        form 0x8a, -, mov_r_rm, "r8,rm8", "-", "mov"
+        form 0x8b, -, mov_r_rm, "r,rm", "-", "mov"
+        form 0x8c, -, mov_from_sreg, "rm16,sreg", "-", "mov"
+        form 0x8e, -, mov_to_sreg, "sreg,rm16", "-", "mov"
+        form 0x8d, -, lea, "r,m", "-", "lea"
+        form 0xa0, -, mov_moffs, "al,moffs", "-", "mov"
+        form 0xa1, -, mov_moffs, "ax,moffs", "-", "mov"
+        form 0xa2, -, mov_moffs, "moffs,al", "-", "mov"
+        form 0xa3, -, mov_moffs, "moffs,ax", "-", "mov"
+        form 0xb0, -, mov_r_imm, "zr8,ib", "-", "mov"
+        form 0xb1, -, mov_r_imm, "zr8,ib", "-", "mov"
+        form 0xb2, -, mov_r_imm, "zr8,ib", "-", "mov"
+        form 0xb3, -, mov_r_imm, "zr8,ib", "-", "mov"
+        form 0xb4, -, mov_r_imm, "zr8,ib", "-", "mov"
+        form 0xb5, -, mov_r_imm, "zr8,ib", "-", "mov"
+        form 0xb6, -, mov_r_imm, "zr8,ib", "-", "mov"
+        form 0xb7, -, mov_r_imm, "zr8,ib", "-", "mov"
+        form 0xb8, -, mov_r_imm, "zr,iv", "-", "mov"
+        form 0xb9, -, mov_r_imm, "zr,iv", "-", "mov"
+        form 0xba, -, mov_r_imm, "zr,iv", "-", "mov"
+        form 0xbb, -, mov_r_imm, "zr,iv", "-", "mov"
+        form 0xbc, -, mov_r_imm, "zr,iv", "-", "mov"
+        form 0xbd, -, mov_r_imm, "zr,iv", "-", "mov"
+        form 0xbe, -, mov_r_imm, "zr,iv", "-", "mov"
+        form 0xbf, -, mov_r_imm, "zr,iv", "-", "mov"
+        form 0xc6, 0, mov_rm_imm, "rm8,ib", "-", "mov"
+        form 0xc7, 0, mov_rm_imm, "rm,iv", "-", "mov"
+        form 0x0fb6, -, movx, "r,rm8", "-", "movzb"
+        form 0x0fb7, -, movx, "r,rm16", "-", "movzw"
+        form 0x0fbe, -, movx, "r,rm8", "-", "movsb"
+        form 0x0fbf, -, movx, "r,rm16", "-", "movsw"
+        form 0x98, -, cbw, "-", "-", "cbw"
+        form 0x99, -, cwd, "-", "-", "cwd"
+        /* The stack */
+        form 0x50, -, push_reg, "zr", "-", "push"
+        form 0x51, -, push_reg, "zr", "-", "push"
+        form 0x52, -, push_reg, "zr", "-", "push"
+        form 0x53, -, push_reg, "zr", "-", "push"
+        form 0x54, -, push_reg, "zr", "-", "push"
+        form 0x55, -, push_reg, "zr", "-", "push"
+        form 0x56, -, push_reg, "zr", "-", "push"
+        form 0x57, -, push_reg, "zr", "-", "push"
+        form 0x58, -, pop_reg, "zr", "-", "pop"
+        form 0x59, -, pop_reg, "zr", "-", "pop"
+        form 0x5a, -, pop_reg, "zr", "-", "pop"
+        form 0x5b, -, pop_reg, "zr", "-", "pop"
+        form 0x5c, -, pop_reg, "zr", "-", "pop"
+        form 0x5d, -, pop_reg, "zr", "-", "pop"
+        form 0x5e, -, pop_reg, "zr", "-", "pop"
+        form 0x5f, -, pop_reg, "zr", "-", "pop"
+        form 0x68, -, push_imm, "iv", "-", "push"
+        form 0x6a, -, push_imm, "ibs", "-", "push"
+        form 0xff, 6, push_rm, "rm", "-", "push"
+        form 0x8f, 0, pop_rm, "rm", "-", "pop"
+        form 0x06, -, push_sreg, "-", "-", "push es"
+        form 0x0e, -, push_sreg, "-", "-", "push cs"
+        form 0x16, -, push_sreg, "-", "-", "push ss"
+        form 0x1e, -, push_sreg, "-", "-", "push ds"
+        form 0x07, -, pop_sreg, "-", "-", "pop es"
+        form 0x17, -, pop_sreg, "-", "-", "pop ss"
+        form 0x1f, -, pop_sreg, "-", "-", "pop ds"
+        form 0x60, -, pusha, "-", "-", "pusha"
+        form 0x61, -, popa, "-", "-", "popa"
+        form 0x9c, -, pushf, "-", "-", "pushf"
+        form 0x9d, -, popf, "-", "-", "popf"
+        /* Jumps, calls and returns */
+        form 0x70, -, jcc, "rel8", "-", "jo"
+        form 0x71, -, jcc, "rel8", "-", "jno"
+        form 0x72, -, jcc, "rel8", "-", "jb"
+        form 0x73, -, jcc, "rel8", "-", "jae"
+        form 0x74, -, jcc, "rel8", "-", "je"
+        form 0x75, -, jcc, "rel8", "-", "jne"
+        form 0x76, -, jcc, "rel8", "-", "jbe"
+        form 0x77, -, jcc, "rel8", "-", "ja"
+        form 0x78, -, jcc, "rel8", "-", "js"
+        form 0x79, -, jcc, "rel8", "-", "jns"
+        form 0x7a, -, jcc, "rel8", "-", "jp"
+        form 0x7b, -, jcc, "rel8", "-", "jnp"
+        form 0x7c, -, jcc, "rel8", "-", "jl"
+        form 0x7d, -, jcc, "rel8", "-", "jge"
+        form 0x7e, -, jcc, "rel8", "-", "jle"
+        form 0x7f, -, jcc, "rel8", "-", "jg"
+        form 0x0f80, -, jcc, "rel", "-", "jo"
+        form 0x0f81, -, jcc, "rel", "-", "jno"
+        form 0x0f82, -, jcc, "rel", "-", "jb"
+        form 0x0f83, -, jcc, "rel", "-", "jae"
+        form 0x0f84, -, jcc, "rel", "-", "je"
+        form 0x0f85, -, jcc, "rel", "-", "jne"
+        form 0x0f86, -, jcc, "rel", "-", "jbe"
+        form 0x0f87, -, jcc, "rel", "-", "ja"
+        form 0x0f88, -, jcc, "rel", "-", "js"
+        form 0x0f89, -, jcc, "rel", "-", "jns"
+        form 0x0f8a, -, jcc, "rel", "-", "jp"
+        form 0x0f8b, -, jcc, "rel", "-", "jnp"
+        form 0x0f8c, -, jcc, "rel", "-", "jl"
+        form 0x0f8d, -, jcc, "rel", "-", "jge"
+        form 0x0f8e, -, jcc, "rel", "-", "jle"
+        form 0x0f8f, -, jcc, "rel", "-", "jg"
+        form 0x0f90, -, setcc, "rm8", "-", "seto"
+        form 0x0f91, -, setcc, "rm8", "-", "setno"
+        form 0x0f92, -, setcc, "rm8", "-", "setb"
+        form 0x0f93, -, setcc, "rm8", "-", "setae"
+        form 0x0f94, -, setcc, "rm8", "-", "sete"
+        form 0x0f95, -, setcc, "rm8", "-", "setne"
+        form 0x0f96, -, setcc, "rm8", "-", "setbe"
+        form 0x0f97, -, setcc, "rm8", "-", "seta"
+        form 0x0f98, -, setcc, "rm8", "-", "sets"
+        form 0x0f99, -, setcc, "rm8", "-", "setns"
+        form 0x0f9a, -, setcc, "rm8", "-", "setp"
+        form 0x0f9b, -, setcc, "rm8", "-", "setnp"
+        form 0x0f9c, -, setcc, "rm8", "-", "setl"
+        form 0x0f9d, -, setcc, "rm8", "-", "setge"
+        form 0x0f9e, -, setcc, "rm8", "-", "setle"
+        form 0x0f9f, -, setcc, "rm8", "-", "setg"
+        form 0xeb, -, jmp_short, "rel8", "-", "jmp"
+        form 0xe9, -, jmp, "rel", "-", "jmp"
+        form 0xe8, -, call, "rel", "-", "call"
+        form 0xff, 2, call_rm, "rm", "-", "call"
+        form 0xff, 4, jmp_rm, "rm", "-", "jmp"
+        form 0xc3, -, ret, "-", "-", "ret"
+        form 0xc2, -, ret, "iw", "-", "ret"
+        form 0xc9, -, leave, "-", "-", "leave"
+        form 0xcd, -, int, "ib", "-", "int"
+        /* Processor flags, strings */
+        form 0xfa, -, cli, "-", "-", "cli"
+        form 0xfb, -, sti, "-", "-", "sti"
+        form 0xfc, -, cld, "-", "-", "cld"
+        form 0xfd, -, std, "-", "-", "std"
+        form 0x90, -, nop, "-", "-", "nop"
+        form 0xaa, -, stos, "a16 rep", "-", "stosb"
+        form 0xab, -, stos, "a16 rep", "-", "stos"
+        form 0xa4, -, movs, "a16 rep", "-", "movsb"
+        form 0xa5, -, movs, "a16 rep", "-", "movs"
+
+        /* The dispatch tables, made from the forms above. */
+        .macro  table_entry name
+        .ifdef  \name
+        .byte   \name
+        .else
+        .byte   idx_bad
+        .endif
+        .endm
+        .macro  op_entry n
+        table_entry form_\n
+        .endm
+        .macro  member_entry group, member
+        table_entry member_\group\()_\member
+        .endm
+optable:
+        .set    i, 0
+        .rept   256
+        op_entry %i
+        .set    i, i + 1
+        .endr
+optable_0f:                             /* 0F 80 to 0F BF */
+        .set    i, 0x0f80
+        .rept   64
+        op_entry %i
+        .set    i, i + 1
+        .endr
+grptable:
+        .set    g, 0
+        .rept   ngroups
+        .set    m, 0
+        .rept   8
+        member_entry %g, %m
+        .set    m, m + 1
+        .endr
+        .set    g, g + 1
+        .endr
