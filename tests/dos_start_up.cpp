@@ -1,5 +1,6 @@
 // The DOS start-up code's view of the command line, in DOSBox: the tail
-// split into words at blanks and tabs, leading ones skipped, case kept.
+// split into words at blanks and tabs, leading ones skipped, case kept;
+// natively and interpreted.
 #include "test_files.h"
 
 #include <gtest/gtest.h>
@@ -24,21 +25,24 @@ TEST(DosStartUp, SplitsTheCommandTailIntoWords)
         {" \ta\tb c", "[a][b][c]"},
         {" " + long_word + " y", "[" + long_word + "][y]"},
     };
-    const std::string dir = test_files::build_dir() + "/test/dos-start-up";
-    test_files::remove_tree(dir);
-    test_files::make_directory(dir);
-    test_files::copy(test_files::build_dir() + "/dos/tests/WORDS.EXE", dir + "/WORDS.EXE", false);
-    std::string batch = "@echo off\r\n";
-    for (const Case& c : cases)
-        batch += "WORDS.EXE" + c.tail + "\r\n";
-    batch += "exit\r\n";
-    test_files::write(dir + "/RUN.BAT", batch);
-    test_files::run("'" + test_files::project_dir() + "/tools/dosbox-run' '" + dir + "' RUN.BAT");
+    for (test_files::DosMode mode : test_files::DOS_MODES) {
+        SCOPED_TRACE(test_files::mode_name(mode));
+        const std::string dir = test_files::build_dir() + "/test/dos-start-up/" + test_files::mode_name(mode);
+        test_files::remove_tree(dir);
+        test_files::make_directory(dir);
+        test_files::copy_dos_program(test_files::build_dir() + "/dos/tests/WORDS.EXE", dir + "/WORDS.EXE", mode);
+        std::string batch = "@echo off\r\n";
+        for (const Case& c : cases)
+            batch += "WORDS.EXE" + c.tail + "\r\n";
+        batch += "exit\r\n";
+        test_files::write(dir + "/RUN.BAT", batch);
+        test_files::run("'" + test_files::project_dir() + "/tools/dosbox-run' '" + dir + "' RUN.BAT");
 
-    const std::vector<std::string> lines = test_files::lines(test_files::read(dir + "/WORDS.TXT"));
-    ASSERT_EQ(lines.size(), cases.size());
-    for (size_t i = 0; i < cases.size(); ++i)
-        EXPECT_EQ(lines[i], cases[i].words) << "tail \"" << cases[i].tail << "\"";
+        const std::vector<std::string> lines = test_files::lines(test_files::read(dir + "/WORDS.TXT"));
+        ASSERT_EQ(lines.size(), cases.size());
+        for (size_t i = 0; i < cases.size(); ++i)
+            EXPECT_EQ(lines[i], cases[i].words) << "tail \"" << cases[i].tail << "\"";
+    }
 }
 
 }  // namespace

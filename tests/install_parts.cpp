@@ -439,21 +439,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostParts, testing::ValuesIn(cases_for(HostOnly)
 
 const std::string DOS_ROOT = build_dir() + "/test/parts-dos";
 
+std::string dos_root(test_files::DosMode mode)
+{
+    return DOS_ROOT + "/" + test_files::mode_name(mode);
+}
+
 class DosParts : public testing::TestWithParam<Case> {
 public:
-    // One DOSBox session: the driver and the outputs on E:, and for each
-    // case its own diskette in A: and its own directory mounted as C:.
     static void SetUpTestSuite()
     {
         test_files::remove_tree(DOS_ROOT);
-        const std::string run_dir = DOS_ROOT + "/RUN";
+        for (test_files::DosMode mode : test_files::DOS_MODES)
+            run_session(dos_root(mode), mode);
+    }
+
+    // One DOSBox session for each mode: the driver and the outputs on E:,
+    // and for each case its own diskette in A: and its own directory
+    // mounted as C:.
+    static void run_session(const std::string& root, test_files::DosMode mode)
+    {
+        const std::string run_dir = root + "/RUN";
         test_files::make_directory(run_dir);
-        test_files::copy(build_dir() + "/dos/tests/INSTDRV.EXE", run_dir + "/INSTDRV.EXE", false);
+        test_files::copy_dos_program(build_dir() + "/dos/tests/INSTDRV.EXE", run_dir + "/INSTDRV.EXE", mode);
         std::string batch = "@echo off\r\n";
         for (const Case& c : CASES) {
             if (!runs_on(c, DosOnly))
                 continue;
-            const std::string dir = DOS_ROOT + "/" + c.name;
+            const std::string dir = root + "/" + c.name;
             make_tree(dir + "/C", c.c_before);
             make_diskette(dir + "/A.IMG", c.a.empty() ? DISK : c.a, dir + "/staging");
             test_files::write(run_dir + "/" + c.name + ".IN", c.input);
@@ -483,11 +495,14 @@ public:
 TEST_P(DosParts, BehavesAsTheInstallerNeeds)
 {
     const Case& c = GetParam();
-    const std::string output = DOS_ROOT + "/RUN/" + c.name + ".OUT";
-    ASSERT_TRUE(test_files::exists(output)) << "the DOSBox run did not reach " << c.name;
-    EXPECT_EQ(test_files::read(output), c.output);
-    if (!c.c_after.empty() || !c.c_before.empty())
-        expect_tree(DOS_ROOT + "/" + c.name + "/C", c.c_after);
+    for (test_files::DosMode mode : test_files::DOS_MODES) {
+        SCOPED_TRACE(test_files::mode_name(mode));
+        const std::string output = dos_root(mode) + "/RUN/" + c.name + ".OUT";
+        ASSERT_TRUE(test_files::exists(output)) << "the DOSBox run did not reach " << c.name;
+        EXPECT_EQ(test_files::read(output), c.output);
+        if (!c.c_after.empty() || !c.c_before.empty())
+            expect_tree(dos_root(mode) + "/" + c.name + "/C", c.c_after);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DosParts, testing::ValuesIn(cases_for(DosOnly)),

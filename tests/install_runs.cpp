@@ -238,22 +238,51 @@ std::vector<InstallRun> dos_runs()
     return runs;
 }
 
+using test_files::DosMode;
+
+std::string dos_root(DosMode mode)
+{
+    return DOS_ROOT + "/" + test_files::mode_name(mode);
+}
+
+bool is_installer_program(const std::string& path)
+{
+    const std::string name = path.substr(path.rfind('/') + 1);
+    return name == "INSTALL.EXE" || name == "LAUNCHER.EXE";
+}
+
 // The one diskette as a FAT image, with the DOS programs in place of the
-// host's: INSTALL.EXE, LAUNCHER.EXE, and the stand-in module for the rest.
-void make_dos_diskette(const std::string& image)
+// host's: INSTALL.EXE and LAUNCHER.EXE for the mode, and the stand-in
+// module for the rest.
+void make_dos_diskette(const std::string& image, DosMode mode)
 {
     all_disk();
     test_files::run("rm -f '" + image + "' && mformat -C -f 1200 -v DISK1 -i '" + image + "' ::");
     for (const std::string& name : names(all_disk())) {
         std::string source = DISTRIBUTION + "/ALL/" + name;
-        if (name == "INSTALL.EXE")
-            source = build_dir() + "/dos/INSTALL.EXE";
-        else if (name == "LAUNCHER.EXE")
-            source = build_dir() + "/dos/LAUNCHER.EXE";
-        else if (name.size() > 4 && name.compare(name.size() - 4, 4, ".EXE") == 0)
+        if (is_installer_program(name)) {
+            source = image + "." + name;
+            test_files::copy_dos_program(build_dir() + "/dos/" + name, source, mode);
+        } else if (name.size() > 4 && name.compare(name.size() - 4, 4, ".EXE") == 0) {
             source = build_dir() + "/dos/tests/PROBE.EXE";
+        }
         test_files::run("mcopy -i '" + image + "' '" + source + "' '::" + name + "'");
     }
+}
+
+// A drive's tree after a run in a mode, the installed copies of the DOS
+// programs put back as the build made them.
+Tree dos_tree(const std::string& run, const std::string& drive, DosMode mode)
+{
+    Tree tree = read_tree(dos_root(mode) + "/" + run + "/" + drive);
+    for (auto& [path, content] : tree) {
+        if (!is_installer_program(path))
+            continue;
+        const std::string built = build_dir() + "/dos/" + path.substr(path.rfind('/') + 1);
+        if (content == test_files::dos_program(built, mode))
+            content = test_files::dos_program(built, DosMode::Native);
+    }
+    return tree;
 }
 
 class DosRuns : public testing::TestWithParam<InstallRun> {
@@ -261,13 +290,19 @@ public:
     static void SetUpTestSuite()
     {
         test_files::remove_tree(DOS_ROOT);
-        const std::string run_dir = DOS_ROOT + "/RUN";
+        for (DosMode mode : test_files::DOS_MODES)
+            run_session(dos_root(mode), mode);
+    }
+
+    static void run_session(const std::string& root, DosMode mode)
+    {
+        const std::string run_dir = root + "/RUN";
         test_files::make_directory(run_dir);
-        const std::string image = DOS_ROOT + "/ALL.IMG";
-        make_dos_diskette(image);
+        const std::string image = root + "/ALL.IMG";
+        make_dos_diskette(image, mode);
         std::string batch = "@echo off\r\nimgmount a \"" + image + "\" -t floppy\r\n";
         for (const InstallRun& run : dos_runs()) {
-            const std::string dir = DOS_ROOT + "/" + run.name;
+            const std::string dir = root + "/" + run.name;
             write_tree(dir + "/C", run.c_before);
             write_tree(dir + "/D", run.d_before);
             test_files::write(run_dir + "/" + run.name + ".KEY", run.keys);
@@ -294,26 +329,36 @@ public:
 TEST_P(DosRuns, FollowTheInstallersDialogue)
 {
     const InstallRun& run = GetParam();
-    const std::string out = DOS_ROOT + "/RUN/" + run.name;
-    ASSERT_TRUE(test_files::exists(out + ".OUT")) << "the DOSBox run did not reach " << run.name;
-    EXPECT_EQ(test_files::read(out + ".OUT"), run.output());
-    EXPECT_FALSE(test_files::read(out + ".RC1").empty() || !test_files::read(out + ".RC2").empty())
-        << "every run ends with exit code 1";
-    // The same run on the host leaves the same files, the DOS programs
-    // aside, whose images differ.
     run_on_host(run);
-    for (const char* drive : {"C", "D"}) {
-        Tree dos = read_tree(DOS_ROOT + "/" + run.name + "/" + drive);
-        Tree host = read_tree(host_dir(run) + "/" + drive);
-        for (Tree* tree : {&dos, &host}) {
-            for (auto& [path, content] : *tree) {
-                if (path.size() > 4 && path.compare(path.size() - 4, 4, ".EXE") == 0)
-                    content = "(program)";
+    for (DosMode mode : test_files::DOS_MODES) {
+        SCOPED_TRACE(test_files::mode_name(mode));
+        const std::string out = dos_root(mode) + "/RUN/" + run.name;
+        ASSERT_TRUE(test_files::exists(out + ".OUT")) << "the DOSBox run did not reach " << run.name;
+        EXPECT_EQ(test_files::read(out + ".OUT"), run.output());
+        EXPECT_FALSE(test_files::read(out + ".RC1").empty() || !test_files::read(out + ".RC2").empty())
+            << "every run ends with exit code 1";
+        // The same run on the host leaves the same files, the DOS programs
+        // aside, whose images differ.
+        for (const char* drive : {"C", "D"}) {
+            Tree dos = read_tree(dos_root(mode) + "/" + run.name + "/" + drive);
+            Tree host = read_tree(host_dir(run) + "/" + drive);
+            for (Tree* tree : {&dos, &host}) {
+                for (auto& [path, content] : *tree) {
+                    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".EXE") == 0)
+                        content = "(program)";
+                }
             }
+            expect_trees_equal(dos, host, drive);
         }
-        expect_trees_equal(dos, host, drive);
+        EXPECT_EQ(test_files::read(out + ".OUT"), test_files::read(host_dir(run) + "/OUT.TXT"));
     }
-    EXPECT_EQ(test_files::read(out + ".OUT"), test_files::read(host_dir(run) + "/OUT.TXT"));
+    // Interpreted, the installer does what it does natively, byte for byte.
+    for (const char* drive : {"C", "D"})
+        EXPECT_TRUE(dos_tree(run.name, drive, DosMode::Interpreted) == dos_tree(run.name, drive, DosMode::Native))
+            << "drive " << drive << " differs";
+    for (const char* result : {".OUT", ".RC1", ".RC2"})
+        EXPECT_EQ(test_files::read(dos_root(DosMode::Interpreted) + "/RUN/" + run.name + result),
+                  test_files::read(dos_root(DosMode::Native) + "/RUN/" + run.name + result));
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, DosRuns, testing::ValuesIn(dos_runs()),
@@ -321,13 +366,13 @@ INSTANTIATE_TEST_SUITE_P(Runs, DosRuns, testing::ValuesIn(dos_runs()),
 
 // Installed, the application starts as its users start it: KD5 runs the
 // batch file, which runs the launcher in \kd500, which runs the modules.
-TEST(DosApplication, StartsFromKd5AfterAnInstallation)
+void expect_start_from_kd5(DosMode mode)
 {
-    const std::string dir = build_dir() + "/test/application-dos";
+    const std::string dir = build_dir() + "/test/application-dos/" + test_files::mode_name(mode);
     test_files::remove_tree(dir);
     test_files::make_directory(dir + "/C");
     test_files::make_directory(dir + "/RUN");
-    make_dos_diskette(dir + "/ALL.IMG");
+    make_dos_diskette(dir + "/ALL.IMG", mode);
     test_files::write(dir + "/RUN/KEYS.TXT", "yc\nykkkyk");
     test_files::write(dir + "/RUN/START.BAT", "@echo off\r\necho 1 0 0> C:\\KD500\\PLAN.TXT\r\nc:\r\ncall KD5\r\nexit\r\n");
     test_files::run("'" + test_files::project_dir() + "/tools/dosbox-run' -d e '" + dir + "/RUN' 'mount c \"" + dir +
@@ -340,6 +385,14 @@ TEST(DosApplication, StartsFromKd5AfterAnInstallation)
                                                "KDSREP.EXE [] count=0 cr=yes fcb=blank",
                                                "KDS.EXE [ P] count=2 cr=yes fcb=blank"};
     EXPECT_EQ(started, expected);
+}
+
+TEST(DosApplication, StartsFromKd5AfterAnInstallation)
+{
+    for (DosMode mode : test_files::DOS_MODES) {
+        SCOPED_TRACE(test_files::mode_name(mode));
+        expect_start_from_kd5(mode);
+    }
 }
 
 }  // namespace

@@ -157,6 +157,11 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, HostLauncher, testing::ValuesIn(SCENARIOS),
 
 const std::string DOS_ROOT = build_dir() + "/test/launcher-dos";
 
+std::string dos_root(test_files::DosMode mode)
+{
+    return DOS_ROOT + "/" + test_files::mode_name(mode);
+}
+
 // PROBE.EXE with a minimum allocation no DOS can give: under a .COM name
 // it is still loaded as an .EXE, and refused for lack of memory.
 std::string unloadable_program()
@@ -169,16 +174,23 @@ std::string unloadable_program()
 
 class DosLauncher : public testing::TestWithParam<Scenario> {
 public:
-    // All scenarios in one DOSBox session: a batch file runs each in its
-    // own directory, a file there recording a nonzero exit code.
+    // All scenarios in one DOSBox session for each way the launcher runs:
+    // a batch file runs each in its own directory, a file there recording
+    // a nonzero exit code.
     static void SetUpTestSuite()
     {
         test_files::remove_tree(DOS_ROOT);
-        test_files::make_directory(DOS_ROOT);
-        test_files::copy(build_dir() + "/dos/LAUNCHER.EXE", DOS_ROOT + "/LAUNCHER.EXE", false);
+        for (test_files::DosMode mode : test_files::DOS_MODES)
+            run_session(dos_root(mode), mode);
+    }
+
+    static void run_session(const std::string& root, test_files::DosMode mode)
+    {
+        test_files::make_directory(root);
+        test_files::copy_dos_program(build_dir() + "/dos/LAUNCHER.EXE", root + "/LAUNCHER.EXE", mode);
         std::string batch = "@echo off\r\nset PROBE=" + std::string(PROBE_VALUE) + "\r\n";
         for (const Scenario& scenario : SCENARIOS) {
-            const std::string dir = DOS_ROOT + "/" + scenario.name;
+            const std::string dir = root + "/" + scenario.name;
             test_files::make_directory(dir);
             for (const File& file : scenario.files) {
                 const std::string target = dir + "/" + file.name;
@@ -202,19 +214,26 @@ public:
                 batch += "set PATH=Z:\\\r\n";
         }
         batch += "cd \\\r\nexit\r\n";
-        test_files::write(DOS_ROOT + "/RUN.BAT", batch);
-        test_files::run("'" + test_files::project_dir() + "/tools/dosbox-run' '" + DOS_ROOT + "' RUN.BAT");
+        test_files::write(root + "/RUN.BAT", batch);
+        test_files::run("'" + test_files::project_dir() + "/tools/dosbox-run' '" + root + "' RUN.BAT");
     }
 };
 
 TEST_P(DosLauncher, RunsTheModulesTheStatusAsksFor)
 {
     const Scenario& scenario = GetParam();
-    const std::string dir = DOS_ROOT + "/" + scenario.name;
-    // The batch file gets here only if every launcher before returned.
-    ASSERT_TRUE(test_files::exists(dir + "/OUT.TXT")) << "the DOSBox run did not reach " << scenario.name;
-    EXPECT_EQ(test_files::read(dir + "/RC.TXT"), "") << "the launcher always ends with exit code 0";
-    check_outcome(scenario, dir, true);
+    for (test_files::DosMode mode : test_files::DOS_MODES) {
+        SCOPED_TRACE(test_files::mode_name(mode));
+        const std::string dir = dos_root(mode) + "/" + scenario.name;
+        // The batch file gets here only if every launcher before returned.
+        ASSERT_TRUE(test_files::exists(dir + "/OUT.TXT")) << "the DOSBox run did not reach " << scenario.name;
+        EXPECT_EQ(test_files::read(dir + "/RC.TXT"), "") << "the launcher always ends with exit code 0";
+        check_outcome(scenario, dir, true);
+    }
+    // The interpreted launcher's modules log what the native one's do, byte for byte.
+    const std::string name = std::string("/") + scenario.name + "/LOG.TXT";
+    EXPECT_EQ(test_files::read(dos_root(test_files::DosMode::Interpreted) + name),
+              test_files::read(dos_root(test_files::DosMode::Native) + name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, DosLauncher, testing::ValuesIn(SCENARIOS),
@@ -225,16 +244,18 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, DosLauncher, testing::ValuesIn(SCENARIOS),
 namespace {
 
 // A DOS program's memory as its start-up code keeps it, from the linker's
-// symbols.
-uint32_t kept_bytes(const std::string& elf)
+// symbols: natively, or with the interpreter above the stack.
+uint32_t kept_bytes(const std::string& elf, test_files::DosMode mode)
 {
+    const std::string symbol =
+        mode == test_files::DosMode::Native ? "__program_paragraphs" : "__interpreted_paragraphs";
     FILE* symbols = popen(("nm '" + elf + "'").c_str(), "r");
     uint32_t paragraphs = 0;
     char line[256];
     while (symbols && fgets(line, sizeof line, symbols)) {
         unsigned value;
         char kind, name[200];
-        if (sscanf(line, "%x %c %199s", &value, &kind, name) == 3 && std::string(name) == "__program_paragraphs")
+        if (sscanf(line, "%x %c %199s", &value, &kind, name) == 3 && std::string(name) == symbol)
             paragraphs = value;
     }
     if (symbols)
@@ -243,14 +264,15 @@ uint32_t kept_bytes(const std::string& elf)
 }
 
 // While a module runs, the launcher holds its own block (PSP, code, data,
-// stack), its copy of the environment and their two 16-byte headers, and
-// nothing more: a probe finds all the rest free.
-TEST(DosLauncherMemory, KeepsOnlyItsOwnBlockWhileAModuleRuns)
+// stack, and on the interpreter the interpreter too), its copy of the
+// environment and their two 16-byte headers, and nothing more: a probe
+// finds all the rest free.
+void expect_only_its_own_block(test_files::DosMode mode)
 {
-    const std::string dir = build_dir() + "/test/launcher-memory";
+    const std::string dir = build_dir() + "/test/launcher-memory/" + test_files::mode_name(mode);
     test_files::remove_tree(dir);
     test_files::make_directory(dir);
-    test_files::copy(build_dir() + "/dos/LAUNCHER.EXE", dir + "/LAUNCHER.EXE", false);
+    test_files::copy_dos_program(build_dir() + "/dos/LAUNCHER.EXE", dir + "/LAUNCHER.EXE", mode);
     test_files::copy(build_dir() + "/dos/tests/FREEMEM.EXE", dir + "/FREEMEM.EXE", false);
     test_files::copy(build_dir() + "/dos/tests/FREEMEM.EXE", dir + "/KDS.EXE", false);
     test_files::run("'" + test_files::project_dir() + "/tools/dosbox-run' '" + dir + "' FREEMEM.EXE LAUNCHER.EXE");
@@ -259,12 +281,20 @@ TEST(DosLauncherMemory, KeepsOnlyItsOwnBlockWhileAModuleRuns)
     unsigned direct = 0, launched = 0, environment = 0;
     ASSERT_EQ(sscanf(lines[0].c_str(), "%u", &direct), 1);
     ASSERT_EQ(sscanf(lines[1].c_str(), "%u %u", &launched, &environment), 2);
-    const uint32_t block = kept_bytes(build_dir() + "/dos/LAUNCHER.elf");
+    const uint32_t block = kept_bytes(build_dir() + "/dos/LAUNCHER.elf", mode);
     ASSERT_GT(block, 2048u + 256u);
     // The launcher's environment copy is the module's, give or take the
     // program names behind them: within a paragraph.
     const int held = static_cast<int>(direct - launched) - static_cast<int>(block + 32);
     EXPECT_NEAR(held, static_cast<int>(environment), 16) << "held " << direct - launched << " bytes";
+}
+
+TEST(DosLauncherMemory, KeepsOnlyItsOwnBlockWhileAModuleRuns)
+{
+    for (test_files::DosMode mode : test_files::DOS_MODES) {
+        SCOPED_TRACE(test_files::mode_name(mode));
+        expect_only_its_own_block(mode);
+    }
 }
 
 }  // namespace

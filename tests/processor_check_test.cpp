@@ -3,11 +3,14 @@
 // uses, with the flags register of each processor: on an 8086 bits 12-15
 // always read 1, on an 80286 in real mode always 0, on an 80386 bits 12-14
 // can be set (bit 15 stays 0).  An emulator to hand runs 80386s only.
+// An older processor goes on to the program's interpreter, and so does an
+// 80386 when the image's flag byte says so.
 #include "test_files.h"
 
 #include <gtest/gtest.h>
 
 #include <stdint.h>
+#include <stdio.h>
 
 #include <string>
 
@@ -16,15 +19,9 @@ namespace {
 enum class Processor { I8086, I80286, I80386 };
 
 enum class Outcome {
-    Refused,   // asked DOS to print its message (09h), then to end with code 1
-    Passed,    // reached the first 32-bit instruction
-    Lost,      // met an instruction the interpreter does not know
-};
-
-struct Result {
-    Outcome outcome;
-    std::string message;
-    uint8_t exit_code = 0;
+    Native,        // reached the first 32-bit instruction
+    Interpreted,   // reached the start-up code's way to the interpreter
+    Lost,          // met an instruction this test does not know, or called DOS
 };
 
 uint16_t flags_after_popf(uint16_t value, Processor processor)
@@ -38,15 +35,16 @@ uint16_t flags_after_popf(uint16_t value, Processor processor)
 }
 
 // Runs the image (loaded at offset 100h) from its entry.
-Result run(const std::string& image, Processor processor)
+Outcome run(const std::string& image, uint16_t interpreted_entry, Processor processor)
 {
     auto byte = [&](uint16_t ip) { return static_cast<uint8_t>(image[ip - 0x100]); };
     auto word = [&](uint16_t ip) { return static_cast<uint16_t>(byte(ip) | byte(ip + 1) << 8); };
-    uint16_t ax = 0, dx = 0, flags = flags_after_popf(0x0002, processor), stack[16];
+    uint16_t ax = 0, flags = flags_after_popf(0x0002, processor), stack[16];
     int sp = 0;
     bool zero = false;
-    Result result{Outcome::Lost, ""};
     for (uint16_t ip = 0x100; ip - 0x100u < image.size();) {
+        if (ip == interpreted_entry)
+            return Outcome::Interpreted;
         const uint8_t op = byte(ip);
         switch (op) {
         case 0x9c: stack[sp++] = flags; ip += 1; break;                                  // pushf
@@ -57,54 +55,64 @@ Result run(const std::string& image, Processor processor)
         case 0x3d: zero = ax == word(ip + 1); ip += 3; break;                            // cmp ax, imm
         case 0xa9: zero = (ax & word(ip + 1)) == 0; ip += 3; break;                      // test ax, imm
         case 0xb8: ax = word(ip + 1); ip += 3; break;                                    // mov ax, imm
-        case 0xba: dx = word(ip + 1); ip += 3; break;                                    // mov dx, imm
-        case 0xb4: ax = static_cast<uint16_t>((ax & 0xff) | byte(ip + 1) << 8); ip += 2; break;  // mov ah, imm
         case 0x74: ip = static_cast<uint16_t>(ip + 2 + (zero ? static_cast<int8_t>(byte(ip + 1)) : 0)); break;
+        case 0x75: ip = static_cast<uint16_t>(ip + 2 + (zero ? 0 : static_cast<int8_t>(byte(ip + 1)))); break;
+        case 0xeb: ip = static_cast<uint16_t>(ip + 2 + static_cast<int8_t>(byte(ip + 1))); break;
+        case 0x2e:                                                                        // cmp byte cs:[addr], imm
+            if (byte(ip + 1) != 0x80 || byte(ip + 2) != 0x3e)
+                return Outcome::Lost;
+            zero = byte(word(ip + 3)) == byte(ip + 5);
+            ip += 6;
+            break;
         case 0x8c:                                                                        // mov r, sreg
         case 0x8e: ip += 2; break;                                                        // mov sreg, r
         case 0xfa:                                                                        // cli
         case 0xfb:                                                                        // sti
         case 0xfc: ip += 1; break;                                                        // cld
-        case 0x66: result.outcome = Outcome::Passed; return result;
-        case 0xcd:                                                                        // int 21h
-            if (ax >> 8 == 0x09) {
-                for (uint16_t at = dx; byte(at) != '$'; ++at)
-                    result.message += static_cast<char>(byte(at));
-            } else if (ax >> 8 == 0x4c) {
-                result.outcome = result.message.empty() ? Outcome::Lost : Outcome::Refused;
-                result.exit_code = static_cast<uint8_t>(ax);
-                return result;
-            }
-            ip += 2;
-            break;
-        default:
-            return result;
+        case 0x66: return Outcome::Native;
+        default: return Outcome::Lost;
         }
         if (sp < 0 || sp >= 16)
-            return result;
+            return Outcome::Lost;
     }
-    return result;
+    return Outcome::Lost;
 }
 
-std::string launcher_image()
+// The launcher's image (the MZ header is 32 bytes; the image behind it
+// loads at 100h), with the flag byte that forces the interpreter set or not.
+std::string launcher_image(test_files::DosMode mode)
 {
-    // The MZ header is 32 bytes; the image behind it loads at 100h.
-    return test_files::read(test_files::build_dir() + "/dos/LAUNCHER.EXE").substr(32);
+    return test_files::dos_program(test_files::build_dir() + "/dos/LAUNCHER.EXE", mode).substr(32);
 }
 
-TEST(ProcessorCheck, RefusesAn8086AndAn80286)
+uint16_t interpreted_entry()
 {
-    for (Processor old : {Processor::I8086, Processor::I80286}) {
-        const Result result = run(launcher_image(), old);
-        EXPECT_EQ(result.outcome, Outcome::Refused);
-        EXPECT_EQ(result.message, "This program needs an 80386 or later processor.\r\n");
-        EXPECT_EQ(result.exit_code, 1);
+    FILE* symbols = popen(("nm '" + test_files::build_dir() + "/dos/LAUNCHER.elf'").c_str(), "r");
+    unsigned entry = 0;
+    char line[256];
+    while (symbols && fgets(line, sizeof line, symbols)) {
+        unsigned value;
+        char kind, name[200];
+        if (sscanf(line, "%x %c %199s", &value, &kind, name) == 3 && std::string(name) == "dos_start_interpreted")
+            entry = value;
     }
+    if (symbols)
+        pclose(symbols);
+    return static_cast<uint16_t>(entry);
 }
 
-TEST(ProcessorCheck, LetsAn80386Through)
+TEST(ProcessorCheck, SendsAn8086AndAn80286ToTheInterpreter)
 {
-    EXPECT_EQ(run(launcher_image(), Processor::I80386).outcome, Outcome::Passed);
+    ASSERT_NE(interpreted_entry(), 0);
+    for (Processor old : {Processor::I8086, Processor::I80286})
+        EXPECT_EQ(run(launcher_image(test_files::DosMode::Native), interpreted_entry(), old), Outcome::Interpreted);
+}
+
+TEST(ProcessorCheck, RunsAn80386NativelyUnlessTheFlagByteSaysOtherwise)
+{
+    EXPECT_EQ(run(launcher_image(test_files::DosMode::Native), interpreted_entry(), Processor::I80386), Outcome::Native);
+    EXPECT_EQ(run(launcher_image(test_files::DosMode::Interpreted), interpreted_entry(), Processor::I80386),
+              Outcome::Interpreted);
 }
 
 }  // namespace

@@ -110,6 +110,27 @@ void make_distribution(const std::string& dir)
         "/host/tests/probe_module' '" + build_dir() + "/host/install' '" + build_dir() + "/host/launcher'");
 }
 
+std::string mode_name(DosMode mode)
+{
+    return mode == DosMode::Native ? "native" : "interpreted";
+}
+
+std::string dos_program(const std::string& path, DosMode mode)
+{
+    std::string image = read(path);
+    const size_t flag = (image.compare(0, 2, "MZ") == 0 ? 32 : 0) + 2;
+    if (image.size() <= flag)
+        throw std::runtime_error("not a DOS program of the build: " + path);
+    if (mode == DosMode::Interpreted)
+        image[flag] = 1;
+    return image;
+}
+
+void copy_dos_program(const std::string& from, const std::string& to, DosMode mode)
+{
+    write(to, dos_program(from, mode));
+}
+
 std::string project_dir()
 {
     return PROJECT_DIR;

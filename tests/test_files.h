@@ -27,6 +27,17 @@ std::vector<std::string> names(const Tree& tree, const std::string& extension = 
 // The sample distribution, with the host programs, into `dir`.
 void make_distribution(const std::string& dir);
 
+// The two ways every DOS test runs a DOS program of the build: natively,
+// and on its interpreter, as on a processor older than the 80386.  A DOS
+// suite runs its session once for each, `for (DosMode mode : DOS_MODES)`.
+enum class DosMode { Native, Interpreted };
+inline constexpr DosMode DOS_MODES[] = {DosMode::Native, DosMode::Interpreted};
+std::string mode_name(DosMode mode);   // "native", "interpreted": also a directory name
+// A DOS program's bytes for a mode: the interpreted copy has its image's
+// byte 2 set, which sends its start-up code to the interpreter.
+std::string dos_program(const std::string& path, DosMode mode);
+void copy_dos_program(const std::string& from, const std::string& to, DosMode mode);
+
 // The project's top directory and its build directory.
 std::string project_dir();
 std::string build_dir();
