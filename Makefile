@@ -59,11 +59,13 @@ $(BUILD)/host/obj/%.o: %.cpp Makefile
 
 # ----- Linking --------------------------------------------------------------
 
-# A DOS program: the ELF image, then the MZ file cut from it, and its figures.
+# A DOS program: the ELF image, checked for instruction forms its
+# interpreter lacks, then the MZ file cut from it, and its figures.
 define dos_link
 	@mkdir -p $(@D)
 	@echo "  LD  dos  $@"
 	$(Q)ld $(DOS_LDFLAGS) -Map $(basename $@).map -o $(basename $@).elf $(filter %.o,$^)
+	$(Q)tools/check-forms $(basename $@).elf
 	$(Q)objcopy -O binary $(basename $@).elf $@
 	@tools/dos-size $@
 endef

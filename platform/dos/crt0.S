@@ -22,6 +22,42 @@ _start:
         .globl  dos_interpreter_forced
 dos_interpreter_forced:
         .byte   0
+
+.Lold_cpu:
+        popfw
+        /* The native set-up further down, in 8086 code, and the interpreter
+           kept too. */
+        .globl  dos_start_interpreted
+dos_start_interpreted:
+        movw    %cs, %ax
+        movw    %ax, %ds
+        movw    %ax, %es
+        cli
+        movw    %ax, %ss
+        movw    $__stack_top, %sp
+        sti
+        /* The interpreter was loaded at the image's end, over the BSS and
+           maybe the stack; move it to its place above the stack, from the
+           top down since the two may overlap. */
+        movw    $__interpreter_bytes, %cx
+        movw    $__image_end - 1, %si
+        addw    %cx, %si
+        movw    $__interpreter_start - 1, %di
+        addw    %cx, %di
+        std
+        rep     movsb
+        cld
+        movw    $__bss_start, %di
+        movw    $__bss_end, %cx
+        subw    %di, %cx
+        xorb    %al, %al
+        rep     stosb
+        movw    $__interpreted_paragraphs, %bx
+        movb    $0x4a, %ah
+        int     $0x21
+        movw    $dos_program_code, %si  /* the guest's IP; its SP is ours */
+        jmp     interpreter_start
+
 .Lcheck:
         pushfw                          /* the flags as DOS left them */
         /* 8086/8088: flags bits 12-15 cannot be cleared. */
@@ -74,8 +110,10 @@ dos_interpreter_forced:
         int     $0x21
 
         /* The interpreter starts the program here, with the set-up above
-           done by the 8086 code below. */
-.Lprogram:
+           done by the 8086 code above.  From here to the end of .text the
+           code must be of forms the interpreter knows (tools/check-forms). */
+        .globl  dos_program_code
+dos_program_code:
         calll   dos_command_words       /* argc in EAX */
         pushl   dos_argv
         pushl   %eax
@@ -83,36 +121,3 @@ dos_interpreter_forced:
         pushl   %eax
         calll   dos_exit                /* does not return */
 
-.Lold_cpu:
-        popfw
-        /* The same set-up in 8086 code, the interpreter kept too. */
-        .globl  dos_start_interpreted
-dos_start_interpreted:
-        movw    %cs, %ax
-        movw    %ax, %ds
-        movw    %ax, %es
-        cli
-        movw    %ax, %ss
-        movw    $__stack_top, %sp
-        sti
-        /* The interpreter was loaded at the image's end, over the BSS and
-           maybe the stack; move it to its place above the stack, from the
-           top down since the two may overlap. */
-        movw    $__interpreter_bytes, %cx
-        movw    $__image_end - 1, %si
-        addw    %cx, %si
-        movw    $__interpreter_start - 1, %di
-        addw    %cx, %di
-        std
-        rep     movsb
-        cld
-        movw    $__bss_start, %di
-        movw    $__bss_end, %cx
-        subw    %di, %cx
-        xorb    %al, %al
-        rep     stosb
-        movw    $__interpreted_paragraphs, %bx
-        movb    $0x4a, %ah
-        int     $0x21
-        movw    $.Lprogram, %si         /* the guest's IP; its SP is ours */
-        jmp     interpreter_start
