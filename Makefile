@@ -124,6 +124,13 @@ $(BUILD)/dos/tests/INSTDRV.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/c
 		$(DRIVER_SOURCES)) platform/dos/dos.ld
 	$(dos_link)
 
+# ----- The interpreter's differential test ----------------------------------
+
+TEST_PROGRAMS += $(BUILD)/dos/tests/RUNCASES.EXE
+$(BUILD)/dos/tests/RUNCASES.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/command_words.cpp \
+		tests/modules/dos/run_cases.cpp tests/modules/dos/case_harness.S) platform/dos/dos.ld
+	$(dos_link)
+
 $(BUILD)/host/tests/install_driver: $(call host_objects,$(HOST_RUNTIME) $(DRIVER_SOURCES))
 	@mkdir -p $(@D)
 	@echo "  LD  host $@"
@@ -141,7 +148,7 @@ $(BUILD)/host/obj/tests/%.o: HOST_FLAGS += -DPROJECT_DIR=\"$(CURDIR)\"
 TEST_SOURCES := tests/launcher_scenarios.cpp tests/dos_start_up.cpp tests/install_parts.cpp \
 	tests/screens_test.cpp install/screens.cpp tests/terminal_test.cpp tests/install_runs.cpp \
 	tests/transcript.cpp tools/pty_session.cpp tests/install_diskettes.cpp tests/processor_check_test.cpp \
-	tests/command_interpreter_test.cpp \
+	tests/command_interpreter_test.cpp tests/interpreter_test.cpp \
 	tests/test_files.cpp
 $(BUILD)/host/tests/run_tests: $(call host_objects,$(TEST_SOURCES))
 	@mkdir -p $(@D)

@@ -809,7 +809,8 @@ h_cwd:  movw    regs + EAX, %ax         /* 99 */
 
 /* ----- The stack -------------------------------------------------------- */
 
-/* Pushes DX:AX (2 or 4 bytes) onto the guest's stack at SS:SP. */
+/* Pushes DX:AX (2 or 4 bytes) onto the guest's stack at SS:SP; a push or
+   pop past the segment's end ends the program, as it faults on a 386. */
 push_value:
         movw    sregs + S_SS, %es
         movw    regs + ESP, %di
@@ -817,28 +818,38 @@ push_value:
         je      1f
         decw    %di
         decw    %di
+        cmpw    $0xfffe, %di
+        ja      stack_fault
         movw    %ax, %es:(%di)
         jmp     2f
 1:      subw    $4, %di
+        cmpw    $0xfffc, %di
+        ja      stack_fault
         movw    %ax, %es:(%di)
         movw    %dx, %es:2(%di)
 2:      movw    %di, regs + ESP
         ret
+stack_fault:
+        jmp     fault_address
 
 /* DX:AX = a value popped off the guest's stack. */
 pop_value:
         movw    sregs + S_SS, %es
         movw    regs + ESP, %di
-        movw    %es:(%di), %ax
         xorw    %dx, %dx
         cmpb    $4, osz
         jne     1f
+        cmpw    $0xfffc, %di
+        ja      stack_fault
         movw    %es:2(%di), %dx
-        incw    %di
-        incw    %di
-1:      incw    %di
-        incw    %di
-        movw    %di, regs + ESP
+        movw    %es:(%di), %ax
+        addw    $4, %di
+        jmp     2f
+1:      cmpw    $0xfffe, %di
+        ja      stack_fault
+        movw    %es:(%di), %ax
+        addw    $2, %di
+2:      movw    %di, regs + ESP
         ret
 
 h_push_reg:                             /* 50-57 */

@@ -1,0 +1,786 @@
+// The DOS programs' interpreter against the processor: cases made from the
+// interpreter's own table of forms (the `form` lines of
+// platform/dos/interpreter.S), each form in its operand sizes and
+// addressing modes with operands at the edges, run by RUNCASES.EXE
+// natively and interpreted in one DOSBox session.  Every register, the
+// segment registers, the flags the 386 defines for the form, whether a
+// jump was taken, and the case's memory must agree.  And the build's check
+// of a program against that table.
+#include "modules/interpreter_case.h"
+#include "test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace interpreter_case;
+using test_files::build_dir;
+
+const std::string INTERPRETER_SOURCE = test_files::project_dir() + "/platform/dos/interpreter.S";
+
+struct Form {
+    int opcode;            // 0x0fXX after the escape
+    int member;            // the reg field of a group, or -1
+    std::string handler, operands, flags, mnemonic;
+};
+
+std::string trim(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    const size_t last = text.find_last_not_of(" \t");
+    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
+}
+
+std::vector<Form> read_forms()
+{
+    std::vector<Form> forms;
+    std::istringstream in(test_files::read(INTERPRETER_SOURCE));
+    for (std::string line; std::getline(in, line);) {
+        const std::string text = trim(line);
+        if (text.rfind("form 0x", 0) != 0)
+            continue;
+        std::vector<std::string> quoted;
+        std::string head = text.substr(5, text.find('"') - 5);
+        for (size_t at = text.find('"'); at != std::string::npos; at = text.find('"', at + 1)) {
+            const size_t end = text.find('"', at + 1);
+            quoted.push_back(text.substr(at + 1, end - at - 1));
+            at = end;
+        }
+        std::vector<std::string> fields;
+        std::stringstream split(head);
+        for (std::string field; std::getline(split, field, ',');)
+            fields.push_back(trim(field));
+        if (fields.size() < 3 || quoted.size() != 3)
+            continue;
+        forms.push_back({std::stoi(fields[0], nullptr, 16), fields[1] == "-" ? -1 : std::stoi(fields[1]),
+                         fields[2], quoted[0], quoted[1], quoted[2]});
+    }
+    return forms;
+}
+
+// ----- Making the cases -------------------------------------------------------
+
+enum Register { EAX, ECX, EDX, EBX, ESP, EBP, ESI, EDI };
+constexpr uint32_t STACK_TOP = 0x70;
+constexpr uint32_t CF = 0x001, PF = 0x004, AF = 0x010, ZF = 0x040, SF = 0x080, DF = 0x400, OF = 0x800;
+
+struct Made {
+    Case c;
+    std::string form;      // opcode, member and mnemonic, for messages
+    uint32_t flags_compared;
+    // Flags the interpreted result must have whatever the emulator says,
+    // where the emulator is known to differ from the 386.
+    uint32_t flags_known = 0, flags_known_value = 0;
+};
+
+// Deterministic operands: the edges first, then a simple generator's.
+struct Operands {
+    uint32_t state = 12345;
+    uint32_t random()
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    }
+    uint32_t edge(int size, int i)
+    {
+        static const uint32_t edges32[] = {0, 1, 0x7fffffff, 0x80000000, 0xffffffff, 0xfffffffe, 0x0000ffff,
+                                           0x00010000, 0x12345678, 0x80000001, 0x7f, 0x80};
+        static const uint32_t edges16[] = {0, 1, 0x7fff, 0x8000, 0xffff, 0xfffe, 0x00ff, 0x0100, 0x1234, 0x8001,
+                                           0x7f, 0x80};
+        static const uint32_t edges8[] = {0, 1, 0x7f, 0x80, 0xff, 0xfe, 0x0f, 0x10, 0x55, 0x81, 0x40, 0xc0};
+        const int n = 12;
+        if (i < n)
+            return size == 4 ? edges32[i] : size == 2 ? edges16[i] : edges8[i];
+        const uint32_t value = random();
+        return size == 4 ? value : size == 2 ? value & 0xffff : value & 0xff;
+    }
+};
+
+uint32_t mask_of(int size)
+{
+    return size == 4 ? 0xffffffff : size == 2 ? 0xffff : 0xff;
+}
+
+uint32_t flags_named(const std::string& letters)
+{
+    uint32_t flags = 0;
+    for (char c : letters) {
+        switch (c) {
+        case 'o': flags |= OF; break;
+        case 's': flags |= SF; break;
+        case 'z': flags |= ZF; break;
+        case 'a': flags |= AF; break;
+        case 'p': flags |= PF; break;
+        case 'c': flags |= CF; break;
+        }
+    }
+    return flags;
+}
+
+// The memory operand's addressing modes: how the r/m is encoded, which
+// registers it uses with what values, and where it points in the area.
+struct Mode {
+    bool address32;
+    uint8_t mod_rm;              // mod and r/m bits
+    int sib;                     // or -1
+    int displacement_bytes;
+    uint32_t displacement;
+    std::vector<std::pair<Register, uint32_t>> registers;
+    uint32_t address;            // in the area (or beyond it, for lea alone)
+};
+
+const std::vector<Mode> MEMORY_MODES = {
+    {false, 0x40, -1, 1, 0x08, {{EBX, 0x10}, {ESI, 0x04}}, 0x1c},            // [bx+si+8]
+    {false, 0x03, -1, 0, 0, {{EBP, 0x08}, {EDI, 0x10}}, 0x18},               // [bp+di], SS
+    {false, 0x06, -1, 2, 0x0020, {}, 0x20},                                  // [disp16]
+    {false, 0x84, -1, 2, 0xfff4, {{ESI, 0x2c}}, 0x20},                       // [si-12], wrapping
+    {true, 0x04, 0xb3, 0, 0, {{EBX, 0x08}, {ESI, 0x04}}, 0x18},              // [ebx+esi*4]
+    {true, 0x85, -1, 4, 0x0c, {{EBP, 0x10}}, 0x1c},                          // [ebp+disp32], SS
+    {true, 0x05, -1, 4, 0x24, {}, 0x24},                                     // [disp32]
+    {true, 0x04, 0x4d, 4, 0x10, {{ECX, 0x08}}, 0x20},                        // [ecx*2+disp32]
+    {true, 0x44, 0x24, 1, 0xb0, {}, 0x20},                                   // [esp-80], SS
+    {true, 0x40, -1, 1, 0xfc, {{EAX, 0x1c}}, 0x18},                          // [eax-4]
+};
+// Far beyond the segment: only lea may name it.
+const Mode LEA_ONLY_MODE = {true, 0x84, 0xd0, 4, 0x00012345, {{EAX, 0xfff00000}, {EDX, 0x11111111}}, 0};
+
+class Maker {
+public:
+    explicit Maker(std::vector<Made>& out) : out_(out) {}
+
+    void make(const Form& form)
+    {
+        form_ = form;
+        if (form.operands == "prefix")
+            return;
+        // Forms with an operand of the operand size run in both sizes.
+        static const char* const sized[] = {"rm", "r", "ax", "iv", "zr", "rel", "m", "iw", "ibs"};
+        static const char* const sized_handlers[] = {"cbw", "cwd", "pusha", "popa", "pushf", "popf",
+                                                     "leave", "ret", "push_sreg", "pop_sreg"};
+        bool both = form.mnemonic == "stos" || form.mnemonic == "movs";
+        std::stringstream split(form.operands);
+        for (std::string kind; std::getline(split, kind, ',');)
+            for (const char* name : sized)
+                both = both || kind == name;
+        for (const char* name : sized_handlers)
+            both = both || form.handler == name;
+        if (both) {
+            for_size(2, false);
+            for_size(4, true);
+        } else {
+            for_size(form.operands.find("16") != std::string::npos ? 2 : 1, false);
+        }
+    }
+
+private:
+    std::vector<Made>& out_;
+    Form form_;
+    Operands values_;
+    int size_ = 2;
+    bool prefix66_ = false;
+
+    void for_size(int size, bool prefix66)
+    {
+        size_ = size;
+        prefix66_ = prefix66;
+        const std::string& o = form_.operands;
+        const std::string& h = form_.handler;
+        if (h == "jcc" || h == "setcc")
+            return conditions();
+        if (h == "shift")
+            return shifts();
+        if (h == "div")
+            return divisions();
+        if (h == "jmp_short" || h == "jmp" || h == "call")
+            return jump_relative();
+        if (h == "call_rm" || h == "jmp_rm")
+            return jump_indirect();
+        if (h == "ret")
+            return returns();
+        if (h == "int")
+            return interrupt();
+        if (h == "stos" || h == "movs")
+            return strings();
+        if (o == "zr8,ib" || o == "zr,iv" || o == "zr" || o == "iv" || o == "ibs" || o == "-" || o == "al,ib" ||
+            o == "ax,iv" || o.find("moffs") != std::string::npos)
+            return no_mod_rm();
+        return with_mod_rm();
+    }
+
+    // A case with the registers at varied values, ESP at the stack's top.
+    Case blank(uint32_t flags)
+    {
+        Case c{};
+        for (int r = 0; r < 8; ++r)
+            c.registers[r] = values_.random();
+        c.registers[ESP] = STACK_TOP;
+        c.flags = flags;
+        for (int i = 0; i < AREA_BYTES; ++i)
+            c.area[i] = static_cast<uint8_t>(values_.random());
+        c.slot_register = c.slot_memory = NONE;
+        return c;
+    }
+
+    uint32_t start_flags(int i)
+    {
+        static const uint32_t choices[] = {0x0002, 0x0003, 0x08d7, 0x0046, 0x0883, 0x0012};
+        return choices[i % 6];
+    }
+
+    void put(Case& c, std::vector<uint8_t> bytes, uint32_t compared)
+    {
+        std::vector<uint8_t> code;
+        if (prefix66_)
+            code.push_back(0x66);
+        code.insert(code.end(), bytes.begin(), bytes.end());
+        c.length = static_cast<uint8_t>(code.size());
+        std::memcpy(c.code, code.data(), code.size());
+        char name[64];
+        std::snprintf(name, sizeof name, "%x%s%s %s (%d-bit)", form_.opcode,
+                      form_.member >= 0 ? "/" : "", form_.member >= 0 ? std::to_string(form_.member).c_str() : "",
+                      form_.mnemonic.c_str(), size_ * 8);
+        out_.push_back({c, name, compared | DF | 0x200});
+    }
+
+    std::vector<uint8_t> opcode_bytes() const
+    {
+        if (form_.opcode > 0xff)
+            return {0x0f, static_cast<uint8_t>(form_.opcode)};
+        return {static_cast<uint8_t>(form_.opcode)};
+    }
+
+    void put_value(uint8_t* at, uint32_t value, int size)
+    {
+        for (int i = 0; i < size; ++i)
+            at[i] = static_cast<uint8_t>(value >> (8 * i));
+    }
+
+    void set_register(Case& c, int r, uint32_t value, int size)
+    {
+        if (size == 1) {
+            const int shift = r < 4 ? 0 : 8;
+            uint32_t& reg = c.registers[r & 3];
+            reg = (reg & ~(0xffu << shift)) | (value & 0xff) << shift;
+        } else {
+            const uint32_t mask = mask_of(size);
+            c.registers[r] = (c.registers[r] & ~mask) | (value & mask);
+        }
+    }
+
+    void append(std::vector<uint8_t>& bytes, uint32_t value, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    }
+
+    // The ModR/M (and SIB and displacement) for `reg` and an r/m that is
+    // register `rm` (mode < 0) or memory mode `mode`; sets up its registers.
+    std::vector<uint8_t> mod_rm(Case& c, int reg, int mode, int rm, std::vector<uint8_t>& prefixes)
+    {
+        if (mode < 0)
+            return {static_cast<uint8_t>(0xc0 | reg << 3 | rm)};
+        const Mode& m = mode == 100 ? LEA_ONLY_MODE : MEMORY_MODES[mode];
+        if (m.address32)
+            prefixes.push_back(0x67);
+        for (const auto& [r, value] : m.registers)
+            c.registers[r] = value;
+        if (m.mod_rm == 0x44 && m.sib == 0x24)
+            c.registers[ESP] = STACK_TOP;
+        std::vector<uint8_t> bytes = {static_cast<uint8_t>(m.mod_rm | reg << 3)};
+        if (m.sib >= 0)
+            bytes.push_back(static_cast<uint8_t>(m.sib));
+        append(bytes, m.displacement, m.displacement_bytes);
+        return bytes;
+    }
+
+    static bool uses(int mode, int r)
+    {
+        if (mode < 0)
+            return false;
+        const Mode& m = mode == 100 ? LEA_ONLY_MODE : MEMORY_MODES[mode];
+        for (const auto& [used, value] : m.registers)
+            if (used == r)
+                return true;
+        return false;
+    }
+
+    uint32_t operand_size_of(const std::string& kind) const
+    {
+        if (kind == "rm8" || kind == "r8" || kind == "al" || kind == "ib" || kind == "zr8")
+            return 1;
+        if (kind == "rm16" || kind == "iw")
+            return 2;
+        return size_;
+    }
+
+    // Forms with a ModR/M byte: the register and memory variants in turn,
+    // operands at the edges.
+    void with_mod_rm()
+    {
+        const std::string& o = form_.operands;
+        std::vector<std::string> kinds;
+        std::stringstream split(o);
+        for (std::string kind; std::getline(split, kind, ',');)
+            kinds.push_back(kind);
+        const bool lea = form_.handler == "lea";
+        const int rm_at = kinds[0].rfind("rm", 0) == 0 || kinds[0] == "m" ? 0 : 1;
+        const int rm_size = operand_size_of(kinds[rm_at]);
+        const int reg_size = kinds.size() > 1 ? operand_size_of(kinds[1 - rm_at]) : size_;
+        const int count = lea ? 12 : 24;
+        for (int i = 0; i < count; ++i) {
+            Case c = blank(start_flags(i));
+            std::vector<uint8_t> prefixes;
+            const int mode = lea ? (i == 11 ? 100 : i % 10) : (i % 2 == 0 ? -1 : (i / 2) % 10);
+            int reg = form_.member >= 0 ? form_.member : static_cast<int>(values_.random() % 8);
+            if (form_.handler == "mov_to_sreg") {
+                static const int writable[] = {0, 2, 3};
+                reg = writable[i % 3];
+            }
+            if (form_.handler == "mov_from_sreg")
+                reg = i % 4;
+            // The reg operand is neither ESP (the harness's stack) nor one
+            // the address needs.
+            const bool reg_is_operand = form_.member < 0 && kinds.size() > 1 && kinds[1 - rm_at] != "sreg";
+            if (reg_is_operand) {
+                static const int candidates[] = {EAX, ECX, EDX, EDI, EBX, ESI, EBP};
+                for (int k = 0; k < 7; ++k) {
+                    reg = candidates[(i + k) % 7];
+                    if (!uses(mode, reg_size > 1 ? reg : reg & 3))
+                        break;
+                }
+                set_register(c, reg, values_.edge(reg_size, i / 2), reg_size);
+            }
+            const uint32_t reg_value = values_.edge(reg_size, i / 2);
+            const uint32_t rm_value = values_.edge(rm_size, (i / 2 + 5) % 12);
+            int rm = -1;
+            if (mode < 0) {
+                static const int others[] = {ESI, EBP, EBX, ECX, EAX};
+                rm = others[i % 5];
+                if (rm_size == 1)
+                    rm = (i % 3 == 0) ? 6 : (i % 3 == 1 ? 5 : 3);   // DH, CH, BL
+                if (rm == reg && reg_is_operand)
+                    rm = EDI;
+                set_register(c, rm, values_.edge(rm_size, (i / 2 + 5) % 12), rm_size);
+            }
+            std::vector<uint8_t> tail = mod_rm(c, reg, mode, rm < 0 ? 0 : rm, prefixes);
+            if (mode >= 0 && mode != 100)
+                put_value(c.area + MEMORY_MODES[mode].address, values_.edge(rm_size, (i / 2 + 5) % 12), rm_size);
+            if (form_.handler == "push_rm" || form_.handler == "pop_rm")
+                if (mode < 0 && rm == ESP)
+                    continue;
+            if (o.find(",ib") != std::string::npos)
+                append(tail, values_.edge(1, i), 1);
+            else if (o.find(",ibs") != std::string::npos)
+                append(tail, values_.edge(1, i), 1);
+            else if (o.find(",iv") != std::string::npos)
+                append(tail, values_.edge(size_, i), size_);
+            if (form_.handler == "pop_rm")
+                put_value(c.area + STACK_TOP, values_.edge(size_, i), size_);
+            std::vector<uint8_t> bytes = prefixes;
+            if (i % 7 == 3 && mode >= 0 && mode != 100)
+                bytes.push_back(0x26);   // ES, also the area
+            std::vector<uint8_t> op = opcode_bytes();
+            bytes.insert(bytes.end(), op.begin(), op.end());
+            bytes.insert(bytes.end(), tail.begin(), tail.end());
+            uint32_t compared = flags_named(form_.flags);
+            if (form_.handler == "imul" || form_.handler == "mul")
+                compared = OF | CF;
+            put(c, bytes, compared);
+            if (form_.handler == "imul") {
+                const int64_t other = form_.opcode == 0x6b ? static_cast<int8_t>(values_.edge(1, i))
+                                      : form_.opcode == 0x69 ? signed_value(values_.edge(size_, i), size_)
+                                                             : signed_value(reg_value, size_);
+                // DOSBox 0.74 takes a product of exactly 2^(n-1) - 1 or
+                // -2^(n-1) for an overflow; the 386 does not.
+                const int64_t product = signed_value(rm_value, size_) * other;
+                const int64_t limit = int64_t{1} << (size_ * 8 - 1);
+                if (product == limit - 1 || product == -limit) {
+                    out_.back().flags_compared &= ~(OF | CF);
+                    out_.back().flags_known = OF | CF;
+                }
+            }
+        }
+    }
+
+    static int64_t signed_value(uint32_t value, int size)
+    {
+        return size == 4 ? static_cast<int32_t>(value) : static_cast<int16_t>(value);
+    }
+
+    // Forms whose register is in the opcode, or with no operands but
+    // immediates and the accumulator.
+    void no_mod_rm()
+    {
+        const std::string& o = form_.operands;
+        const std::string& h = form_.handler;
+        for (int i = 0; i < 16; ++i) {
+            Case c = blank(start_flags(i));
+            std::vector<uint8_t> bytes = opcode_bytes();
+            const int r = form_.opcode & 7;
+            // ESP stays on the stack unless only counted.
+            if ((o == "zr" || o == "zr,iv") && (r != ESP || h == "incdec_reg"))
+                set_register(c, r, values_.edge(size_, i), size_);
+            if (o == "zr8,ib" || o == "al,ib")
+                append(bytes, values_.edge(1, i), 1);
+            if (o == "zr,iv" || o == "ax,iv" || o == "iv")
+                append(bytes, values_.edge(size_, i), size_);
+            if (o == "ibs")
+                append(bytes, values_.edge(1, i), 1);
+            if (o == "al,ib" || o == "ax,iv")
+                set_register(c, EAX, values_.edge(size_ == 1 ? 1 : size_, (i + 5) % 12), size_);
+            if (o.find("moffs") != std::string::npos) {
+                if (i % 2) {
+                    bytes.insert(bytes.begin(), 0x67);
+                    append(bytes, 0x20 + i, 4);
+                } else {
+                    append(bytes, 0x20 + i, 2);
+                }
+                if (i % 4 == 1)
+                    bytes.insert(bytes.begin(), 0x36);
+            }
+            if (h == "pop_reg" || h == "popf" || h == "pop_sreg" || h == "popa") {
+                for (int k = 0; k < 32; k += 4)
+                    put_value(c.area + STACK_TOP - (h == "popa" ? 32 : 0) + k, values_.edge(4, i + k), 4);
+                if (h == "popa")
+                    c.registers[ESP] = STACK_TOP - 32;
+                if (h == "popf")   // interrupts stay off, no single steps, no IOPL
+                    put_value(c.area + STACK_TOP, (values_.edge(4, i) & 0x0cd5) | 0x0002, 4);
+            }
+            if (h == "leave") {
+                c.registers[EBP] = (c.registers[EBP] & 0xffff0000) | 0x60;
+                c.registers[ESP] = values_.random();
+            }
+            uint32_t compared = flags_named(form_.flags);
+            if (h == "popf" || h == "pushf")
+                compared = OF | SF | ZF | AF | PF | CF;
+            put(c, bytes, compared);
+        }
+    }
+
+    void conditions()
+    {
+        static const uint32_t states[] = {0x0002, 0x0003, 0x0042, 0x0082, 0x0802, 0x0882, 0x00c2, 0x0006,
+                                          0x08d7, 0x0842, 0x0043, 0x0883};
+        for (uint32_t flags : states) {
+            Case c = blank(flags);
+            std::vector<uint8_t> bytes = opcode_bytes();
+            if (form_.handler == "setcc") {
+                std::vector<uint8_t> prefixes;
+                const int mode = flags & 1 ? -1 : static_cast<int>(flags >> 2) % 10;
+                std::vector<uint8_t> tail = mod_rm(c, 0, mode, 7, prefixes);
+                bytes.insert(bytes.begin(), prefixes.begin(), prefixes.end());
+                bytes.insert(bytes.end(), tail.begin(), tail.end());
+            } else if (form_.opcode < 0x100) {
+                append(bytes, 3, 1);
+            } else {
+                append(bytes, 3, size_);
+            }
+            put(c, bytes, OF | SF | ZF | AF | PF | CF);
+        }
+    }
+
+    void shifts()
+    {
+        static const int counts[] = {0, 1, 2, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 255, 1, 1, 3, 24};
+        int i = 0;
+        for (int count : counts) {
+            Case c = blank(start_flags(i));
+            std::vector<uint8_t> prefixes;
+            const int mode = i % 3 == 0 && !uses(static_cast<int>(i / 3) % 10, ECX) ? static_cast<int>(i / 3) % 10 : -1;
+            const int rm = size_ == 1 ? (i % 2 ? 4 : 3) : (i % 2 ? EBX : EDX);
+            const uint32_t value = values_.edge(size_, i);
+            if (mode < 0)
+                set_register(c, rm, value, size_);
+            std::vector<uint8_t> tail = mod_rm(c, form_.member, mode, rm, prefixes);
+            if (mode >= 0)
+                put_value(c.area + MEMORY_MODES[mode].address, value, size_);
+            const std::string& o = form_.operands;
+            if (o.find(",ib") != std::string::npos)
+                append(tail, static_cast<uint32_t>(count), 1);
+            if (o.find(",cl") != std::string::npos)
+                set_register(c, ECX, static_cast<uint32_t>(count), 1);
+            const int effective = o.find(",1") != std::string::npos ? 1 : count & 31;
+            uint32_t compared = OF | SF | ZF | AF | PF | CF;
+            if (effective) {
+                compared = SF | ZF | PF;
+                if (effective < size_ * 8)   // else undefined
+                    compared |= CF;
+                if (effective == 1)
+                    compared |= OF;
+            }
+            std::vector<uint8_t> bytes = prefixes;
+            std::vector<uint8_t> op = opcode_bytes();
+            bytes.insert(bytes.end(), op.begin(), op.end());
+            bytes.insert(bytes.end(), tail.begin(), tail.end());
+            put(c, bytes, compared);
+            ++i;
+        }
+    }
+
+    // Dividends and divisors that do not fault: small and large divisors,
+    // quotients at the ends of their range, signs mixed.
+    void divisions()
+    {
+        const bool is_signed = form_.member == 7;
+        const int bits = size_ * 8;
+        int made = 0;
+        for (int i = 0; made < 40 && i < 2000; ++i) {
+            const uint64_t top = bits == 32 ? ~0ull : (1ull << (2 * bits)) - 1;
+            uint64_t dividend;
+            uint32_t divisor;
+            static const uint64_t dividends[] = {0, 1, 7, 100, 0xffffffffull, 0x100000000ull, 0x7fffffffffffffffull,
+                                                 0x8000000000000000ull, 0xffffffffffffffffull, 0x123456789abcdefull,
+                                                 0xfffffffe00000001ull, 0xffffffff80000000ull, 0x7fffffff80000000ull};
+            static const uint32_t divisors[] = {1, 2, 3, 10, 0x7f, 0xffff, 0x10000, 0x7fffffff, 0x80000000,
+                                                0xffffffff, 0xfffffffe, 0x12345, 0x8000, 0xfff0};
+            dividend = i < 13 * 14 ? dividends[i / 14] : (static_cast<uint64_t>(values_.random()) << 32 | values_.random());
+            divisor = i < 13 * 14 ? divisors[i % 14] : values_.random() >> (values_.random() % 32);
+            dividend &= top;
+            divisor &= mask_of(size_);
+            if (divisor == 0)
+                continue;
+            bool fits = bits == 32 ? (dividend >> 32) < divisor : dividend / divisor < (1ull << bits);
+            if (is_signed) {
+                const int64_t n = bits == 32 ? static_cast<int64_t>(dividend)
+                                             : static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(dividend)));
+                const int64_t d = bits == 32 ? static_cast<int32_t>(divisor) : static_cast<int16_t>(divisor);
+                const __int128 q = static_cast<__int128>(n) / d;
+                fits = q >= -(static_cast<__int128>(1) << (bits - 1)) && q < (static_cast<__int128>(1) << (bits - 1));
+            }
+            if (!fits)
+                continue;
+            Case c = blank(start_flags(i));
+            set_register(c, EAX, static_cast<uint32_t>(dividend), size_);
+            set_register(c, EDX, static_cast<uint32_t>(dividend >> bits), size_);
+            std::vector<uint8_t> prefixes;
+            const int mode = made % 2 ? static_cast<int>(made / 2) % 10 : -1;
+            if (mode < 0)
+                set_register(c, made % 4 ? EBX : ECX, divisor, size_);
+            std::vector<uint8_t> tail = mod_rm(c, form_.member, mode, made % 4 ? EBX : ECX, prefixes);
+            if (mode >= 0)
+                put_value(c.area + MEMORY_MODES[mode].address, divisor, size_);
+            if (uses(mode, EAX) || uses(mode, EDX))
+                continue;
+            std::vector<uint8_t> bytes = prefixes;
+            std::vector<uint8_t> op = opcode_bytes();
+            bytes.insert(bytes.end(), op.begin(), op.end());
+            bytes.insert(bytes.end(), tail.begin(), tail.end());
+            put(c, bytes, 0);
+            ++made;
+        }
+    }
+
+    void jump_relative()
+    {
+        for (int i = 0; i < 4; ++i) {
+            Case c = blank(start_flags(i));
+            std::vector<uint8_t> bytes = opcode_bytes();
+            append(bytes, 3, form_.handler == "jmp_short" ? 1 : size_);
+            put(c, bytes, 0);
+        }
+    }
+
+    // The target is the instruction's own address plus the distance to the
+    // second jump back, added in by RUNCASES.
+    void jump_indirect()
+    {
+        for (int i = 0; i < 6; ++i) {
+            Case c = blank(start_flags(i));
+            std::vector<uint8_t> prefixes;
+            const int mode = i % 2 ? -1 : i % 10;
+            std::vector<uint8_t> tail = mod_rm(c, form_.member, mode, EDI, prefixes);
+            const uint8_t length = static_cast<uint8_t>(prefixes.size() + 1 + tail.size() + (prefix66_ ? 1 : 0));
+            if (mode < 0) {
+                c.registers[EDI] = length + 3u;
+                c.slot_register = EDI;
+            } else {
+                const uint32_t at = MEMORY_MODES[mode].address;
+                put_value(c.area + at, length + 3u, size_);
+                c.slot_memory = static_cast<uint8_t>(at);
+            }
+            std::vector<uint8_t> bytes = prefixes;
+            bytes.push_back(static_cast<uint8_t>(form_.opcode));
+            bytes.insert(bytes.end(), tail.begin(), tail.end());
+            put(c, bytes, 0);
+        }
+    }
+
+    void returns()
+    {
+        for (int i = 0; i < 4; ++i) {
+            Case c = blank(start_flags(i));
+            std::vector<uint8_t> bytes = opcode_bytes();
+            // Not past SP's wrap: DOSBox 0.74 adds to all of ESP there.
+            if (form_.opcode == 0xc2)
+                append(bytes, i % 2 ? 4 : 0x0c, 2);
+            const uint8_t length = static_cast<uint8_t>(bytes.size() + (prefix66_ ? 1 : 0));
+            put_value(c.area + STACK_TOP, length + 3u, size_);
+            c.slot_memory = STACK_TOP;
+            put(c, bytes, 0);
+        }
+    }
+
+    // INT 21h with a function whose answer is the same each time.
+    void interrupt()
+    {
+        for (uint32_t function : {0x3000u, 0x1900u, 0x5400u}) {
+            Case c = blank(start_flags(0));
+            c.registers[EAX] = (c.registers[EAX] & 0xffff0000) | function;
+            put(c, {0xcd, 0x21}, CF);
+        }
+    }
+
+    void strings()
+    {
+        for (int i = 0; i < 12; ++i) {
+            const bool down = i % 2;
+            const bool repeat = i % 4 >= 2;
+            Case c = blank(down ? 0x0402 : 0x0002);
+            std::vector<uint8_t> bytes;
+            if (repeat)
+                bytes.push_back(0xf3);
+            if (form_.handler == "movs" && i % 3 == 1)
+                bytes.push_back(0x26);
+            bytes.push_back(static_cast<uint8_t>(form_.opcode));
+            c.registers[EDI] = (c.registers[EDI] & 0xffff0000) | (down ? 0x34 : 0x20);
+            c.registers[ESI] = (c.registers[ESI] & 0xffff0000) | (down ? 0x1c : 0x04);
+            c.registers[ECX] = (c.registers[ECX] & 0xffff0000) | static_cast<uint32_t>(i / 4 == 0 ? 0 : i / 4 == 1 ? 1 : 3);
+            put(c, bytes, 0);
+        }
+    }
+};
+
+std::vector<Made> make_cases(const std::vector<Form>& forms)
+{
+    std::vector<Made> made;
+    Maker maker(made);
+    for (const Form& form : forms)
+        maker.make(form);
+    return made;
+}
+
+std::string hex(const uint8_t* bytes, int count)
+{
+    std::string text;
+    char part[4];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(part, sizeof part, "%02x ", bytes[i]);
+        text += part;
+    }
+    return text;
+}
+
+// What differs between the native and the interpreted result, "" if nothing.
+std::string difference(const Made& m, const Result& native, const Result& interpreted)
+{
+    static const char* const names[] = {"eax", "ecx", "edx", "ebx", "esp", "ebp", "esi", "edi"};
+    std::string found;
+    char text[128];
+    for (int r = 0; r < 8; ++r)
+        if (native.registers[r] != interpreted.registers[r]) {
+            std::snprintf(text, sizeof text, " %s %08x/%08x", names[r], native.registers[r], interpreted.registers[r]);
+            found += text;
+        }
+    const uint32_t mask = m.flags_compared;
+    if ((native.flags & mask) != (interpreted.flags & mask)) {
+        std::snprintf(text, sizeof text, " flags %04x/%04x (compared %04x)", native.flags & 0xffff,
+                      interpreted.flags & 0xffff, mask);
+        found += text;
+    }
+    if ((interpreted.flags & m.flags_known) != m.flags_known_value) {
+        std::snprintf(text, sizeof text, " flags %04x interpreted, the 386 gives %04x in %04x",
+                      interpreted.flags & 0xffff, m.flags_known_value, m.flags_known);
+        found += text;
+    }
+    if (native.es != interpreted.es || native.ss != interpreted.ss || native.ds != interpreted.ds)
+        found += " segment registers";
+    if (native.taken != interpreted.taken)
+        found += native.taken ? " taken natively only" : " taken interpreted only";
+    // The data, and the stack from where it ends up (below it interrupts may write).
+    const uint32_t sp = native.registers[ESP] & 0xffff;
+    for (int i = 0; i < AREA_BYTES; ++i) {
+        if ((i >= STACK_START && i < static_cast<int>(sp)) || native.area[i] == interpreted.area[i])
+            continue;
+        std::snprintf(text, sizeof text, " memory %02x: %02x/%02x", i, native.area[i], interpreted.area[i]);
+        found += text;
+        break;
+    }
+    return found;
+}
+
+TEST(Interpreter, AgreesWithTheProcessorOnEveryFormItKnows)
+{
+    const std::vector<Form> forms = read_forms();
+    ASSERT_GT(forms.size(), 100u);
+    const std::vector<Made> made = make_cases(forms);
+    const std::string dir = build_dir() + "/test/interpreter";
+    test_files::remove_tree(dir);
+    test_files::make_directory(dir);
+    std::string cases, list;   // the list names each case, for a run that stops
+    for (const Made& m : made) {
+        cases.append(reinterpret_cast<const char*>(&m.c), sizeof m.c);
+        list += std::to_string(&m - made.data()) + " " + m.form + ": " + hex(m.c.code, m.c.length) + "\n";
+    }
+    test_files::write(dir + "/CASES.BIN", cases);
+    test_files::write(dir + "/CASES.TXT", list);
+    const std::string program = build_dir() + "/dos/tests/RUNCASES.EXE";
+    test_files::copy_dos_program(program, dir + "/NATIVE.EXE", test_files::DosMode::Native);
+    test_files::copy_dos_program(program, dir + "/INTERP.EXE", test_files::DosMode::Interpreted);
+    test_files::run("'" + test_files::project_dir() + "/tools/dosbox-run' '" + dir +
+                    "' 'NATIVE.EXE CASES.BIN NATIVE.BIN' 'INTERP.EXE CASES.BIN INTERP.BIN'");
+    const std::string native = test_files::read(dir + "/NATIVE.BIN");
+    const std::string interpreted = test_files::read(dir + "/INTERP.BIN");
+    ASSERT_EQ(native.size(), made.size() * sizeof(Result)) << "the native run did not finish";
+    ASSERT_EQ(interpreted.size(), made.size() * sizeof(Result)) << "the interpreted run did not finish";
+    int failures = 0;
+    for (size_t i = 0; i < made.size(); ++i) {
+        Result n, p;
+        std::memcpy(&n, native.data() + i * sizeof n, sizeof n);
+        std::memcpy(&p, interpreted.data() + i * sizeof p, sizeof p);
+        const std::string found = difference(made[i], n, p);
+        if (!found.empty() && ++failures <= 40)
+            ADD_FAILURE() << made[i].form << ": " << hex(made[i].c.code, made[i].c.length) << "(native/interpreted):"
+                          << found;
+    }
+    EXPECT_EQ(failures, 0) << "of " << made.size() << " cases";
+}
+
+// ----- The build's check ---------------------------------------------------
+
+int check_forms(const std::string& elf, const std::string& table, std::string* said)
+{
+    const std::string out = build_dir() + "/test/interpreter-check.txt";
+    const int status = test_files::run("'" + test_files::project_dir() + "/tools/check-forms' '" + elf + "' '" +
+                                       table + "' 2> '" + out + "'");
+    *said = test_files::read(out);
+    return status;
+}
+
+TEST(Interpreter, TheBuildRefusesAProgramWithAFormItLacks)
+{
+    const std::string elf = build_dir() + "/dos/INSTALL.elf";
+    std::string said;
+    EXPECT_EQ(check_forms(elf, INTERPRETER_SOURCE, &said), 0) << said;
+    // The table without movzwl (0F B7), which the installer uses.
+    std::string table;
+    std::istringstream in(test_files::read(INTERPRETER_SOURCE));
+    for (std::string line; std::getline(in, line);)
+        if (line.find("form 0x0fb7,") == std::string::npos)
+            table += line + "\n";
+    const std::string lacking = build_dir() + "/test/interpreter-lacking.S";
+    test_files::write(lacking, table);
+    EXPECT_NE(check_forms(elf, lacking, &said), 0);
+    EXPECT_NE(said.find("the interpreter does not know form 0x0fb7"), std::string::npos) << said;
+    EXPECT_NE(said.find("movzwl"), std::string::npos) << said;
+}
+
+}  // namespace
