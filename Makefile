@@ -131,6 +131,19 @@ $(BUILD)/dos/tests/RUNCASES.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/
 		tests/modules/dos/run_cases.cpp tests/modules/dos/case_harness.S) platform/dos/dos.ld
 	$(dos_link)
 
+# For tools/interpreter-figures: a CPU-bound run, and the installer on an
+# interpreter that counts the instructions it runs.
+$(BUILD)/dos/tools/LINES.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/no_command_words.cpp \
+		tests/modules/dos/format_lines.cpp $(SHARED_RUNTIME)) platform/dos/dos.ld
+	$(dos_link)
+$(BUILD)/dos/obj/platform/dos/interpreter_count.o: platform/dos/interpreter.S Makefile
+	@mkdir -p $(@D)
+	@echo "  AS  dos  $@"
+	$(Q)$(DOS_CXX) $(DOS_FLAGS) -DCOUNT_INSTRUCTIONS -c $< -o $@
+$(BUILD)/dos/tools/INSTALL.EXE: $(call dos_objects,$(filter-out %interpreter.S,$(DOS_RUNTIME)) \
+		platform/dos/command_words.cpp $(INSTALL_SOURCES) platform/dos/interpreter_count.o) platform/dos/dos.ld
+	$(dos_link)
+
 $(BUILD)/host/tests/install_driver: $(call host_objects,$(HOST_RUNTIME) $(DRIVER_SOURCES))
 	@mkdir -p $(@D)
 	@echo "  LD  host $@"

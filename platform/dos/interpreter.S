@@ -70,6 +70,9 @@ int_ax:         .skip 2
 num:            .skip 8         /* multiply and divide */
 den:            .skip 4
 signs:          .skip 2
+#ifdef COUNT_INSTRUCTIONS
+count:          .skip 4
+#endif
         .balign 2
 state_end:
         .skip   320
@@ -98,6 +101,10 @@ interpreter_start:
         movw    $0x0200, sflags
 
 next:   movw    %si, insn_ip
+#ifdef COUNT_INSTRUCTIONS
+        addw    $1, count
+        adcw    $0, count + 2
+#endif
         movw    $2, osz                 /* osz = 2, asz = 0 */
         movw    $NO_SEGMENT, segovr     /* segovr = none, rep = 0 */
 fetch:  lodsb
@@ -203,6 +210,42 @@ print_hex:
         int     $0x21
         ret
 
+#ifdef COUNT_INSTRUCTIONS
+/* Before the program ends: "interpreted instructions: N" on standard
+   output, for tools/interpreter-figures. */
+print_count:
+        pushw   %ax
+        movw    $msg_count, %dx
+        movb    $0x09, %ah
+        int     $0x21
+        movw    count, %ax
+        movw    count + 2, %dx
+        movw    $10, %bx
+        xorw    %cx, %cx
+1:      movw    %ax, %di                /* DX:AX /= 10, the digit pushed */
+        movw    %dx, %ax
+        xorw    %dx, %dx
+        divw    %bx
+        xchgw   %ax, %di
+        divw    %bx
+        pushw   %dx
+        incw    %cx
+        movw    %di, %dx
+        movw    %dx, %bp
+        orw     %ax, %bp
+        jnz     1b
+2:      popw    %dx
+        addb    $0x30, %dl
+        movb    $0x02, %ah
+        int     $0x21
+        loop    2b
+        movw    $msg_end, %dx
+        movb    $0x09, %ah
+        int     $0x21
+        popw    %ax
+        ret
+msg_count:      .ascii  "interpreted instructions: $"
+#endif
 msg_unknown:    .ascii  "Instruction unknown to the interpreter:$"
 msg_address:    .ascii  "Memory access beyond the 64 KB segment:$"
 msg_at:         .ascii  " at $"
@@ -1051,7 +1094,16 @@ h_int:  lodsb                           /* CD */
    flags, then goes on at SI.  DOS 2.x returns from EXEC with SS:SP and
    every other register but CS:IP destroyed, so SS:SP is restored through
    CS first. */
-do_int: movb    %al, int_instruction + 1
+do_int:
+#ifdef COUNT_INSTRUCTIONS
+        cmpb    $0x21, %al
+        jne     1f
+        cmpb    $0x4c, regs + EAX + 1
+        jne     1f
+        call    print_count
+1:
+#endif
+        movb    %al, int_instruction + 1
         movw    %si, resume_ip
         movw    aflags, %ax
         andw    $0x08d5, %ax
