@@ -70,6 +70,8 @@ define dos_link
 	@tools/dos-size $@
 endef
 
+# Its deepest call chain takes under 500 bytes (tools/interpreter-figures).
+$(BUILD)/dos/LAUNCHER.EXE: DOS_LDFLAGS += --defsym=INTERPRETED_STACK_BYTES=1024
 $(BUILD)/dos/LAUNCHER.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/no_command_words.cpp \
 		$(LAUNCHER_SOURCES)) platform/dos/dos.ld
 	$(dos_link)
@@ -131,8 +133,8 @@ $(BUILD)/dos/tests/RUNCASES.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/
 		tests/modules/dos/run_cases.cpp tests/modules/dos/case_harness.S) platform/dos/dos.ld
 	$(dos_link)
 
-# For tools/interpreter-figures: a CPU-bound run, and the installer on an
-# interpreter that counts the instructions it runs.
+# For tools/interpreter-figures: a CPU-bound run, and the programs on an
+# interpreter that counts the instructions it runs and their stack's depth.
 $(BUILD)/dos/tools/LINES.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/no_command_words.cpp \
 		tests/modules/dos/format_lines.cpp $(SHARED_RUNTIME)) platform/dos/dos.ld
 	$(dos_link)
@@ -140,8 +142,12 @@ $(BUILD)/dos/obj/platform/dos/interpreter_count.o: platform/dos/interpreter.S Ma
 	@mkdir -p $(@D)
 	@echo "  AS  dos  $@"
 	$(Q)$(DOS_CXX) $(DOS_FLAGS) -DCOUNT_INSTRUCTIONS -c $< -o $@
-$(BUILD)/dos/tools/INSTALL.EXE: $(call dos_objects,$(filter-out %interpreter.S,$(DOS_RUNTIME)) \
-		platform/dos/command_words.cpp $(INSTALL_SOURCES) platform/dos/interpreter_count.o) platform/dos/dos.ld
+COUNTING_RUNTIME := $(filter-out %interpreter.S,$(DOS_RUNTIME)) platform/dos/interpreter_count.o
+$(BUILD)/dos/tools/INSTALL.EXE: $(call dos_objects,$(COUNTING_RUNTIME) platform/dos/command_words.cpp \
+		$(INSTALL_SOURCES)) platform/dos/dos.ld
+	$(dos_link)
+$(BUILD)/dos/tools/LAUNCHER.EXE: $(call dos_objects,$(COUNTING_RUNTIME) platform/dos/no_command_words.cpp \
+		$(LAUNCHER_SOURCES)) platform/dos/dos.ld
 	$(dos_link)
 
 $(BUILD)/host/tests/install_driver: $(call host_objects,$(HOST_RUNTIME) $(DRIVER_SOURCES))

@@ -34,7 +34,7 @@ dos_start_interpreted:
         movw    %ax, %es
         cli
         movw    %ax, %ss
-        movw    $__stack_top, %sp
+        movw    $__interpreter_start, %sp   /* the program's stack, below it */
         sti
         /* The interpreter was loaded at the image's end, over the BSS and
            maybe the stack; move it to its place above the stack, from the

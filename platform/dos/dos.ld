@@ -6,7 +6,7 @@
  * is a valid .COM image.
  *
  * The interpreter for processors older than the 80386 (interpreter.S) is
- * linked to run above the stack but stored behind the image, where the BSS
+ * linked to run above the program's stack but stored behind the image, where the BSS
  * and the stack later lie: on a 386 it costs nothing once the start-up code
  * has zeroed the BSS and given back the memory beyond the stack; on an
  * older processor the start-up code moves it up first.  DOS is asked for
@@ -56,17 +56,23 @@ SECTIONS
         __bss_end = .;
     }
     . = ALIGN(16);
+    __stack_bottom = .;
     . += STACK_BYTES;
     __stack_top = .;
 
-    .interpreter : AT(__image_end - 0x100 + 32)
+    /* On the interpreter the program's stack is only its own frames (the
+       interpreter takes interrupts and DOS calls on its own stack); a
+       program whose deepest chain is known to be shallow may keep less of
+       it there (ld --defsym=INTERPRETED_STACK_BYTES=...). */
+    PROVIDE(INTERPRETED_STACK_BYTES = STACK_BYTES);
+    .interpreter (__stack_bottom + INTERPRETED_STACK_BYTES) : AT(__image_end - 0x100 + 32)
     {
         __interpreter_start = .;
         *(.interpreter)
     }
     __interpreter_bytes = SIZEOF(.interpreter);
     .interpreter_bss (NOLOAD) : { *(.interpreter_bss) }
-    . = ALIGN(16);
+    . = ALIGN(MAX(., __stack_top), 16);
     __memory_top = .;
 
     __file_bytes = 32 + __image_end - 0x100 + __interpreter_bytes;

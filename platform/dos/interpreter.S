@@ -70,8 +70,10 @@ int_ax:         .skip 2
 num:            .skip 8         /* multiply and divide */
 den:            .skip 4
 signs:          .skip 2
+stack_floor:    .skip 2         /* the program's stack's bottom, while SS is its segment */
 #ifdef COUNT_INSTRUCTIONS
 count:          .skip 4
+lowest_sp:      .skip 2
 #endif
         .balign 2
 state_end:
@@ -92,6 +94,10 @@ interpreter_start:
         xorb    %al, %al
         rep     stosb
         movw    %dx, regs + ESP
+        movw    $__stack_bottom, stack_floor
+#ifdef COUNT_INSTRUCTIONS
+        movw    %dx, lowest_sp
+#endif
         movw    %cs, %ax
         movw    %ax, sregs + S_ES
         movw    %ax, sregs + S_CS
@@ -211,8 +217,8 @@ print_hex:
         ret
 
 #ifdef COUNT_INSTRUCTIONS
-/* Before the program ends: "interpreted instructions: N" on standard
-   output, for tools/interpreter-figures. */
+/* Before the program ends: "interpreted instructions: N" and "lowest
+   stack pointer: N" on standard output, for tools/interpreter-figures. */
 print_count:
         pushw   %ax
         movw    $msg_count, %dx
@@ -220,6 +226,17 @@ print_count:
         int     $0x21
         movw    count, %ax
         movw    count + 2, %dx
+        call    print_decimal
+        movw    $msg_lowest, %dx
+        movb    $0x09, %ah
+        int     $0x21
+        movw    lowest_sp, %ax
+        xorw    %dx, %dx
+        call    print_decimal
+        popw    %ax
+        ret
+/* DX:AX in decimal, and a line end. */
+print_decimal:
         movw    $10, %bx
         xorw    %cx, %cx
 1:      movw    %ax, %di                /* DX:AX /= 10, the digit pushed */
@@ -242,12 +259,13 @@ print_count:
         movw    $msg_end, %dx
         movb    $0x09, %ah
         int     $0x21
-        popw    %ax
         ret
 msg_count:      .ascii  "interpreted instructions: $"
+msg_lowest:     .ascii  "lowest stack pointer: $"
 #endif
 msg_unknown:    .ascii  "Instruction unknown to the interpreter:$"
 msg_address:    .ascii  "Memory access beyond the 64 KB segment:$"
+msg_stack:      .ascii  "Stack overflow:$"
 msg_at:         .ascii  " at $"
 msg_end:        .ascii  "\r\n$"
 
@@ -800,8 +818,7 @@ h_mov_to_sreg:                          /* 8E */
         movb    regf, %bl
         andw    $3, %bx
         shlw    %bx
-        movw    %ax, sregs(%bx)
-        jmp     next
+        jmp     set_sreg
 h_lea:  movb    $1, nofault             /* 8D */
         call    modrm
         movb    $0, nofault
@@ -853,7 +870,8 @@ h_cwd:  movw    regs + EAX, %ax         /* 99 */
 /* ----- The stack -------------------------------------------------------- */
 
 /* Pushes DX:AX (2 or 4 bytes) onto the guest's stack at SS:SP; a push or
-   pop past the segment's end ends the program, as it faults on a 386. */
+   pop past the segment's end ends the program, as it faults on a 386, and
+   so does a push below the program's stack, whatever lies there. */
 push_value:
         movw    sregs + S_SS, %es
         movw    regs + ESP, %di
@@ -870,10 +888,21 @@ push_value:
         ja      stack_fault
         movw    %ax, %es:(%di)
         movw    %dx, %es:2(%di)
-2:      movw    %di, regs + ESP
+2:      cmpw    stack_floor, %di
+        jb      stack_overflow
+        movw    %di, regs + ESP
+#ifdef COUNT_INSTRUCTIONS
+        cmpw    lowest_sp, %di
+        jae     3f
+        movw    %di, lowest_sp
+3:
+#endif
         ret
 stack_fault:
         jmp     fault_address
+stack_overflow:
+        movw    $msg_stack, %dx
+        jmp     fail
 
 /* DX:AX = a value popped off the guest's stack. */
 pop_value:
@@ -944,8 +973,18 @@ h_push_sreg:                            /* 06, 0E, 16, 1E */
 h_pop_sreg:                             /* 07, 17, 1F */
         call    pop_value
         call    sreg_of_opcode
+/* Segment register BX (an offset in sregs) = AX; the stack's floor holds
+   only while SS is the program's segment. */
+set_sreg:
         movw    %ax, sregs(%bx)
-        jmp     next
+        cmpb    $S_SS, %bl
+        jne     2f
+        movw    $0, stack_floor
+        movw    %cs, %cx
+        cmpw    %cx, %ax
+        jne     2f
+        movw    $__stack_bottom, stack_floor
+2:      jmp     next
 h_pusha:                                /* 60 */
         movw    regs + ESP, %cx
         movw    $regs, %bx
