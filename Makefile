@@ -140,9 +140,10 @@ $(BUILD)/host/obj/tests/%.o: HOST_FLAGS += -DPROJECT_DIR=\"$(CURDIR)\"
 TEST_SOURCES := tests/launcher_scenarios.cpp tests/dos_start_up.cpp tests/install_parts.cpp \
 	tests/screens_test.cpp install/screens.cpp tests/terminal_test.cpp tests/install_runs.cpp \
 	tests/transcript.cpp tools/pty_session.cpp tests/install_diskettes.cpp tests/processor_check_test.cpp \
-	tests/command_interpreter_test.cpp \
+	tests/command_interpreter_test.cpp tests/host_names_test.cpp \
 	tests/test_files.cpp
-$(BUILD)/host/tests/run_tests: $(call host_objects,$(TEST_SOURCES))
+$(BUILD)/host/obj/tests/host_names_test.o: HOST_FLAGS += -Iplatform/host
+$(BUILD)/host/tests/run_tests: $(call host_objects,$(TEST_SOURCES) $(HOST_RUNTIME))
 	@mkdir -p $(@D)
 	@echo "  LD  host $@"
 	$(Q)$(HOST_CXX) -o $@ $^ -lgtest -lgtest_main -pthread -lutil

@@ -60,21 +60,45 @@ std::string working_directory()
     return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
 }
 
-int current_drive()
+const std::string& DriveMap::root(int drive)
+{
+    static const std::string none;
+    if (drive < 0 || drive >= DRIVE_LETTERS)
+        return none;
+    if (!looked_[drive]) {
+        roots_[drive] = drive_root(drive, &status_[drive]);
+        looked_[drive] = true;
+    }
+    return roots_[drive];
+}
+
+const struct stat& DriveMap::status(int drive)
+{
+    return status_[drive];
+}
+
+int DriveMap::current()
 {
     if (selected_drive >= 0)
         return selected_drive;
+    if (current_ >= 0)
+        return current_;
     const std::string cwd = working_directory();
-    int best = 2;   // C
+    current_ = 2;   // C
     size_t best_length = 0;
     for (int drive = 0; drive < DRIVE_LETTERS; ++drive) {
-        const std::string root = drive_root(drive);
-        if (!root.empty() && is_inside(cwd, root) && root.size() >= best_length) {
-            best = drive;
-            best_length = root.size();
+        const std::string& found = root(drive);
+        if (!found.empty() && is_inside(cwd, found) && found.size() >= best_length) {
+            current_ = drive;
+            best_length = found.size();
         }
     }
-    return best;
+    return current_;
+}
+
+int current_drive()
+{
+    return DriveMap().current();
 }
 
 void select_drive(int drive)

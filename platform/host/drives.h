@@ -24,6 +24,21 @@ constexpr int DRIVE_LETTERS = 26;
 std::string drive_root(int drive, struct stat* info = nullptr);
 int current_drive();
 void select_drive(int drive);
+
+// The drive map as one call sees it: each drive's directory looked at
+// once, however often the call asks.
+class DriveMap {
+public:
+    const std::string& root(int drive);
+    const struct stat& status(int drive);   // of a drive whose root is known
+    int current();
+
+private:
+    std::string roots_[DRIVE_LETTERS];
+    struct stat status_[DRIVE_LETTERS];
+    bool looked_[DRIVE_LETTERS] = {};
+    int current_ = -1;
+};
 // Logical drives DOS would count: the highest mapped letter, at least 5.
 int drive_count();
 

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <linux/magic.h>
 #include <sys/inotify.h>
 #include <sys/syscall.h>
@@ -91,6 +92,8 @@ void drop(std::map<std::string, Listing>::iterator it)
 
 // The kernel's reports since the last call: a listing goes when anything
 // but this process's own changes happened to its directory.
+}  // namespace
+
 void take_reports()
 {
     const int fd = inotify_descriptor();
@@ -101,6 +104,8 @@ void take_reports()
         const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n <= 0)
             return;
+        // Room left for another event: the queue was empty.
+        const bool all = n <= static_cast<ssize_t>(sizeof buffer - sizeof(inotify_event) - NAME_MAX - 1);
         for (ssize_t at = 0; at < n;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
             at += sizeof(inotify_event) + event->len;
@@ -125,8 +130,12 @@ void take_reports()
                 break;
             }
         }
+        if (all)
+            return;
     }
 }
+
+namespace {
 
 Listing* kept_listing(const std::string& directory)
 {
@@ -210,7 +219,6 @@ std::vector<const DirectoryEntry*> Listing::in_name_order() const
 
 const Listing* listing_of(const std::string& directory, const struct stat* status)
 {
-    take_reports();
     if (Listing* known = kept_listing(directory)) {
         // A watched directory needs no look: only what takes its place
         // unreported (a mount over it) shows in a status given.

@@ -46,8 +46,12 @@ public:
     std::vector<std::string> own_changes;   // events this process has caused, still to come
 };
 
-// The listing of a host directory as it is now; null when it cannot be
-// read.  `status`, when given, is the directory's, just taken.  Valid
+// Brings the kept listings up to date with what the kernel has reported;
+// once at the start of each call that looks at directories.
+void take_reports();
+
+// The listing of a host directory as it is now (reports taken); null when
+// it cannot be read.  `status`, when given, is the directory's, just taken.  Valid
 // until the next call.
 const Listing* listing_of(const std::string& directory, const struct stat* status = nullptr);
 

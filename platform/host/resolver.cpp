@@ -177,6 +177,13 @@ bool has_drive(const char* p)
 
 Resolved resolve(const char* dos_path)
 {
+    DriveMap drives;
+    return resolve(dos_path, drives);
+}
+
+Resolved resolve(const char* dos_path, DriveMap& drives)
+{
+    take_reports();
     Resolved invalid{Resolved::InvalidDrive, -1, {}, {}, {}, {}, false};
     const char* p = dos_path;
     int drive = -1;
@@ -190,12 +197,11 @@ Resolved resolve(const char* dos_path)
     const bool rooted = is_separator(*p);
     // The current drive matters only to a path that names no drive, or
     // one that starts from the current directory.
-    const int current = drive < 0 || !rooted ? current_drive() : -1;
+    const int current = drive < 0 || !rooted ? drives.current() : -1;
     if (drive < 0)
         drive = current;
     invalid.drive = drive;
-    struct stat root_status;
-    const std::string root = drive_root(drive, &root_status);
+    const std::string& root = drives.root(drive);
     if (root.empty())
         return invalid;
     std::vector<std::string> place;
@@ -203,20 +209,19 @@ Resolved resolve(const char* dos_path)
         ++p;
     else if (drive == current)
         place = place_below(working_directory(), root);
-    return resolve_from(drive, root, std::move(place), p, &root_status);
+    return resolve_from(drive, root, std::move(place), p, &drives.status(drive));
 }
 
 Resolved resolve_program(const char* dos_path)
 {
-    if (!has_drive(dos_path) && !is_separator(dos_path[0])) {
-        const int drive = current_drive();
-        if (drive_root(drive).empty()) {
-            const std::string here = working_directory();
-            if (!here.empty())
-                return resolve_from(drive, here, {}, dos_path);
-        }
+    DriveMap drives;
+    if (!has_drive(dos_path) && !is_separator(dos_path[0]) && drives.root(drives.current()).empty()) {
+        take_reports();
+        const std::string here = working_directory();
+        if (!here.empty())
+            return resolve_from(drives.current(), here, {}, dos_path);
     }
-    return resolve(dos_path);
+    return resolve(dos_path, drives);
 }
 
 uint16_t not_found_error(const Resolved& path)
@@ -234,6 +239,7 @@ uint16_t not_found_error(const Resolved& path)
 std::vector<std::string> visible_names(const Resolved& directory)
 {
     std::vector<std::string> names;
+    take_reports();
     const Listing* listing = listing_of(directory.host_path);
     if (!listing)
         return names;

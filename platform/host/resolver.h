@@ -31,6 +31,8 @@ struct Resolved {
     bool is_directory;       // Found: whether it is one
 };
 Resolved resolve(const char* dos_path);
+class DriveMap;
+Resolved resolve(const char* dos_path, DriveMap& drives);
 
 // A program to start: resolved as any path; when the current drive is
 // unmapped, the working directory stands for its current directory and
