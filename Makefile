@@ -29,8 +29,7 @@ DOS_RUNTIME := platform/dos/crt0.S platform/dos/exec.S platform/dos/services.cpp
 	platform/dos/memory.cpp
 HOST_RUNTIME := platform/host/programs.cpp platform/host/files.cpp platform/host/directories.cpp \
 	platform/host/errors.cpp platform/host/dos_names.cpp platform/host/drives.cpp platform/host/listings.cpp \
-	platform/host/resolver.cpp \
-	platform/host/host_console.cpp
+	platform/host/resolver.cpp platform/host/gathered_writes.cpp platform/host/host_console.cpp
 
 dos_objects = $(patsubst %,$(BUILD)/dos/obj/%.o,$(basename $(1)))
 host_objects = $(patsubst %,$(BUILD)/host/obj/%.o,$(basename $(1)))

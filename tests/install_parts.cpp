@@ -187,6 +187,13 @@ const std::vector<Case> CASES = {
     {"FULLB", {"copy", "c:\\big3.exe", "B:\\big.exe"}, "",
      "\r\nBIG3.EXE" "write error, copy removed: B:\\big.exe\r\n" "\r\n     1 File(s) copied\r\n" + result("1"),
      {{"BIG3.EXE", disk_file("BIG3.EXE")}}, {{"BIG3.EXE", disk_file("BIG3.EXE")}}, {}, nullptr, DosOnly, 0, true},
+    // A file of several megabytes, and one that meets the file size limit
+    // two megabytes in: the host writes such files in large pieces.
+    {"HUGE", {"copy", "a:\\huge.dat", "C:\\huge.dat"}, "", copied({"HUGE.DAT"}) + result("1"),
+     {{"HUGE.DAT", bytes(2621447, 'h')}}, {}, {{"HUGE.DAT", bytes(2621447, 'h')}}, nullptr, HostOnly},
+    {"HUGEFULL", {"copy", "a:\\huge.dat", "C:\\huge.dat"}, "",
+     "\r\nHUGE.DAT" "write error, copy removed: C:\\huge.dat\r\n" "\r\n     1 File(s) copied\r\n" + result("1"),
+     {{"KEEP.TXT", "kept"}}, {{"KEEP.TXT", "kept"}}, {{"HUGE.DAT", bytes(2621447, 'h')}}, nullptr, HostOnly, 2000},
     // More names than the table's 399 slots: copied in rounds.
     {"ROUNDS", {"copy", "c:0*", "C:\\out"}, "", copied(numbered_names(400, "%04d")) + result("400"),
      plus({{"OUT/", ""}}, numbered_files(400, "%04d", "OUT")), plus({{"OUT/", ""}}, numbered_files(400, "%04d")),

@@ -3,7 +3,10 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <string.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace host {
 
@@ -86,7 +89,14 @@ int DriveMap::current()
     const std::string cwd = working_directory();
     current_ = 2;   // C
     size_t best_length = 0;
-    for (int drive = 0; drive < DRIVE_LETTERS; ++drive) {
+    // Only the drives the environment maps, found in one pass over it.
+    static const char prefix[] = "DOS_DRIVE_";
+    for (char** variable = environ; *variable; ++variable) {
+        const char* v = *variable;
+        if (strncmp(v, prefix, sizeof prefix - 1) != 0 || v[sizeof prefix - 1] < 'A' ||
+            v[sizeof prefix - 1] > 'Z' || v[sizeof prefix] != '=')
+            continue;
+        const int drive = v[sizeof prefix - 1] - 'A';
         const std::string& found = root(drive);
         if (!found.empty() && is_inside(cwd, found) && found.size() >= best_length) {
             current_ = drive;

@@ -3,6 +3,7 @@
 #include "dos_names.h"
 #include "dos_services.h"
 #include "errors.h"
+#include "gathered_writes.h"
 #include "host_console.h"
 #include "listings.h"
 #include "resolver.h"
@@ -94,11 +95,14 @@ uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
     }
     if (attributes & ATTRIBUTE_READ_ONLY)
         fchmod(fd, 0444);
+    host::start_gathering(fd);
     return 0;
 }
 
 uint16_t read_file(uint16_t handle, void* buffer, uint16_t count, uint16_t* moved)
 {
+    if (const uint16_t error = host::flush_gathered(handle, false))
+        return error;
     ssize_t n;
     do
         n = read(handle, buffer, count);
@@ -111,21 +115,16 @@ uint16_t read_file(uint16_t handle, void* buffer, uint16_t count, uint16_t* move
 
 uint16_t write_file(uint16_t handle, const void* buffer, uint16_t count, uint16_t* moved)
 {
-    long n;
     if (handle == 1) {
-        n = host::write_standard_output(buffer, count);
-    } else {
-        do
-            n = write(handle, buffer, count);
-        while (n < 0 && errno == EINTR);
-        // A full disk: DOS reports the bytes that fitted, not an error.
-        if (n < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
-            n = 0;
+        const long n = host::write_standard_output(buffer, count);
+        if (n < 0)
+            return dos_error(errno);
+        *moved = static_cast<uint16_t>(n);
+        return 0;
     }
-    if (n < 0)
-        return dos_error(errno);
-    *moved = static_cast<uint16_t>(n);
-    return 0;
+    if (host::gathers(handle))
+        return host::gather_write(handle, buffer, count, moved);
+    return host::write_through(handle, buffer, count, moved);
 }
 
 uint16_t seek_file(uint16_t handle, int32_t offset, uint8_t method, uint32_t* position)
@@ -133,6 +132,8 @@ uint16_t seek_file(uint16_t handle, int32_t offset, uint8_t method, uint32_t* po
     static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
     if (method > SEEK_FROM_END)
         return ERROR_INVALID_FUNCTION;
+    if (const uint16_t error = host::flush_gathered(handle, true))
+        return error;
     const off_t result = lseek(handle, offset, whence[method]);
     if (result < 0)
         return ERROR_SEEK;
@@ -142,7 +143,10 @@ uint16_t seek_file(uint16_t handle, int32_t offset, uint8_t method, uint32_t* po
 
 uint16_t close_file(uint16_t handle)
 {
-    return close(handle) == 0 ? 0 : dos_error(errno);
+    const uint16_t error = host::flush_gathered(handle, true);
+    if (close(handle) != 0)
+        return dos_error(errno);
+    return error;
 }
 
 uint16_t delete_file(const char* path)

@@ -41,16 +41,6 @@ bool same_time(const timespec& a, const timespec& b)
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-bool same_ignoring_case(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (text::upper(a[i]) != text::upper(b[i]))
-            return false;
-    return true;
-}
-
 std::map<std::string, Listing>& listings()
 {
     static std::map<std::string, Listing> kept;
@@ -190,12 +180,15 @@ bool times_settled(const timespec& modified, const timespec& changed, const time
 
 std::vector<const DirectoryEntry*> Listing::named(std::string_view name) const
 {
+    const std::string form = dos_upper(name);
+    if (index.empty() && !entries.empty())
+        for (size_t i = 0; i < entries.size(); ++i)
+            index.emplace(dos_upper(entries[i].name), i);
     std::vector<const DirectoryEntry*> found;
-    for (const DirectoryEntry& entry : entries)
-        if (same_ignoring_case(entry.name, name))
-            found.push_back(&entry);
+    auto range = index.equal_range(form);
+    for (auto it = range.first; it != range.second; ++it)
+        found.push_back(&entries[it->second]);
     if (found.size() > 1) {
-        const std::string form = dos_upper(name);
         std::stable_sort(found.begin(), found.end(), [&](const DirectoryEntry* a, const DirectoryEntry* b) {
             auto rank = [&](const DirectoryEntry* e) { return e->name == name ? 0 : e->name == form ? 1 : 2; };
             return rank(a) < rank(b);
@@ -291,6 +284,8 @@ void entry_created(const std::string& directory, const std::string& name, bool i
         return;
     }
     known->entries.push_back({name, is_directory, false});
+    if (!known->index.empty())
+        known->index.emplace(dos_upper(name), known->entries.size() - 1);
     known->own_changes.push_back(name);
 }
 
@@ -306,6 +301,7 @@ void entry_removed(const std::string& directory, const std::string& name)
     auto& entries = known->entries;
     entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const DirectoryEntry& e) { return e.name == name; }),
                   entries.end());
+    known->index.clear();
     known->own_changes.push_back(name);
 }
 
