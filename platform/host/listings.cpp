@@ -274,35 +274,42 @@ const Listing* listing_of(const std::string& directory, const struct stat* statu
     return &kept.emplace(directory, std::move(listing)).first->second;
 }
 
-void entry_created(const std::string& directory, const std::string& name, bool is_directory)
+namespace {
+
+// The kept listing of a directory this process has just changed, when a
+// watch keeps it; one kept by its times alone cannot tell this change
+// from another's and is read again.
+Listing* changed_listing(const std::string& directory, const std::string& name)
 {
     Listing* known = kept_listing(directory);
-    if (!known)
-        return;
-    if (known->watch < 0) {
+    if (known && known->watch < 0)
         known->kept = false;
-        return;
-    }
-    known->entries.push_back({name, is_directory, false});
-    if (!known->index.empty())
-        known->index.emplace(dos_upper(name), known->entries.size() - 1);
+    if (!known || known->watch < 0)
+        return nullptr;
     known->own_changes.push_back(name);
+    return known;
+}
+
+}  // namespace
+
+void entry_created(const std::string& directory, const std::string& name, bool is_directory)
+{
+    if (Listing* known = changed_listing(directory, name)) {
+        known->entries.push_back({name, is_directory, false});
+        if (!known->index.empty())
+            known->index.emplace(dos_upper(name), known->entries.size() - 1);
+    }
 }
 
 void entry_removed(const std::string& directory, const std::string& name)
 {
-    Listing* known = kept_listing(directory);
-    if (!known)
-        return;
-    if (known->watch < 0) {
-        known->kept = false;
-        return;
+    if (Listing* known = changed_listing(directory, name)) {
+        auto& entries = known->entries;
+        entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                     [&](const DirectoryEntry& e) { return e.name == name; }),
+                      entries.end());
+        known->index.clear();
     }
-    auto& entries = known->entries;
-    entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const DirectoryEntry& e) { return e.name == name; }),
-                  entries.end());
-    known->index.clear();
-    known->own_changes.push_back(name);
 }
 
 }  // namespace host
