@@ -80,13 +80,22 @@ const struct stat& DriveMap::status(int drive)
     return status_[drive];
 }
 
+const std::string& DriveMap::working_directory()
+{
+    if (!looked_at_working_directory_) {
+        working_directory_ = host::working_directory();
+        looked_at_working_directory_ = true;
+    }
+    return working_directory_;
+}
+
 int DriveMap::current()
 {
     if (selected_drive >= 0)
         return selected_drive;
     if (current_ >= 0)
         return current_;
-    const std::string cwd = working_directory();
+    const std::string& cwd = working_directory();
     current_ = 2;   // C
     size_t best_length = 0;
     // Only the drives the environment maps, found in one pass over it.
