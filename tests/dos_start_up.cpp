@@ -32,8 +32,7 @@ TEST(DosStartUp, SplitsTheCommandTailIntoWords)
     for (const Case& c : cases)
         batch += "WORDS.EXE" + c.tail + "\r\n";
     batch += "exit\r\n";
-    test_files::write(dir + "/RUN.BAT", batch);
-    test_files::run("'" + test_files::project_dir() + "/tools/dosbox-run' '" + dir + "' RUN.BAT");
+    test_files::run_dosbox_batch(dir, batch);
 
     const std::vector<std::string> lines = test_files::lines(test_files::read(dir + "/WORDS.TXT"));
     ASSERT_EQ(lines.size(), cases.size());

@@ -86,11 +86,10 @@ protected:
         dir_ = test_files::build_dir() + "/test/names/" + testing::UnitTest::GetInstance()->current_test_info()->name();
         test_files::remove_tree(dir_);
         test_files::write_tree(dir_ + "/C", {{"KD500/", ""}, {"KD500/KDS.EXE", "k"}, {"lower.exe", "l"},
-                                             {"longfilename.exe", "x"}, {"FILE.TXT", "f"}});
+                                             {"longfilename.exe", "x"}, {"FILE.TXT", "f"},
+                                             {"OUT", test_files::link_to("../D")}, {"IN", test_files::link_to("KD500")},
+                                             {"DANGLE", test_files::link_to("nowhere")}});
         test_files::write_tree(dir_ + "/D", {{"PROG.EXE", "p"}});
-        fs::create_directory_symlink("../D", dir_ + "/C/OUT");
-        fs::create_directory_symlink("KD500", dir_ + "/C/IN");
-        fs::create_symlink("nowhere", dir_ + "/C/DANGLE");
         setenv("DOS_DRIVE_C", (dir_ + "/C").c_str(), 1);
         saved_ = fs::current_path();
         fs::current_path(dir_ + "/C/KD500");
