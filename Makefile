@@ -140,7 +140,8 @@ TEST_SOURCES := tests/launcher_scenarios.cpp tests/dos_start_up.cpp tests/instal
 	tests/screens_test.cpp install/screens.cpp tests/terminal_test.cpp tests/install_runs.cpp \
 	tests/transcript.cpp tools/pty_session.cpp tests/install_diskettes.cpp tests/processor_check_test.cpp \
 	tests/command_interpreter_test.cpp \
-	tests/test_files.cpp
+	tests/test_files.cpp tests/keyboard_session.cpp tests/keyboard_runs.cpp \
+	tests/console_input_test.cpp platform/console.cpp
 $(BUILD)/host/tests/run_tests: $(call host_objects,$(TEST_SOURCES))
 	@mkdir -p $(@D)
 	@echo "  LD  host $@"
