@@ -29,6 +29,8 @@ bool to_device()
 
 void put(const char* bytes, uint16_t count)
 {
+    if (count == 0)
+        return;
     if (to_device()) {
         uint16_t moved;
         dos::write_file(STANDARD_OUTPUT, bytes, count, &moved);
