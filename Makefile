@@ -150,13 +150,20 @@ TEST_SOURCES := tests/launcher_scenarios.cpp tests/dos_start_up.cpp tests/instal
 	tests/screens_test.cpp install/screens.cpp tests/terminal_test.cpp tests/install_runs.cpp \
 	tests/transcript.cpp tests/pty_session.cpp tests/install_diskettes.cpp tests/processor_check_test.cpp \
 	tests/command_interpreter_test.cpp tests/host_names_test.cpp \
-	tests/test_files.cpp
+	tests/test_files.cpp tests/keyboard_session.cpp tests/keyboard_runs.cpp
 $(BUILD)/host/tests/run_tests: $(call host_objects,$(TEST_SOURCES) $(HOST_RUNTIME))
 	@mkdir -p $(@D)
 	@echo "  LD  host $@"
 	$(Q)$(HOST_CXX) -o $@ $^ -lgtest -lgtest_main -pthread -lutil
 
-test: check-test-tools $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/run_tests
+# The console's reads over stand-in DOS services, apart from the backends.
+$(BUILD)/host/tests/console_tests: $(call host_objects,tests/console_input_test.cpp platform/console.cpp)
+	@mkdir -p $(@D)
+	@echo "  LD  host $@"
+	$(Q)$(HOST_CXX) -o $@ $^ -lgtest -lgtest_main -pthread
+
+test: check-test-tools $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/run_tests $(BUILD)/host/tests/console_tests
+	$(BUILD)/host/tests/console_tests
 	$(BUILD)/host/tests/run_tests
 
 check-test-tools:

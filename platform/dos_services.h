@@ -80,8 +80,10 @@ uint16_t close_file(uint16_t handle);
 uint16_t delete_file(const char* path);
 
 // 4400h: device information word of a handle; bit 7 set for a character
-// device (the console), clear for a file.
+// device (the console), clear for a file; for a device, bit 2 marks NUL,
+// which never yields a byte.
 constexpr uint16_t DEVICE_IS_CHARACTER = 0x80;
+constexpr uint16_t DEVICE_IS_NUL = 0x04;
 uint16_t device_information(uint16_t handle, uint16_t* information);
 
 // 08h: one key from standard input, no echo.  Extended keys come as 0

@@ -47,6 +47,8 @@ std::vector<std::string> names(const Tree& tree, const std::string& extension = 
 
 // The sample distribution, with the host programs, into `dir`.
 void make_distribution(const std::string& dir);
+// The same with the DOS programs.
+void make_dos_distribution(const std::string& dir);
 
 // The project's top directory and its build directory.
 std::string project_dir();

@@ -170,6 +170,9 @@ uint16_t device_information(uint16_t handle, uint16_t* information)
     if (fstat(handle, &info) != 0)
         return ERROR_INVALID_HANDLE;
     *information = S_ISCHR(info.st_mode) ? DEVICE_IS_CHARACTER : 0;
+    struct stat null_device;
+    if (S_ISCHR(info.st_mode) && stat("/dev/null", &null_device) == 0 && info.st_rdev == null_device.st_rdev)
+        *information |= DEVICE_IS_NUL;
     return 0;
 }
 
