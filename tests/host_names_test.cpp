@@ -192,6 +192,16 @@ TEST_F(Resolver, SearchesSeeOnlyDosNamesInOrderAndWhatOthersChange)
     EXPECT_EQ(host::resolve("C:\\NEW2.TXT").outcome, host::Resolved::Missing);
     EXPECT_TRUE(host::resolve("C:\\NEW3.TXT").is_directory);
 
+    // One directory by two paths (a link on the drive): a file made
+    // through one is seen through the other.
+    EXPECT_EQ(search("C:\\KD500\\*.*"), (std::vector<std::string>{"KDS.EXE"}));
+    EXPECT_EQ(search("C:\\IN\\*.*"), (std::vector<std::string>{"KDS.EXE"}));
+    ASSERT_EQ(dos::create_file("C:\\IN\\NEW4.TXT", 0, &handle), 0);
+    dos::close_file(handle);
+    EXPECT_EQ(search("C:\\KD500\\*.*"), (std::vector<std::string>{"KDS.EXE", "NEW4.TXT"}));
+    EXPECT_EQ(dos::delete_file("C:\\KD500\\NEW4.TXT"), 0);
+    EXPECT_EQ(search("C:\\IN\\*.*"), (std::vector<std::string>{"KDS.EXE"}));
+
     // Another process replaces the drive's directory: the next call sees it.
     test_files::run("mv '" + dir_ + "/C' '" + dir_ + "/OLD' && mkdir '" + dir_ + "/C' && touch '" + dir_ +
                     "/C/OTHER.TXT'");

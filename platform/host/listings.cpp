@@ -73,17 +73,28 @@ int inotify_descriptor()
     return fd;
 }
 
+// A directory reached by two paths (a link on the drive) has one watch
+// for both listings: it goes with the last of them.
+void release_watch(int watch, const Listing* leaving)
+{
+    if (watch < 0)
+        return;
+    for (const auto& [path, listing] : listings())
+        if (&listing != leaving && listing.watch == watch)
+            return;
+    inotify_rm_watch(inotify_descriptor(), watch);
+}
+
 void drop(std::map<std::string, Listing>::iterator it)
 {
-    if (it->second.watch >= 0)
-        inotify_rm_watch(inotify_descriptor(), it->second.watch);
+    release_watch(it->second.watch, &it->second);
     listings().erase(it);
 }
 
-// The kernel's reports since the last call: a listing goes when anything
-// but this process's own changes happened to its directory.
 }  // namespace
 
+// The kernel's reports since the last call: a listing goes when anything
+// but this process's own changes happened to its directory.
 void take_reports()
 {
     const int fd = inotify_descriptor();
@@ -105,19 +116,22 @@ void take_reports()
                     drop(kept.begin());
                 continue;
             }
-            for (auto it = kept.begin(); it != kept.end(); ++it) {
-                if (it->second.watch != event->wd)
+            // Every listing of the directory: its own change for one path
+            // is another's for the rest.
+            const std::string name = event->len ? std::string(event->name) : std::string();
+            const bool gone = event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED);
+            for (auto it = kept.begin(); it != kept.end();) {
+                auto here = it++;
+                if (here->second.watch != event->wd)
                     continue;
-                auto& own = it->second.own_changes;
-                const std::string name = event->len ? std::string(event->name) : std::string();
+                auto& own = here->second.own_changes;
                 auto mine = std::find(own.begin(), own.end(), name);
-                if (!(event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) && event->len && mine != own.end())
+                if (!gone && event->len && mine != own.end())
                     own.erase(mine);
                 else if (event->mask & IN_IGNORED)
-                    listings().erase(it);   // the watch is gone already
+                    kept.erase(here);   // the watch is gone already
                 else
-                    drop(it);
-                break;
+                    drop(here);
             }
         }
         if (all)
@@ -261,8 +275,8 @@ const Listing* listing_of(const std::string& directory, const struct stat* statu
     auto& kept = listings();
     if (auto old = kept.find(directory); old != kept.end()) {
         // One watch per directory: the kernel hands out the same one.
-        if (old->second.watch >= 0 && old->second.watch != watch)
-            inotify_rm_watch(inotify, old->second.watch);
+        if (old->second.watch != watch)
+            release_watch(old->second.watch, &old->second);
         kept.erase(old);
     }
     if (kept.size() >= KEPT_LISTINGS) {
