@@ -7,7 +7,7 @@ Q := $(if $(V),,@)
 HOST_CXX := g++
 DOS_CXX := g++
 
-COMMON_FLAGS := -std=c++20 -Wall -Wextra -Werror -Iplatform -Iinstall -Itools -MMD -MP
+COMMON_FLAGS := -std=c++20 -Wall -Wextra -Werror -MMD -MP
 HOST_FLAGS := $(COMMON_FLAGS) -O2 -g
 # 16-bit real-mode code from the machine's own compiler: no libraries, no
 # exceptions, no unwinding tables, nothing newer than an 80386.
@@ -28,8 +28,8 @@ INSTALL_SOURCES := install/main.cpp $(INSTALL_PARTS) $(SHARED_RUNTIME)
 DOS_RUNTIME := platform/dos/crt0.S platform/dos/interpreter.S platform/dos/exec.S platform/dos/services.cpp \
 	platform/dos/memory.cpp
 HOST_RUNTIME := platform/host/programs.cpp platform/host/files.cpp platform/host/directories.cpp \
-	platform/host/errors.cpp platform/host/host_names.cpp platform/host/drives.cpp \
-	platform/host/host_console.cpp
+	platform/host/errors.cpp platform/host/dos_names.cpp platform/host/drives.cpp platform/host/listings.cpp \
+	platform/host/resolver.cpp platform/host/gathered_writes.cpp platform/host/host_console.cpp
 
 dos_objects = $(patsubst %,$(BUILD)/dos/obj/%.o,$(basename $(1)))
 host_objects = $(patsubst %,$(BUILD)/host/obj/%.o,$(basename $(1)))
@@ -42,20 +42,30 @@ all: $(PROGRAMS)
 
 # ----- Compiling ------------------------------------------------------------
 
+# What each part may include besides its own folder: the programs and
+# platform/ see only platform/; the test runner and the modules that drive
+# the installer's parts see install/ too; the DOS probes the DOS backend.
+INCLUDES = -Iplatform
+$(BUILD)/dos/obj/tests/modules/%.o $(BUILD)/host/obj/tests/modules/%.o: INCLUDES = -Iplatform -Iinstall
+$(BUILD)/dos/obj/tests/modules/dos/%.o: INCLUDES = -Iplatform -Iplatform/dos
+$(BUILD)/host/obj/tests/%.o: INCLUDES = -Iplatform -Iinstall
+$(BUILD)/host/obj/tests/host_names_test.o: INCLUDES = -Iplatform -Iplatform/host
+$(BUILD)/host/obj/tools/%.o: INCLUDES = -Itests
+
 $(BUILD)/dos/obj/%.o: %.cpp Makefile
 	@mkdir -p $(@D)
 	@echo "  CXX dos  $<"
-	$(Q)$(DOS_CXX) $(DOS_FLAGS) -c $< -o $@
+	$(Q)$(DOS_CXX) $(DOS_FLAGS) $(INCLUDES) -c $< -o $@
 
 $(BUILD)/dos/obj/%.o: %.S Makefile
 	@mkdir -p $(@D)
 	@echo "  AS  dos  $<"
-	$(Q)$(DOS_CXX) $(DOS_FLAGS) -c $< -o $@
+	$(Q)$(DOS_CXX) $(DOS_FLAGS) $(INCLUDES) -c $< -o $@
 
 $(BUILD)/host/obj/%.o: %.cpp Makefile
 	@mkdir -p $(@D)
 	@echo "  CXX host $<"
-	$(Q)$(HOST_CXX) $(HOST_FLAGS) -c $< -o $@
+	$(Q)$(HOST_CXX) $(HOST_FLAGS) $(INCLUDES) -c $< -o $@
 
 # ----- Linking --------------------------------------------------------------
 
@@ -86,7 +96,7 @@ $(BUILD)/host/install: $(call host_objects,$(HOST_RUNTIME) $(INSTALL_SOURCES))
 	$(Q)$(HOST_CXX) -o $@ $^
 
 # The host's stand-in for COMMAND.COM, for COMSPEC in host runs.
-$(BUILD)/host/command: $(call host_objects,$(HOST_RUNTIME) $(SHARED_RUNTIME) platform/host/command_interpreter.cpp)
+$(BUILD)/host/command: $(call host_objects,$(HOST_RUNTIME) $(SHARED_RUNTIME) command/command_interpreter.cpp)
 	@mkdir -p $(@D)
 	@echo "  LD  host $@"
 	$(Q)$(HOST_CXX) -o $@ $^
@@ -166,15 +176,22 @@ $(BUILD)/host/obj/tests/%.o: HOST_FLAGS += -DPROJECT_DIR=\"$(CURDIR)\"
 # One test runner for everything: host tests and the DOSBox sessions.
 TEST_SOURCES := tests/launcher_scenarios.cpp tests/dos_start_up.cpp tests/install_parts.cpp \
 	tests/screens_test.cpp install/screens.cpp tests/terminal_test.cpp tests/install_runs.cpp \
-	tests/transcript.cpp tools/pty_session.cpp tests/install_diskettes.cpp tests/processor_check_test.cpp \
-	tests/command_interpreter_test.cpp tests/interpreter_test.cpp \
-	tests/test_files.cpp
-$(BUILD)/host/tests/run_tests: $(call host_objects,$(TEST_SOURCES))
+	tests/transcript.cpp tests/pty_session.cpp tests/install_diskettes.cpp tests/processor_check_test.cpp \
+	tests/command_interpreter_test.cpp tests/host_names_test.cpp tests/interpreter_test.cpp \
+	tests/test_files.cpp tests/keyboard_session.cpp tests/keyboard_runs.cpp
+$(BUILD)/host/tests/run_tests: $(call host_objects,$(TEST_SOURCES) $(HOST_RUNTIME))
 	@mkdir -p $(@D)
 	@echo "  LD  host $@"
 	$(Q)$(HOST_CXX) -o $@ $^ -lgtest -lgtest_main -pthread -lutil
 
-test: check-test-tools $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/run_tests
+# The console's reads over stand-in DOS services, apart from the backends.
+$(BUILD)/host/tests/console_tests: $(call host_objects,tests/console_input_test.cpp platform/console.cpp)
+	@mkdir -p $(@D)
+	@echo "  LD  host $@"
+	$(Q)$(HOST_CXX) -o $@ $^ -lgtest -lgtest_main -pthread
+
+test: check-test-tools $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/run_tests $(BUILD)/host/tests/console_tests
+	$(BUILD)/host/tests/console_tests
 	$(BUILD)/host/tests/run_tests
 
 check-test-tools:
@@ -182,7 +199,7 @@ check-test-tools:
 
 # A full installation of the sample distribution on the host, for a person
 # at the terminal; `make demo AUTO=1` answers the questions too.
-$(BUILD)/host/tools/demo: $(call host_objects,tools/demo.cpp tools/pty_session.cpp)
+$(BUILD)/host/tools/demo: $(call host_objects,tools/demo.cpp tests/pty_session.cpp)
 	@mkdir -p $(@D)
 	@echo "  LD  host $@"
 	$(Q)$(HOST_CXX) -o $@ $^ -lutil

@@ -36,21 +36,28 @@ uint16_t index_names(const char*& next)
     return slot;
 }
 
-// Moves the bytes of one open source to one open target; returns what
-// went wrong, or nothing.
-const char* copy_contents(uint16_t source, uint16_t target)
+// What can go wrong while one file's bytes move, each with its message.
+enum class CopyFailure : uint8_t { None, Read, Write };
+
+const char* failure_message(CopyFailure failure)
+{
+    return failure == CopyFailure::Read ? "read error, copy removed: %s\n" : "write error, copy removed: %s\n";
+}
+
+// Moves the bytes of one open source to one open target.
+CopyFailure copy_contents(uint16_t source, uint16_t target)
 {
     for (;;) {
         uint16_t read = 0;
         if (dos::read_file(source, copy_buffer, COPY_CHUNK_BYTES, &read) != 0)
-            return "read error, copy removed: %s\n";
+            return CopyFailure::Read;
         if (read == 0)
-            return nullptr;
+            return CopyFailure::None;
         uint16_t written = 0;
         if (dos::write_file(target, copy_buffer, read, &written) != 0 || written != read)
-            return "write error, copy removed: %s\n";
+            return CopyFailure::Write;
         if (read < COPY_CHUNK_BYTES)
-            return nullptr;
+            return CopyFailure::None;
     }
 }
 
@@ -132,7 +139,7 @@ int16_t copy_matching_files(const char* source_pattern, const char* destination_
         for (uint16_t slot = 0; slot < indexed; ++slot) {
             const char* name = name_table[slot];
             uint16_t source;
-            if (dos::open_file(name, 0, &source) != 0) {
+            if (dos::open_file(name, dos::OPEN_READ, &source) != 0) {
                 print("open error on file: %s\n", name);
                 continue;
             }
@@ -147,13 +154,16 @@ int16_t copy_matching_files(const char* source_pattern, const char* destination_
                 dos::close_file(source);
                 continue;
             }
-            const char* failure = copy_contents(source, target);
+            CopyFailure failure = copy_contents(source, target);
             dos::close_file(source);
-            dos::close_file(target);
+            // DOS writes the directory entry at the close: a failed one
+            // leaves a copy as bad as a failed write.
+            if (dos::close_file(target) != 0 && failure == CopyFailure::None)
+                failure = CopyFailure::Write;
             // A copy that did not complete must not pass for a good one.
-            if (failure) {
+            if (failure != CopyFailure::None) {
                 dos::delete_file(destination);
-                print(failure, destination);
+                print(failure_message(failure), destination);
             }
         }
         done = static_cast<int16_t>(done + indexed);
@@ -178,13 +188,13 @@ int16_t append_line(char drive_letter, const char* file, const char* text)
     place_drive_path(path, sizeof path, drive_letter, file);
     uint16_t handle;
     char before = '\n';   // the byte before the insertion point; none yet
-    if (dos::open_file(path, 2, &handle) == 0) {
+    if (dos::open_file(path, dos::OPEN_READ_WRITE, &handle) == 0) {
         char byte;
         uint16_t moved;
         while (dos::read_file(handle, &byte, 1, &moved) == 0 && moved == 1) {
             if (static_cast<uint8_t>(byte) == END_OF_FILE_MARK) {
                 uint32_t position;
-                dos::seek_file(handle, -1, 1, &position);
+                dos::seek_file(handle, -1, dos::SEEK_FROM_CURRENT, &position);
                 break;
             }
             before = byte;

@@ -173,16 +173,6 @@ const std::vector<InstallRun> RUNS = {
      [] { return Tree{}; }},
 };
 
-void expect_trees_equal(const Tree& actual, const Tree& expected, const std::string& drive)
-{
-    EXPECT_EQ(names(actual), names(expected)) << "drive " << drive;
-    for (const auto& [path, content] : expected) {
-        if (actual.count(path)) {
-            EXPECT_TRUE(actual.at(path) == content) << drive << ":" << path << " differs";
-        }
-    }
-}
-
 // ----- Host -----------------------------------------------------------------
 
 std::string host_dir(const InstallRun& run)
@@ -217,8 +207,8 @@ TEST_P(HostRuns, FollowTheInstallersDialogue)
     all_disk();
     run_on_host(run);
     EXPECT_EQ(test_files::read(host_dir(run) + "/OUT.TXT"), run.output());
-    expect_trees_equal(read_tree(host_dir(run) + "/C"), run.c_after(), "C");
-    expect_trees_equal(read_tree(host_dir(run) + "/D"), run.d_after(), "D");
+    test_files::expect_trees_equal(read_tree(host_dir(run) + "/C"), run.c_after(), "C");
+    test_files::expect_trees_equal(read_tree(host_dir(run) + "/D"), run.d_after(), "D");
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, HostRuns, testing::ValuesIn(RUNS),
@@ -254,20 +244,20 @@ bool is_installer_program(const std::string& path)
 // The one diskette as a FAT image, with the DOS programs in place of the
 // host's: INSTALL.EXE and LAUNCHER.EXE for the mode, and the stand-in
 // module for the rest.
-void make_dos_diskette(const std::string& image, DosMode mode)
+void make_dos_diskette(const std::string& image, DosMode mode = DosMode::Native)
 {
-    all_disk();
-    test_files::run("rm -f '" + image + "' && mformat -C -f 1200 -v DISK1 -i '" + image + "' ::");
+    std::vector<test_files::DisketteFile> files;
     for (const std::string& name : names(all_disk())) {
         std::string source = DISTRIBUTION + "/ALL/" + name;
         if (is_installer_program(name)) {
-            source = image + "." + name;
-            test_files::copy_dos_program(build_dir() + "/dos/" + name, source, mode);
-        } else if (name.size() > 4 && name.compare(name.size() - 4, 4, ".EXE") == 0) {
-            source = build_dir() + "/dos/tests/PROBE.EXE";
+            files.push_back({name, test_files::dos_program(build_dir() + "/dos/" + name, mode)});
+            continue;
         }
-        test_files::run("mcopy -i '" + image + "' '" + source + "' '::" + name + "'");
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".EXE") == 0)
+            source = build_dir() + "/dos/tests/PROBE.EXE";
+        files.push_back({name, "", source});
     }
+    test_files::make_diskette(image, files, "DISK1");
 }
 
 // A drive's tree after a run in a mode, the installed copies of the DOS
@@ -320,9 +310,7 @@ public:
             batch += "e:\r\n";
         }
         batch += "exit\r\n";
-        test_files::write(run_dir + "/RUN.BAT", batch);
-        test_files::run("DOSBOX_TIMEOUT=300 '" + test_files::project_dir() + "/tools/dosbox-run' -d e '" + run_dir +
-                        "' RUN.BAT");
+        test_files::run_dosbox_batch(run_dir, batch, 'e', 300);
     }
 };
 
@@ -348,7 +336,7 @@ TEST_P(DosRuns, FollowTheInstallersDialogue)
                         content = "(program)";
                 }
             }
-            expect_trees_equal(dos, host, drive);
+            test_files::expect_trees_equal(dos, host, drive);
         }
         EXPECT_EQ(test_files::read(out + ".OUT"), test_files::read(host_dir(run) + "/OUT.TXT"));
     }
@@ -375,9 +363,9 @@ void expect_start_from_kd5(DosMode mode)
     make_dos_diskette(dir + "/ALL.IMG", mode);
     test_files::write(dir + "/RUN/KEYS.TXT", "yc\nykkkyk");
     test_files::write(dir + "/RUN/START.BAT", "@echo off\r\necho 1 0 0> C:\\KD500\\PLAN.TXT\r\nc:\r\ncall KD5\r\nexit\r\n");
-    test_files::run("'" + test_files::project_dir() + "/tools/dosbox-run' -d e '" + dir + "/RUN' 'mount c \"" + dir +
-                    "/C\"' 'imgmount a \"" + dir + "/ALL.IMG\" -t floppy' 'a:' 'INSTALL < E:\\KEYS.TXT > E:\\OUT.TXT' "
-                    "'E:\\START.BAT'");
+    test_files::run_dosbox(dir + "/RUN", {"mount c \"" + dir + "/C\"", "imgmount a \"" + dir + "/ALL.IMG\" -t floppy",
+                                         "a:", "INSTALL < E:\\KEYS.TXT > E:\\OUT.TXT", "E:\\START.BAT"},
+                           'e');
     std::vector<std::string> started;
     for (const std::string& line : test_files::lines(test_files::read(dir + "/C/KD500/LOG.TXT")))
         started.push_back(line.substr(0, line.find(" env=")));
@@ -393,6 +381,33 @@ TEST(DosApplication, StartsFromKd5AfterAnInstallation)
         SCOPED_TRACE(test_files::mode_name(mode));
         expect_start_from_kd5(mode);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Standard input from NUL never yields a key: the run ends at the first
+// question, as at the end of a file, instead of waiting for ever.
+TEST(InputFromNul, EndsTheRunAtTheFirstQuestion)
+{
+    const std::string expected = screen(REQUIREMENTS_SCREEN) +
+                                 text_mode("\nDo you have the required diskettes? (Y/N): \n") +
+                                 error_line("No more input: the installation stops here");
+    const std::string dir = build_dir() + "/test/input-from-nul";
+    test_files::remove_tree(dir);
+    test_files::make_directory(dir + "/E");
+    make_dos_diskette(dir + "/ALL.IMG");
+    test_files::run("'" + test_files::project_dir() + "/tools/dosbox-run' -d e '" + dir + "/E' 'imgmount a \"" + dir +
+                    "/ALL.IMG\" -t floppy' 'a:' 'INSTALL < NUL > E:\\OUT.TXT' 'if errorlevel 1 echo one> E:\\RC1.TXT'");
+    EXPECT_EQ(test_files::read(dir + "/E/OUT.TXT"), expected) << "DOS";
+    EXPECT_EQ(test_files::read(dir + "/E/RC1.TXT"), "one\r\n") << "DOS";
+
+    make_distribution();
+    const int status = test_files::run("cd '" + DISTRIBUTION + "/ALL' && DOS_DRIVE_A=. '" + build_dir() +
+                                       "/host/install' < /dev/null > '" + dir + "/HOST.TXT'");
+    EXPECT_EQ(test_files::read(dir + "/HOST.TXT"), expected) << "host";
+    EXPECT_EQ(status, 1);
 }
 
 }  // namespace

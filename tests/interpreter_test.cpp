@@ -735,8 +735,7 @@ TEST(Interpreter, AgreesWithTheProcessorOnEveryFormItKnows)
     const std::string program = build_dir() + "/dos/tests/RUNCASES.EXE";
     test_files::copy_dos_program(program, dir + "/NATIVE.EXE", test_files::DosMode::Native);
     test_files::copy_dos_program(program, dir + "/INTERP.EXE", test_files::DosMode::Interpreted);
-    test_files::run("'" + test_files::project_dir() + "/tools/dosbox-run' '" + dir +
-                    "' 'NATIVE.EXE CASES.BIN NATIVE.BIN' 'INTERP.EXE CASES.BIN INTERP.BIN'");
+    test_files::run_dosbox(dir, {"NATIVE.EXE CASES.BIN NATIVE.BIN", "INTERP.EXE CASES.BIN INTERP.BIN"});
     const std::string native = test_files::read(dir + "/NATIVE.BIN");
     const std::string interpreted = test_files::read(dir + "/INTERP.BIN");
     ASSERT_EQ(native.size(), made.size() * sizeof(Result)) << "the native run did not finish";

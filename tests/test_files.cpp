@@ -1,5 +1,7 @@
 #include "test_files.h"
 
+#include <gtest/gtest.h>
+
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -68,6 +70,25 @@ std::vector<std::string> lines(const std::string& text)
     return result;
 }
 
+namespace {
+
+const std::string LINK_MARK = "\x01link to ";
+
+std::string quoted(const std::string& word)
+{
+    std::string text = "'";
+    for (char c : word)
+        text += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return text + "'";
+}
+
+}  // namespace
+
+std::string link_to(const std::string& target)
+{
+    return LINK_MARK + target;
+}
+
 Tree read_tree(const std::string& root)
 {
     Tree tree;
@@ -75,7 +96,9 @@ Tree read_tree(const std::string& root)
         return tree;
     for (const auto& item : fs::recursive_directory_iterator(root)) {
         const std::string path = item.path().lexically_relative(root).generic_string();
-        if (item.is_directory())
+        if (item.is_symlink())
+            tree[path] = link_to(fs::read_symlink(item.path()).string());
+        else if (item.is_directory())
             tree[path + "/"] = "";
         else
             tree[path] = read(item.path().string());
@@ -87,11 +110,58 @@ void write_tree(const std::string& root, const Tree& tree)
 {
     make_directory(root);
     for (const auto& [path, content] : tree) {
-        if (path.back() == '/')
+        if (content.compare(0, LINK_MARK.size(), LINK_MARK) == 0)
+            fs::create_directory_symlink(content.substr(LINK_MARK.size()), root + "/" + path);
+        else if (path.back() == '/')
             make_directory(root + "/" + path);
         else
             write(root + "/" + path, content);
     }
+}
+
+void expect_trees_equal(const Tree& actual, const Tree& expected, const std::string& what)
+{
+    EXPECT_EQ(names(actual), names(expected)) << what;
+    for (const auto& [path, content] : expected) {
+        if (actual.count(path)) {
+            EXPECT_TRUE(actual.at(path) == content) << what << ": " << path << " differs";
+        }
+    }
+}
+
+void make_diskette(const std::string& image, const std::vector<DisketteFile>& files, const std::string& label)
+{
+    const std::string staging = image + ".staging";
+    run("rm -f " + quoted(image) + " && mformat -C -f 1200 " + (label.empty() ? "" : "-v " + label + " ") + "-i " +
+        quoted(image) + " ::");
+    for (const DisketteFile& file : files) {
+        const std::string target = quoted("::" + file.path.substr(0, file.path.find_last_not_of('/') + 1));
+        if (file.path.back() == '/') {
+            run("mmd -i " + quoted(image) + " " + target);
+            continue;
+        }
+        if (file.host_file.empty())
+            write(staging, file.content);
+        run("mcopy -i " + quoted(image) + " " + quoted(file.host_file.empty() ? staging : file.host_file) + " " + target);
+        for (char attribute : file.attributes)
+            run("mattrib -i " + quoted(image) + " +" + std::string(1, attribute) + " " + target);
+    }
+    fs::remove(staging);
+}
+
+void run_dosbox(const std::string& dir, const std::vector<std::string>& commands, char drive, int timeout)
+{
+    std::string command = timeout ? "DOSBOX_TIMEOUT=" + std::to_string(timeout) + " " : "";
+    command += quoted(project_dir() + "/tools/dosbox-run") + " -d " + std::string(1, drive) + " " + quoted(dir);
+    for (const std::string& word : commands)
+        command += " " + quoted(word);
+    run(command);
+}
+
+void run_dosbox_batch(const std::string& dir, const std::string& batch, char drive, int timeout)
+{
+    write(dir + "/RUN.BAT", batch);
+    run_dosbox(dir, {"RUN.BAT"}, drive, timeout);
 }
 
 std::vector<std::string> names(const Tree& tree, const std::string& extension)
@@ -129,6 +199,12 @@ std::string dos_program(const std::string& path, DosMode mode)
 void copy_dos_program(const std::string& from, const std::string& to, DosMode mode)
 {
     write(to, dos_program(from, mode));
+}
+
+void make_dos_distribution(const std::string& dir)
+{
+    run("'" + project_dir() + "/tools/make-distribution' '" + dir + "' '" + build_dir() + "/dos/tests/PROBE.EXE' '" +
+        build_dir() + "/dos/INSTALL.EXE' '" + build_dir() + "/dos/LAUNCHER.EXE'");
 }
 
 std::string project_dir()

@@ -1,9 +1,12 @@
-// Files on the host's DOS drives (see drives.h); handles are host file
-// descriptors, standard input and output among them.
-#include "host_console.h"
+// Files on the host's DOS drives (see drives.h and resolver.h); handles
+// are host file descriptors, standard input and output among them.
+#include "dos_names.h"
 #include "dos_services.h"
-#include "drives.h"
 #include "errors.h"
+#include "gathered_writes.h"
+#include "host_console.h"
+#include "listings.h"
+#include "resolver.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -15,32 +18,24 @@
 namespace dos {
 
 using host::dos_error;
-using host::is_directory;
 
 namespace {
 
-// DOS keeps a read-only file from being written or deleted, whoever asks;
-// the host's owner-write bit stands for the attribute (root included).
-bool is_read_only(const std::string& path)
+uint16_t open_host(const std::string& path, int flags, mode_t mode, int* fd)
+{
+    *fd = open(path.c_str(), flags | O_CLOEXEC, mode);
+    return *fd < 0 ? dos_error(errno) : 0;
+}
+
+// The opened file as DOS may use it: no directory, and nothing read-only
+// for writing.  Closes it otherwise.
+uint16_t checked_handle(int fd, bool writing, uint16_t* handle)
 {
     struct stat info;
-    return stat(path.c_str(), &info) == 0 && !(info.st_mode & S_IWUSR);
-}
-
-// Programs are started by name on DOS; on the host they must be executable.
-bool is_program_name(const std::string& name)
-{
-    if (name.size() < 4)
-        return false;
-    const std::string extension = name.substr(name.size() - 4);
-    return extension == ".EXE" || extension == ".COM";
-}
-
-uint16_t open_host(const std::string& path, int flags, mode_t mode, uint16_t* handle)
-{
-    const int fd = open(path.c_str(), flags | O_CLOEXEC, mode);
-    if (fd < 0)
-        return dos_error(errno);
+    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || (writing && host::is_read_only(info.st_mode))) {
+        close(fd);
+        return ERROR_ACCESS_DENIED;
+    }
     *handle = static_cast<uint16_t>(fd);
     return 0;
 }
@@ -50,44 +45,64 @@ uint16_t open_host(const std::string& path, int flags, mode_t mode, uint16_t* ha
 uint16_t open_file(const char* path, uint8_t access, uint16_t* handle)
 {
     static const int modes[] = {O_RDONLY, O_WRONLY, O_RDWR};
-    if (access > 2)
-        return 12;   // invalid access code
+    if (access > OPEN_READ_WRITE)
+        return ERROR_INVALID_ACCESS;
     const host::Resolved file = host::resolve(path);
     if (file.outcome != host::Resolved::Found)
         return host::not_found_error(file);
-    if (is_directory(file.host_path) || (access != 0 && is_read_only(file.host_path)))
+    if (file.is_directory)
         return ERROR_ACCESS_DENIED;
-    return open_host(file.host_path, modes[access], 0, handle);
+    int fd;
+    // Opening for writing alone changes nothing; the checks come after.
+    if (const uint16_t error = open_host(file.host_path, modes[access], 0, &fd))
+        return error;
+    return checked_handle(fd, access != OPEN_READ, handle);
 }
 
 uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
 {
     const host::Resolved file = host::resolve(path);
+    int fd;
     uint16_t error;
     switch (file.outcome) {
     case host::Resolved::Found:
-        if (is_directory(file.host_path) || is_read_only(file.host_path))
+        if (file.is_directory)
             return ERROR_ACCESS_DENIED;
-        error = open_host(file.host_path, O_RDWR | O_TRUNC, 0, handle);
+        // Opened first and truncated only once it proves writable.
+        if ((error = open_host(file.host_path, O_RDWR, 0, &fd)) != 0)
+            return error;
+        if ((error = checked_handle(fd, true, handle)) != 0)
+            return error;
+        if (ftruncate(fd, 0) != 0) {
+            error = dos_error(errno);
+            close(fd);
+            return error;
+        }
         break;
     case host::Resolved::Missing:
         // A new name only: never through a link, never over what appeared
         // since the lookup.
-        error = open_host(file.host_path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW,
-                          is_program_name(file.name) ? 0777 : 0666, handle);
+        if ((error = open_host(file.host_path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW,
+                               host::is_program_name(file.name) ? 0777 : 0666, &fd)) != 0)
+            return error;
+        host::entry_created(file.directory, file.name, false);
+        *handle = static_cast<uint16_t>(fd);
         break;
     case host::Resolved::Hidden:
         return ERROR_ACCESS_DENIED;
     default:
         return ERROR_PATH_NOT_FOUND;
     }
-    if (error == 0 && (attributes & ATTRIBUTE_READ_ONLY))
-        fchmod(*handle, 0444);
-    return error;
+    if (attributes & ATTRIBUTE_READ_ONLY)
+        fchmod(fd, 0444);
+    host::start_gathering(fd);
+    return 0;
 }
 
 uint16_t read_file(uint16_t handle, void* buffer, uint16_t count, uint16_t* moved)
 {
+    if (const uint16_t error = host::flush_gathered(handle, false))
+        return error;
     ssize_t n;
     do
         n = read(handle, buffer, count);
@@ -100,38 +115,38 @@ uint16_t read_file(uint16_t handle, void* buffer, uint16_t count, uint16_t* move
 
 uint16_t write_file(uint16_t handle, const void* buffer, uint16_t count, uint16_t* moved)
 {
-    long n;
     if (handle == 1) {
-        n = host::write_standard_output(buffer, count);
-    } else {
-        do
-            n = write(handle, buffer, count);
-        while (n < 0 && errno == EINTR);
-        // A full disk: DOS reports the bytes that fitted, not an error.
-        if (n < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
-            n = 0;
+        const long n = host::write_standard_output(buffer, count);
+        if (n < 0)
+            return dos_error(errno);
+        *moved = static_cast<uint16_t>(n);
+        return 0;
     }
-    if (n < 0)
-        return dos_error(errno);
-    *moved = static_cast<uint16_t>(n);
-    return 0;
+    if (host::gathers(handle))
+        return host::gather_write(handle, buffer, count, moved);
+    return host::write_through(handle, buffer, count, moved);
 }
 
 uint16_t seek_file(uint16_t handle, int32_t offset, uint8_t method, uint32_t* position)
 {
     static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
-    if (method > 2)
+    if (method > SEEK_FROM_END)
         return ERROR_INVALID_FUNCTION;
+    if (const uint16_t error = host::flush_gathered(handle, true))
+        return error;
     const off_t result = lseek(handle, offset, whence[method]);
     if (result < 0)
-        return 25;   // seek error
+        return ERROR_SEEK;
     *position = static_cast<uint32_t>(result);
     return 0;
 }
 
 uint16_t close_file(uint16_t handle)
 {
-    return close(handle) == 0 ? 0 : dos_error(errno);
+    const uint16_t error = host::flush_gathered(handle, true);
+    if (close(handle) != 0)
+        return dos_error(errno);
+    return error;
 }
 
 uint16_t delete_file(const char* path)
@@ -139,17 +154,25 @@ uint16_t delete_file(const char* path)
     const host::Resolved file = host::resolve(path);
     if (file.outcome != host::Resolved::Found)
         return host::not_found_error(file);
-    if (is_directory(file.host_path) || is_read_only(file.host_path))
+    struct stat info;
+    if (file.is_directory || stat(file.host_path.c_str(), &info) != 0 || S_ISDIR(info.st_mode) ||
+        host::is_read_only(info.st_mode))
         return ERROR_ACCESS_DENIED;
-    return unlink(file.host_path.c_str()) == 0 ? 0 : dos_error(errno);
+    if (unlink(file.host_path.c_str()) != 0)
+        return dos_error(errno);
+    host::entry_removed(file.directory, file.name);
+    return 0;
 }
 
 uint16_t device_information(uint16_t handle, uint16_t* information)
 {
     struct stat info;
     if (fstat(handle, &info) != 0)
-        return 6;   // invalid handle
+        return ERROR_INVALID_HANDLE;
     *information = S_ISCHR(info.st_mode) ? DEVICE_IS_CHARACTER : 0;
+    struct stat null_device;
+    if (S_ISCHR(info.st_mode) && stat("/dev/null", &null_device) == 0 && info.st_rdev == null_device.st_rdev)
+        *information |= DEVICE_IS_NUL;
     return 0;
 }
 
