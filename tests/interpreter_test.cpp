@@ -753,6 +753,32 @@ TEST(Interpreter, AgreesWithTheProcessorOnEveryFormItKnows)
     EXPECT_EQ(failures, 0) << "of " << made.size() << " cases";
 }
 
+// An address above FFFFh faults on a 386 in real mode; the interpreter
+// ends the program there, saying so, with exit code 255.
+TEST(Interpreter, EndsTheProgramAtAnAddressBeyondTheSegment)
+{
+    const std::string dir = build_dir() + "/test/interpreter-fault";
+    test_files::remove_tree(dir);
+    test_files::make_directory(dir);
+    Case c{};
+    c.slot_register = c.slot_memory = NONE;
+    c.registers[EAX] = 0x0000fffe;   // a dword at FFFEh: its last bytes beyond the segment
+    c.registers[ESP] = STACK_TOP;
+    c.flags = 0x0002;
+    const uint8_t code[] = {0x67, 0x66, 0x8b, 0x18};   // movl (%eax), %ebx
+    std::memcpy(c.code, code, sizeof code);
+    c.length = sizeof code;
+    test_files::write(dir + "/CASES.BIN", std::string(reinterpret_cast<const char*>(&c), sizeof c));
+    test_files::copy_dos_program(build_dir() + "/dos/tests/RUNCASES.EXE", dir + "/INTERP.EXE",
+                                 test_files::DosMode::Interpreted);
+    test_files::run_dosbox(dir, {"INTERP.EXE CASES.BIN INTERP.BIN > OUT.TXT",
+                                 "if errorlevel 255 echo 255> RC.TXT"});
+    const std::string out = test_files::read(dir + "/OUT.TXT");
+    EXPECT_EQ(out.rfind("Memory access beyond the 64 KB segment: 67668B18 at ", 0), 0u) << out;
+    EXPECT_EQ(test_files::read(dir + "/RC.TXT"), "255\r\n");
+    EXPECT_EQ(test_files::read(dir + "/INTERP.BIN"), "") << "the case did not end the program";
+}
+
 // ----- The build's check ---------------------------------------------------
 
 int check_forms(const std::string& elf, const std::string& table, std::string* said)

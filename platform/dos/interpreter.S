@@ -263,9 +263,9 @@ print_decimal:
 msg_count:      .ascii  "interpreted instructions: $"
 msg_lowest:     .ascii  "lowest stack pointer: $"
 #endif
-msg_unknown:    .ascii  "Instruction unknown to the interpreter:$"
-msg_address:    .ascii  "Memory access beyond the 64 KB segment:$"
-msg_stack:      .ascii  "Stack overflow:$"
+msg_unknown:    .ascii  "Instruction unknown to the interpreter: $"
+msg_address:    .ascii  "Memory access beyond the 64 KB segment: $"
+msg_stack:      .ascii  "Stack overflow: $"
 msg_at:         .ascii  " at $"
 msg_end:        .ascii  "\r\n$"
 
