@@ -80,9 +80,12 @@ define dos_link
 	@tools/dos-size $@
 endef
 
-# Its deepest call chain takes under 500 bytes (tools/interpreter-figures).
+# On the interpreter the launcher keeps less: its deepest call chain takes
+# under 500 bytes of stack (tools/interpreter-figures), and its code needs
+# none of what the small interpreter leaves out.
 $(BUILD)/dos/LAUNCHER.EXE: DOS_LDFLAGS += --defsym=INTERPRETED_STACK_BYTES=1024
-$(BUILD)/dos/LAUNCHER.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/no_command_words.cpp \
+$(BUILD)/dos/LAUNCHER.EXE: $(call dos_objects,$(filter-out %interpreter.S,$(DOS_RUNTIME)) \
+		platform/dos/interpreter_small.o platform/dos/no_command_words.cpp \
 		$(LAUNCHER_SOURCES)) platform/dos/dos.ld
 	$(dos_link)
 
@@ -148,10 +151,13 @@ $(BUILD)/dos/tests/RUNCASES.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/
 $(BUILD)/dos/tools/LINES.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/no_command_words.cpp \
 		tests/modules/dos/format_lines.cpp $(SHARED_RUNTIME)) platform/dos/dos.ld
 	$(dos_link)
-$(BUILD)/dos/obj/platform/dos/interpreter_count.o: platform/dos/interpreter.S Makefile
+$(BUILD)/dos/obj/platform/dos/interpreter_count.o: INTERPRETER_OPTION := -DCOUNT_INSTRUCTIONS
+$(BUILD)/dos/obj/platform/dos/interpreter_small.o: INTERPRETER_OPTION := -DSMALL_INTERPRETER
+INTERPRETER_VARIANTS := $(BUILD)/dos/obj/platform/dos/interpreter_count.o $(BUILD)/dos/obj/platform/dos/interpreter_small.o
+$(INTERPRETER_VARIANTS): $(BUILD)/dos/obj/platform/dos/interpreter_%.o: platform/dos/interpreter.S Makefile
 	@mkdir -p $(@D)
 	@echo "  AS  dos  $@"
-	$(Q)$(DOS_CXX) $(DOS_FLAGS) -DCOUNT_INSTRUCTIONS -c $< -o $@
+	$(Q)$(DOS_CXX) $(DOS_FLAGS) $(INTERPRETER_OPTION) -c $< -o $@
 COUNTING_RUNTIME := $(filter-out %interpreter.S,$(DOS_RUNTIME)) platform/dos/interpreter_count.o
 $(BUILD)/dos/tools/INSTALL.EXE: $(call dos_objects,$(COUNTING_RUNTIME) platform/dos/command_words.cpp \
 		$(INSTALL_SOURCES)) platform/dos/dos.ld

@@ -781,11 +781,13 @@ TEST(Interpreter, EndsTheProgramAtAnAddressBeyondTheSegment)
 
 // ----- The build's check ---------------------------------------------------
 
-int check_forms(const std::string& elf, const std::string& table, std::string* said)
+// tools/check-forms on a program, with the forms it was built with or
+// those of the list `forms`.
+int check_forms(const std::string& elf, const std::string& forms, std::string* said)
 {
     const std::string out = build_dir() + "/test/interpreter-check.txt";
-    const int status = test_files::run("'" + test_files::project_dir() + "/tools/check-forms' '" + elf + "' '" +
-                                       table + "' 2> '" + out + "'");
+    const int status = test_files::run("'" + test_files::project_dir() + "/tools/check-forms' '" + elf + "' " +
+                                       (forms.empty() ? "" : "'" + forms + "'") + " 2> '" + out + "'");
     *said = test_files::read(out);
     return status;
 }
@@ -794,15 +796,18 @@ TEST(Interpreter, TheBuildRefusesAProgramWithAFormItLacks)
 {
     const std::string elf = build_dir() + "/dos/INSTALL.elf";
     std::string said;
-    EXPECT_EQ(check_forms(elf, INTERPRETER_SOURCE, &said), 0) << said;
-    // The table without movzwl (0F B7), which the installer uses.
-    std::string table;
-    std::istringstream in(test_files::read(INTERPRETER_SOURCE));
-    for (std::string line; std::getline(in, line);)
-        if (line.find("form 0x0fb7,") == std::string::npos)
-            table += line + "\n";
-    const std::string lacking = build_dir() + "/test/interpreter-lacking.S";
-    test_files::write(lacking, table);
+    EXPECT_EQ(check_forms(elf, "", &said), 0) << said;
+    // The forms the interpreter was assembled with, less movzwl (0F B7),
+    // which the installer uses.
+    const std::string all = build_dir() + "/test/interpreter-forms.txt";
+    test_files::run("objcopy --dump-section .interpreter_forms='" + all + "' '" + elf + "' /dev/null");
+    std::string forms;
+    for (const std::string& line : test_files::lines(test_files::read(all)))
+        if (line.rfind("0x0fb7 ", 0) != 0)
+            forms += line + "\n";
+    ASSERT_LT(forms.size() + 10, test_files::read(all).size());
+    const std::string lacking = build_dir() + "/test/interpreter-lacking.txt";
+    test_files::write(lacking, forms);
     EXPECT_NE(check_forms(elf, lacking, &said), 0);
     EXPECT_NE(said.find("the interpreter does not know form 0x0fb7"), std::string::npos) << said;
     EXPECT_NE(said.find("movzwl"), std::string::npos) << said;

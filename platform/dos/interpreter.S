@@ -729,6 +729,7 @@ h_incdec:
         orw     %ax, aflags
         jmp     next
 
+#ifndef SMALL_INTERPRETER
 /* F6/2, F7/2: not.  F6/3, F7/3: neg. */
 h_not:  call    byte_if_even
         call    modrm
@@ -747,6 +748,8 @@ h_neg:  call    byte_if_even
         movb    $5, %cl
         call    alu_values
         jmp     next
+
+#endif
 
 /* ----- Moves ------------------------------------------------------------ */
 
@@ -847,6 +850,7 @@ h_movx: movb    osz, %al                /* 0F B6, B7, BE, BF */
         call    reg_slot
         call    wr
         jmp     next
+#ifndef SMALL_INTERPRETER
 h_cbw:  cmpb    $4, osz                 /* 98 */
         je      1f
         movb    regs + EAX, %al
@@ -866,6 +870,8 @@ h_cwd:  movw    regs + EAX, %ax         /* 99 */
 1:      cwd
         movw    %dx, regs + EDX
         jmp     next
+
+#endif
 
 /* ----- The stack -------------------------------------------------------- */
 
@@ -1193,11 +1199,14 @@ int_instruction:
         movw    resume_ip, %si
         jmp     next
 
+#ifndef SMALL_INTERPRETER
 /* A divide error: INT 0 with the IP of the divide, as a 386 faults. */
 divide_error:
         movw    insn_ip, %si
         movb    $0, %al
         jmp     do_int
+
+#endif
 
 /* ----- Processor flags -------------------------------------------------- */
 
@@ -1293,6 +1302,7 @@ h_movs: call    byte_if_even            /* A4, A5 */
         popw    %si
         jmp     string_end
 
+#ifndef SMALL_INTERPRETER
 /* ----- Shifts ----------------------------------------------------------- */
 
 /* C0, C1, D0-D3 /4 shl, /5 shr, /7 sar.  The count is taken modulo 32 as
@@ -1703,6 +1713,8 @@ divide: movw    den, %bx
 9:      stc
         ret
 
+#endif
+
 /* ----- The table of instruction forms ------------------------------------
 
    form OPCODE, MEMBER, HANDLER, "OPERANDS", "FLAGS", "MNEMONIC"
@@ -1741,6 +1753,12 @@ divide: movw    den, %bx
         .endm
         .macro  form op, member, name, operands, flags, mnemonic
         form_entry %(\op), \member, \name
+        /* The forms as assembled, for tools/check-forms; not loaded. */
+        .pushsection .interpreter_forms, ""
+        .ascii  "\op \member "
+        .ascii  \operands
+        .byte   10
+        .popsection
         .endm
 
 handlers:
@@ -1755,8 +1773,6 @@ handlers:
         handler test
         handler incdec_reg
         handler incdec
-        handler not
-        handler neg
         handler mov_rm_r
         handler mov_r_rm
         handler mov_r_imm
@@ -1766,8 +1782,6 @@ handlers:
         handler mov_to_sreg
         handler lea
         handler movx
-        handler cbw
-        handler cwd
         handler push_reg
         handler pop_reg
         handler push_imm
@@ -1794,12 +1808,19 @@ handlers:
         handler cld
         handler std
         handler nop
+
         handler stos
         handler movs
+#ifndef SMALL_INTERPRETER
+        handler not
+        handler neg
+        handler cbw
+        handler cwd
         handler shift
         handler imul
         handler mul
         handler div
+#endif
 
         /* Prefixes */
         form 0x66, -, opsize, "prefix", "-", "data32"
@@ -1889,10 +1910,6 @@ handlers:
         form 0xa9, -, test, "ax,iv", "oszpc", "test"
         form 0xf6, 0, test, "rm8,ib", "oszpc", "test"
         form 0xf7, 0, test, "rm,iv", "oszpc", "test"
-        form 0xf6, 2, not, "rm8", "-", "not"
-        form 0xf7, 2, not, "rm", "-", "not"
-        form 0xf6, 3, neg, "rm8", "oszapc", "neg"
-        form 0xf7, 3, neg, "rm", "oszapc", "neg"
         form 0x40, -, incdec_reg, "zr", "oszap", "inc"
         form 0x41, -, incdec_reg, "zr", "oszap", "inc"
         form 0x42, -, incdec_reg, "zr", "oszap", "inc"
@@ -1913,32 +1930,6 @@ handlers:
         form 0xfe, 1, incdec, "rm8", "oszap", "dec"
         form 0xff, 0, incdec, "rm", "oszap", "inc"
         form 0xff, 1, incdec, "rm", "oszap", "dec"
-        /* Shifts, multiply, divide */
-        form 0xc0, 4, shift, "rm8,ib", "shift", "shl"
-        form 0xc0, 5, shift, "rm8,ib", "shift", "shr"
-        form 0xc0, 7, shift, "rm8,ib", "shift", "sar"
-        form 0xc1, 4, shift, "rm,ib", "shift", "shl"
-        form 0xc1, 5, shift, "rm,ib", "shift", "shr"
-        form 0xc1, 7, shift, "rm,ib", "shift", "sar"
-        form 0xd0, 4, shift, "rm8,1", "shift", "shl"
-        form 0xd0, 5, shift, "rm8,1", "shift", "shr"
-        form 0xd0, 7, shift, "rm8,1", "shift", "sar"
-        form 0xd1, 4, shift, "rm,1", "shift", "shl"
-        form 0xd1, 5, shift, "rm,1", "shift", "shr"
-        form 0xd1, 7, shift, "rm,1", "shift", "sar"
-        form 0xd2, 4, shift, "rm8,cl", "shift", "shl"
-        form 0xd2, 5, shift, "rm8,cl", "shift", "shr"
-        form 0xd2, 7, shift, "rm8,cl", "shift", "sar"
-        form 0xd3, 4, shift, "rm,cl", "shift", "shl"
-        form 0xd3, 5, shift, "rm,cl", "shift", "shr"
-        form 0xd3, 7, shift, "rm,cl", "shift", "sar"
-        form 0x0faf, -, imul, "r,rm", "oc", "imul"
-        form 0x69, -, imul, "r,rm,iv", "oc", "imul"
-        form 0x6b, -, imul, "r,rm,ibs", "oc", "imul"
-        form 0xf7, 4, mul, "rm", "oc", "mul"
-        form 0xf7, 5, mul, "rm", "oc", "imul"
-        form 0xf7, 6, div, "rm", "-", "div"
-        form 0xf7, 7, div, "rm", "-", "idiv"
         /* Moves */
         form 0x88, -, mov_rm_r, "rm8,r8", "-", "mov"
         form 0x89, -, mov_rm_r, "rm,r", "-", "mov"
@@ -1973,8 +1964,6 @@ handlers:
         form 0x0fb7, -, movx, "r,rm16", "-", "movzw"
         form 0x0fbe, -, movx, "r,rm8", "-", "movsb"
         form 0x0fbf, -, movx, "r,rm16", "-", "movsw"
-        form 0x98, -, cbw, "-", "-", "cbw"
-        form 0x99, -, cwd, "-", "-", "cwd"
         /* The stack */
         form 0x50, -, push_reg, "zr", "-", "push"
         form 0x51, -, push_reg, "zr", "-", "push"
@@ -2065,16 +2054,53 @@ handlers:
         form 0xc2, -, ret, "iw", "-", "ret"
         form 0xc9, -, leave, "-", "-", "leave"
         form 0xcd, -, int, "ib", "-", "int"
-        /* Processor flags, strings */
+        /* Processor flags */
         form 0xfa, -, cli, "-", "-", "cli"
         form 0xfb, -, sti, "-", "-", "sti"
         form 0xfc, -, cld, "-", "-", "cld"
         form 0xfd, -, std, "-", "-", "std"
         form 0x90, -, nop, "-", "-", "nop"
+        /* Strings */
         form 0xaa, -, stos, "a16 rep", "-", "stosb"
         form 0xab, -, stos, "a16 rep", "-", "stos"
         form 0xa4, -, movs, "a16 rep", "-", "movsb"
         form 0xa5, -, movs, "a16 rep", "-", "movs"
+
+        /* Left out of the small interpreter (-DSMALL_INTERPRETER), for a
+           program that needs none of them. */
+#ifndef SMALL_INTERPRETER
+        form 0xf6, 2, not, "rm8", "-", "not"
+        form 0xf7, 2, not, "rm", "-", "not"
+        form 0xf6, 3, neg, "rm8", "oszapc", "neg"
+        form 0xf7, 3, neg, "rm", "oszapc", "neg"
+        form 0xc0, 4, shift, "rm8,ib", "shift", "shl"
+        form 0xc0, 5, shift, "rm8,ib", "shift", "shr"
+        form 0xc0, 7, shift, "rm8,ib", "shift", "sar"
+        form 0xc1, 4, shift, "rm,ib", "shift", "shl"
+        form 0xc1, 5, shift, "rm,ib", "shift", "shr"
+        form 0xc1, 7, shift, "rm,ib", "shift", "sar"
+        form 0xd0, 4, shift, "rm8,1", "shift", "shl"
+        form 0xd0, 5, shift, "rm8,1", "shift", "shr"
+        form 0xd0, 7, shift, "rm8,1", "shift", "sar"
+        form 0xd1, 4, shift, "rm,1", "shift", "shl"
+        form 0xd1, 5, shift, "rm,1", "shift", "shr"
+        form 0xd1, 7, shift, "rm,1", "shift", "sar"
+        form 0xd2, 4, shift, "rm8,cl", "shift", "shl"
+        form 0xd2, 5, shift, "rm8,cl", "shift", "shr"
+        form 0xd2, 7, shift, "rm8,cl", "shift", "sar"
+        form 0xd3, 4, shift, "rm,cl", "shift", "shl"
+        form 0xd3, 5, shift, "rm,cl", "shift", "shr"
+        form 0xd3, 7, shift, "rm,cl", "shift", "sar"
+        form 0x0faf, -, imul, "r,rm", "oc", "imul"
+        form 0x69, -, imul, "r,rm,iv", "oc", "imul"
+        form 0x6b, -, imul, "r,rm,ibs", "oc", "imul"
+        form 0xf7, 4, mul, "rm", "oc", "mul"
+        form 0xf7, 5, mul, "rm", "oc", "imul"
+        form 0xf7, 6, div, "rm", "-", "div"
+        form 0xf7, 7, div, "rm", "-", "idiv"
+        form 0x98, -, cbw, "-", "-", "cbw"
+        form 0x99, -, cwd, "-", "-", "cwd"
+#endif
 
         /* The dispatch tables, made from the forms above. */
         .macro  table_entry name
