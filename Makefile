@@ -146,6 +146,12 @@ $(BUILD)/dos/tests/RUNCASES.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/
 		tests/modules/dos/run_cases.cpp tests/modules/dos/case_harness.S) platform/dos/dos.ld
 	$(dos_link)
 
+# A resident program that makes EXEC return as DOS 2.x does.
+TEST_PROGRAMS += $(BUILD)/dos/tests/DOS2EXEC.COM
+$(BUILD)/dos/tests/DOS2EXEC.COM: $(BUILD)/dos/obj/tests/modules/dos/dos2_exec.o
+	@echo "  LD  dos  $@"
+	$(Q)ld -m elf_i386 -Ttext 0x100 -e _start --oformat binary -o $@ $<
+
 # For tools/interpreter-figures: a CPU-bound run, and the programs on an
 # interpreter that counts the instructions it runs and their stack's depth.
 $(BUILD)/dos/tools/LINES.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/no_command_words.cpp \

@@ -242,6 +242,29 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, DosLauncher, testing::ValuesIn(SCENARIOS),
 
 namespace {
 
+// DOS 2.x returns from EXEC with every register but CS:IP destroyed, SS:SP
+// included; DOS2EXEC.COM, resident, makes DOSBox's EXEC do the same.
+TEST(DosLauncherOnDos2, RunsTheModulesThoughExecDestroysItsRegisters)
+{
+    const Scenario scenario = {"DOS2", ALL_MODULES, "1 0 0", {"KDS.COM", "KDSREP.COM", "KDS.COM"}};
+    for (test_files::DosMode mode : test_files::DOS_MODES) {
+        SCOPED_TRACE(test_files::mode_name(mode));
+        const std::string dir = build_dir() + "/test/launcher-dos2/" + test_files::mode_name(mode);
+        test_files::remove_tree(dir);
+        test_files::make_directory(dir);
+        test_files::copy_dos_program(build_dir() + "/dos/LAUNCHER.EXE", dir + "/LAUNCHER.EXE", mode);
+        test_files::copy(build_dir() + "/dos/tests/DOS2EXEC.COM", dir + "/DOS2EXEC.COM", false);
+        for (const File& file : scenario.files)
+            test_files::copy(build_dir() + "/dos/tests/PROBE.COM", dir + "/" + file.name, false);
+        test_files::write(dir + "/PLAN.TXT", scenario.plan);
+        test_files::run_dosbox(dir, {"set PROBE=" + std::string(PROBE_VALUE), "DOS2EXEC.COM", "LAUNCHER.EXE > OUT.TXT",
+                                     "if errorlevel 1 echo nonzero> RC.TXT"});
+        ASSERT_TRUE(test_files::exists(dir + "/OUT.TXT")) << "the launcher did not return";
+        EXPECT_EQ(test_files::read(dir + "/RC.TXT"), "");
+        check_outcome(scenario, dir, true);
+    }
+}
+
 // A DOS program's memory as its start-up code keeps it, from the linker's
 // symbols: natively, or with the interpreter above the stack.
 uint32_t kept_bytes(const std::string& elf, test_files::DosMode mode)
