@@ -398,8 +398,9 @@ TEST(InputFromNul, EndsTheRunAtTheFirstQuestion)
     test_files::remove_tree(dir);
     test_files::make_directory(dir + "/E");
     make_dos_diskette(dir + "/ALL.IMG");
-    test_files::run("'" + test_files::project_dir() + "/tools/dosbox-run' -d e '" + dir + "/E' 'imgmount a \"" + dir +
-                    "/ALL.IMG\" -t floppy' 'a:' 'INSTALL < NUL > E:\\OUT.TXT' 'if errorlevel 1 echo one> E:\\RC1.TXT'");
+    test_files::run_dosbox(dir + "/E", {"imgmount a \"" + dir + "/ALL.IMG\" -t floppy", "a:", "INSTALL < NUL > E:\\OUT.TXT",
+                                        "if errorlevel 1 echo one> E:\\RC1.TXT"},
+                           'e');
     EXPECT_EQ(test_files::read(dir + "/E/OUT.TXT"), expected) << "DOS";
     EXPECT_EQ(test_files::read(dir + "/E/RC1.TXT"), "one\r\n") << "DOS";
 

@@ -5,6 +5,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -97,7 +98,15 @@ uint16_t write_through(int fd, const void* buffer, uint16_t count, uint16_t* mov
 
 void start_gathering(int fd)
 {
-    gatherings()[fd] = Gathering{};
+    // A program that ends with files open has them closed, and written
+    // out, as DOS does.  (The table first: it must outlive the handler.)
+    auto& all = gatherings();
+    static const bool at_exit = atexit([] {
+        while (!gatherings().empty())
+            flush_gathered(gatherings().begin()->first, true);
+    }) == 0;
+    (void)at_exit;
+    all[fd] = Gathering{};
 }
 
 bool gathers(int fd)
