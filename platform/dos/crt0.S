@@ -13,6 +13,7 @@
  * memory ends on a 386, and entered at the program's first call.
  */
         .code16
+        .arch   i8086                   /* up to the processor check's end */
         .section .startup, "ax"
         .globl  _start
 _start:
@@ -84,6 +85,7 @@ dos_start_interpreted:
         popfw
         cmpb    $0, %cs:dos_interpreter_forced
         jne     dos_start_interpreted
+        .arch   generic32               /* the rest: 386 code */
 
         /* From here on 386 code.  Clear the upper halves the compiler's
            addressing relies on; DOS leaves them as it found them. */
