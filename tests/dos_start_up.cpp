@@ -45,7 +45,7 @@ TEST(HostPrograms, SplitTheCommandTailAsDosDoes)
 TEST(DosStartUp, SplitsTheCommandTailIntoWords)
 {
     const std::vector<Case> cases = tail_cases();
-    for (test_files::DosMode mode : test_files::DOS_MODES) {
+    test_files::in_each_dos_mode([&](test_files::DosMode mode) {
         SCOPED_TRACE(test_files::mode_name(mode));
         const std::string dir = test_files::build_dir() + "/test/dos-start-up/" + test_files::mode_name(mode);
         test_files::remove_tree(dir);
@@ -61,7 +61,7 @@ TEST(DosStartUp, SplitsTheCommandTailIntoWords)
         ASSERT_EQ(lines.size(), cases.size());
         for (size_t i = 0; i < cases.size(); ++i)
             EXPECT_EQ(lines[i], cases[i].words) << "tail \"" << cases[i].tail << "\"";
-    }
+    });
 }
 
 }  // namespace

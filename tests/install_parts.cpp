@@ -420,8 +420,7 @@ public:
     static void SetUpTestSuite()
     {
         test_files::remove_tree(DOS_ROOT);
-        for (test_files::DosMode mode : test_files::DOS_MODES)
-            run_session(dos_root(mode), mode);
+        test_files::in_each_dos_mode([](test_files::DosMode mode) { run_session(dos_root(mode), mode); });
     }
 
     // One DOSBox session for each mode: the driver and the outputs on E:,

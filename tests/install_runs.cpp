@@ -280,8 +280,8 @@ public:
     static void SetUpTestSuite()
     {
         test_files::remove_tree(DOS_ROOT);
-        for (DosMode mode : test_files::DOS_MODES)
-            run_session(dos_root(mode), mode);
+        all_disk();   // made once, before the two sessions start
+        test_files::in_each_dos_mode([](DosMode mode) { run_session(dos_root(mode), mode); });
     }
 
     static void run_session(const std::string& root, DosMode mode)
@@ -377,10 +377,11 @@ void expect_start_from_kd5(DosMode mode)
 
 TEST(DosApplication, StartsFromKd5AfterAnInstallation)
 {
-    for (DosMode mode : test_files::DOS_MODES) {
+    all_disk();
+    test_files::in_each_dos_mode([](DosMode mode) {
         SCOPED_TRACE(test_files::mode_name(mode));
         expect_start_from_kd5(mode);
-    }
+    });
 }
 
 }  // namespace

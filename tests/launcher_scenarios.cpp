@@ -180,8 +180,7 @@ public:
     static void SetUpTestSuite()
     {
         test_files::remove_tree(DOS_ROOT);
-        for (test_files::DosMode mode : test_files::DOS_MODES)
-            run_session(dos_root(mode), mode);
+        test_files::in_each_dos_mode([](test_files::DosMode mode) { run_session(dos_root(mode), mode); });
     }
 
     static void run_session(const std::string& root, test_files::DosMode mode)
@@ -247,7 +246,7 @@ namespace {
 TEST(DosLauncherOnDos2, RunsTheModulesThoughExecDestroysItsRegisters)
 {
     const Scenario scenario = {"DOS2", ALL_MODULES, "1 0 0", {"KDS.COM", "KDSREP.COM", "KDS.COM"}};
-    for (test_files::DosMode mode : test_files::DOS_MODES) {
+    test_files::in_each_dos_mode([&](test_files::DosMode mode) {
         SCOPED_TRACE(test_files::mode_name(mode));
         const std::string dir = build_dir() + "/test/launcher-dos2/" + test_files::mode_name(mode);
         test_files::remove_tree(dir);
@@ -262,7 +261,7 @@ TEST(DosLauncherOnDos2, RunsTheModulesThoughExecDestroysItsRegisters)
         ASSERT_TRUE(test_files::exists(dir + "/OUT.TXT")) << "the launcher did not return";
         EXPECT_EQ(test_files::read(dir + "/RC.TXT"), "");
         check_outcome(scenario, dir, true);
-    }
+    });
 }
 
 // A DOS program's memory as its start-up code keeps it, from the linker's
@@ -313,10 +312,10 @@ void expect_only_its_own_block(test_files::DosMode mode)
 
 TEST(DosLauncherMemory, KeepsOnlyItsOwnBlockWhileAModuleRuns)
 {
-    for (test_files::DosMode mode : test_files::DOS_MODES) {
+    test_files::in_each_dos_mode([](test_files::DosMode mode) {
         SCOPED_TRACE(test_files::mode_name(mode));
         expect_only_its_own_block(mode);
-    }
+    });
 }
 
 }  // namespace

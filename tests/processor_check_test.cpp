@@ -85,7 +85,7 @@ std::string launcher_image(test_files::DosMode mode)
     return test_files::dos_program(test_files::build_dir() + "/dos/LAUNCHER.EXE", mode).substr(32);
 }
 
-uint16_t interpreted_entry()
+uint16_t launcher_symbol(const std::string& wanted)
 {
     FILE* symbols = popen(("nm '" + test_files::build_dir() + "/dos/LAUNCHER.elf'").c_str(), "r");
     unsigned entry = 0;
@@ -93,12 +93,17 @@ uint16_t interpreted_entry()
     while (symbols && fgets(line, sizeof line, symbols)) {
         unsigned value;
         char kind, name[200];
-        if (sscanf(line, "%x %c %199s", &value, &kind, name) == 3 && std::string(name) == "dos_start_interpreted")
+        if (sscanf(line, "%x %c %199s", &value, &kind, name) == 3 && std::string(name) == wanted)
             entry = value;
     }
     if (symbols)
         pclose(symbols);
     return static_cast<uint16_t>(entry);
+}
+
+uint16_t interpreted_entry()
+{
+    return launcher_symbol("dos_start_interpreted");
 }
 
 TEST(ProcessorCheck, SendsAn8086AndAn80286ToTheInterpreter)
@@ -113,6 +118,47 @@ TEST(ProcessorCheck, RunsAn80386NativelyUnlessTheFlagByteSaysOtherwise)
     EXPECT_EQ(run(launcher_image(test_files::DosMode::Native), interpreted_entry(), Processor::I80386), Outcome::Native);
     EXPECT_EQ(run(launcher_image(test_files::DosMode::Interpreted), interpreted_entry(), Processor::I80386),
               Outcome::Interpreted);
+}
+
+// The way to the interpreter moves it from behind the image to its place;
+// an interrupt meanwhile pushes its 6 bytes below SP, which must lie clear
+// of both.  Followed from the launcher's bytes as above: the instructions
+// there are of few forms.
+TEST(ProcessorCheck, MovesTheInterpreterOnAStackClearOfIt)
+{
+    const std::string image = launcher_image(test_files::DosMode::Native);
+    auto byte = [&](uint16_t ip) { return static_cast<uint8_t>(image[ip - 0x100]); };
+    auto word = [&](uint16_t ip) { return static_cast<uint16_t>(byte(ip) | byte(ip + 1) << 8); };
+    uint16_t sp = 0, cx = 0, si = 0, di = 0;
+    bool moved = false;
+    for (uint16_t ip = interpreted_entry(); ip - 0x100u < image.size() && !moved;) {
+        const uint8_t op = byte(ip);
+        switch (op) {
+        case 0xbc: sp = word(ip + 1); ip += 3; break;
+        case 0xb9: cx = word(ip + 1); ip += 3; break;
+        case 0xbe: si = word(ip + 1); ip += 3; break;
+        case 0xbf: di = word(ip + 1); ip += 3; break;
+        case 0x01:                                                                        // add cx, si / di
+            ASSERT_TRUE(byte(ip + 1) == 0xce || byte(ip + 1) == 0xcf) << "at " << ip;
+            (byte(ip + 1) == 0xce ? si : di) += cx;
+            ip += 2;
+            break;
+        case 0x8c: case 0x8e: ip += 2; break;                                             // segment registers
+        case 0xfa: case 0xfb: case 0xfd: ip += 1; break;                                  // cli, sti, std
+        case 0xf3:                                                                        // rep movsb, downwards
+            ASSERT_EQ(byte(ip + 1), 0xa4) << "at " << ip;
+            for (uint16_t low : {static_cast<uint16_t>(si - cx + 1), static_cast<uint16_t>(di - cx + 1)}) {
+                const uint16_t high = static_cast<uint16_t>(low + cx);
+                EXPECT_TRUE(sp <= low || sp - 6 >= high)
+                    << "SP " << sp << " over the move's bytes " << low << " to " << high;
+            }
+            EXPECT_EQ(cx, launcher_symbol("__interpreter_bytes"));
+            moved = true;
+            break;
+        default: FAIL() << "an instruction this test does not know at " << ip;
+        }
+    }
+    EXPECT_TRUE(moved);
 }
 
 }  // namespace

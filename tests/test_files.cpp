@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -205,6 +206,22 @@ void make_dos_distribution(const std::string& dir)
 {
     run("'" + project_dir() + "/tools/make-distribution' '" + dir + "' '" + build_dir() + "/dos/tests/PROBE.EXE' '" +
         build_dir() + "/dos/INSTALL.EXE' '" + build_dir() + "/dos/LAUNCHER.EXE'");
+}
+
+void in_each_dos_mode(const std::function<void(DosMode)>& session)
+{
+    std::exception_ptr failed;
+    std::thread interpreted([&] {
+        try {
+            session(DosMode::Interpreted);
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    });
+    session(DosMode::Native);
+    interpreted.join();
+    if (failed)
+        std::rethrow_exception(failed);
 }
 
 std::string project_dir()

@@ -1,6 +1,7 @@
 // Small file helpers for the tests.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,7 +53,8 @@ void make_dos_distribution(const std::string& dir);
 
 // The two ways every DOS test runs a DOS program of the build: natively,
 // and on its interpreter, as on a processor older than the 80386.  A DOS
-// suite runs its session once for each, `for (DosMode mode : DOS_MODES)`.
+// suite runs its session once for each: in_each_dos_mode below, or
+// `for (DosMode mode : DOS_MODES)`.
 enum class DosMode { Native, Interpreted };
 inline constexpr DosMode DOS_MODES[] = {DosMode::Native, DosMode::Interpreted};
 std::string mode_name(DosMode mode);   // "native", "interpreted": also a directory name
@@ -60,6 +62,8 @@ std::string mode_name(DosMode mode);   // "native", "interpreted": also a direct
 // byte 2 set, which sends its start-up code to the interpreter.
 std::string dos_program(const std::string& path, DosMode mode);
 void copy_dos_program(const std::string& from, const std::string& to, DosMode mode);
+// Runs `session` for each mode, the two at once (separate DOSBox runs).
+void in_each_dos_mode(const std::function<void(DosMode)>& session);
 
 // The project's top directory and its build directory.
 std::string project_dir();

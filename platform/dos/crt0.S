@@ -33,9 +33,11 @@ dos_start_interpreted:
         movw    %cs, %ax
         movw    %ax, %ds
         movw    %ax, %es
+        /* Interrupts meanwhile push onto the top of memory, clear of the
+           interpreter's old place and its new one. */
         cli
         movw    %ax, %ss
-        movw    $__interpreter_start, %sp   /* the program's stack, below it */
+        movw    $__memory_top, %sp
         sti
         /* The interpreter was loaded at the image's end, over the BSS and
            maybe the stack; move it to its place above the stack, from the
@@ -56,6 +58,7 @@ dos_start_interpreted:
         movw    $__interpreted_paragraphs, %bx
         movb    $0x4a, %ah
         int     $0x21
+        movw    $__interpreter_start, %sp   /* the program's stack, below it */
         movw    $dos_program_code, %si  /* the guest's IP; its SP is ours */
         jmp     interpreter_start
 
