@@ -15,7 +15,6 @@ const char* name_table[NAME_TABLE_SLOTS];
 constexpr uint16_t INDEXED_NAMES = NAME_TABLE_SLOTS - 1;
 constexpr uint16_t DESTINATION_BYTES = 64;
 constexpr uint16_t PATTERN_PREFIX_CHARS = 63;
-constexpr uint8_t END_OF_FILE_MARK = 0x1a;
 
 bool is_separator(char c)
 {
@@ -170,35 +169,4 @@ int16_t copy_files(const char* source_pattern, char drive_letter, const char* de
     char path[256];
     place_drive_path(path, sizeof path, drive_letter, destination);
     return copy_matching_files(source_pattern, path);
-}
-
-int16_t append_line(char drive_letter, const char* file, const char* text)
-{
-    char path[256];
-    place_drive_path(path, sizeof path, drive_letter, file);
-    uint16_t handle;
-    char before = '\n';   // the byte before the insertion point; none yet
-    if (dos::open_file(path, 2, &handle) == 0) {
-        char byte;
-        uint16_t moved;
-        while (dos::read_file(handle, &byte, 1, &moved) == 0 && moved == 1) {
-            if (static_cast<uint8_t>(byte) == END_OF_FILE_MARK) {
-                uint32_t position;
-                dos::seek_file(handle, -1, 1, &position);
-                break;
-            }
-            before = byte;
-        }
-        // A last line without its line end would run into the new one.
-        if (before != '\n') {
-            uint16_t written;
-            dos::write_file(handle, "\r\n", 2, &written);
-        }
-    } else if (dos::create_file(path, 0, &handle) != 0) {
-        return 0;
-    }
-    uint16_t written = 0;
-    dos::write_file(handle, text, text::length(text), &written);
-    dos::close_file(handle);
-    return static_cast<int16_t>(written);
 }

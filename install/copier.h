@@ -1,5 +1,4 @@
-// Copies the application's files from a diskette to the target drive,
-// and adds statements to a text file there.
+// Copies the application's files from a diskette to the target drive.
 #pragma once
 
 #include <stdint.h>
@@ -29,8 +28,3 @@ int16_t expand_pattern(const char* pattern, char* list, uint16_t size);
 // The part of `path` after its last ':', '\' or '/', cut to 12
 // characters, into `name`; returns its length.
 int16_t file_name_part(const char* path, char (&name)[13]);
-
-// Writes `text` over the first end-of-file mark (1Ah) of the DrivePath
-// `file`, or at its end when it has none; creates a missing file.
-// Returns the bytes the write reported.
-int16_t append_line(char drive_letter, const char* file, const char* text);

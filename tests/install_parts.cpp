@@ -44,7 +44,7 @@ struct Case {
     Tree a = {};                     // the diskette; empty: DISK
     const char* c_space = nullptr;   // "bytes/sector,sectors/cluster,total,free"
     Platforms platforms = Both;
-    int file_limit_kb = 0;           // host: files may not grow beyond this
+    int file_limit_blocks = 0;       // host: files may not grow beyond this many 512-byte blocks
     bool nearly_full_b = false;      // DOS: a diskette in B: with 20 KB free
     Tree a_after = {};               // drive A afterwards; empty: not checked
 };
@@ -106,6 +106,9 @@ const Tree ALL_PROGRAMS = {{"KD500/", ""},
 const std::vector<std::string> PROGRAM_NAMES = {"BIG1.EXE", "BIG2.EXE", "BIG3.EXE", "EMPTY.EXE", "KDS.EXE"};
 
 const std::string CONFIG = "FILES=10\r\nBUFFERS=5\r\n";
+const std::string APPEND_ERROR = "error on file: C:\\config.sys\r\n";
+// 1,020 bytes: 4 short of a 1 KB limit on file size.
+const std::string FULL_CONFIG = CONFIG + std::string(1020 - CONFIG.size() - 2, ';') + "\r\n";
 
 // `count` files named like F0000001.TXT, with their copies in `copies`.
 Tree numbered_files(int count, const char* format, const std::string& copies = "")
@@ -236,10 +239,19 @@ const std::vector<Case> CASES = {
      {{"CONFIG.SYS", CONFIG + "BUFFERS=14\r\n"}}, {{"CONFIG.SYS", CONFIG + "\x1a"}}},
     {"APPEOFS", {"append", "C", "_:\\config.sys", "DEVICE"}, "", result("17"),
      {{"CONFIG.SYS", CONFIG + "DEVICE=ANSI.SYS\r\n"}}, {{"CONFIG.SYS", CONFIG + "\x1a\x1a\x1a"}}},
-    // Bytes behind the mark that the text does not reach stay behind it.
-    {"APPMID", {"append", "C", "_:\\config.sys", "FILES"}, "", result("10"),
-     {{"CONFIG.SYS", CONFIG + "FILES=20\r\n" + "the rest"}},
-     {{"CONFIG.SYS", CONFIG + "\x1a" + "123456789the rest"}}},
+    // What stood behind the mark stays dead: a new mark follows the text.
+    {"APPDEAD", {"append", "C", "_:\\config.sys", "FILES"}, "", result("10"),
+     {{"CONFIG.SYS", CONFIG + "FILES=20\r\n" + "\x1a" + ".SYS\r\n"}},
+     {{"CONFIG.SYS", CONFIG + "\x1a" + "DEVICE=OLD.SYS\r\n"}}},
+    // A file that cannot be written is left as it was, and the line says so.
+    {"APPDIR", {"append", "C", "_:\\config.sys", "FILES"}, "", APPEND_ERROR + result("0"), {{"CONFIG.SYS/", ""}},
+     {{"CONFIG.SYS/", ""}}},
+    {"APPRDONL", {"append", "C", "_:\\config.sys", "FILES"}, "", APPEND_ERROR + result("0"),
+     {{"CONFIG.SYS", CONFIG}}, {{"CONFIG.SYS", CONFIG, "r"}}, {}, nullptr, HostOnly},
+    // A full disk takes 4 of the 17 bytes: they go again.
+    {"APPFULL", {"append", "C", "_:\\config.sys", "DEVICE"}, "",
+     "write error, nothing added: C:\\config.sys\r\n" + result("0"), {{"CONFIG.SYS", FULL_CONFIG}},
+     {{"CONFIG.SYS", FULL_CONFIG}}, {}, nullptr, HostOnly, 2},
     {"APPNEW", {"append", "C", "_:\\config.sys", "FILES"}, "", result("10"), {{"CONFIG.SYS", "FILES=20\r\n"}}},
     {"APPEMPTY", {"append", "C", "_:\\config.sys", "FILES"}, "", result("10"), {{"CONFIG.SYS", "FILES=20\r\n"}},
      {{"CONFIG.SYS", ""}}},
@@ -416,8 +428,8 @@ TEST_P(HostParts, BehavesAsTheInstallerNeeds)
     make_tree(dir + "/C", c.c_before);
     test_files::write(dir + "/IN.TXT", c.input);
     std::string command = "cd '" + dir + "/C' && ";
-    if (c.file_limit_kb)   // a write beyond the limit then fails instead of ending the program
-        command += "trap '' XFSZ && ulimit -f " + std::to_string(c.file_limit_kb) + " && ";
+    if (c.file_limit_blocks)   // a write beyond the limit then fails instead of ending the program
+        command += "trap '' XFSZ && ulimit -f " + std::to_string(c.file_limit_blocks) + " && ";
     command += "DOS_DRIVE_A='" + dir + "/A' DOS_DRIVE_C='" + dir + "/C' ";
     if (c.c_space)
         command += "DOS_DRIVE_C_SPACE=" + std::string(c.c_space) + " ";

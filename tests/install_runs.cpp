@@ -102,7 +102,23 @@ struct InstallRun {
     std::function<Tree()> c_after;
     std::function<Tree()> d_after;
     bool host_only_without_comspec = false;   // on the host, with COMSPEC unset
+    bool long_comspec = false;                // COMSPEC of 149 characters
 };
+
+const std::string LONG_COMSPEC_LINE = "COMSPEC is longer than 127 characters: the file is not listed\n";
+
+// Host: a COMSPEC whose first 127 characters name the stand-in interpreter.
+std::string long_host_comspec()
+{
+    const std::string dir = build_dir() + "/test/comspec/";
+    const std::string cut = dir + std::string(127 - dir.size() - 8, 'x') + "/command";
+    test_files::make_directory(cut.substr(0, cut.size() - 8));
+    test_files::copy(build_dir() + "/host/command", cut, true);
+    return cut + std::string(22, 'y');
+}
+
+// DOS: the shell's own interpreter, and more.
+const std::string LONG_DOS_COMSPEC = "Z:\\COMMAND.COM" + std::string(135, 'X');
 
 void PrintTo(const InstallRun& run, std::ostream* out)
 {
@@ -162,6 +178,11 @@ const std::vector<InstallRun> RUNS = {
          return out + screen(COMPLETE_SCREEN);
      },
      [] { return Tree{{"CONFIG.SYS", OLD_CONFIG}}; }, [] { return Tree{}; }, true},
+    // A COMSPEC that does not fit its buffer is not run cut short.
+    {"LONGCOMS", {"config"}, "kyyy", {{"CONFIG.SYS", OLD_CONFIG}}, {}, nullptr, false,
+     [] { return screen(WELCOME_SCREEN) + welcome() + config_listing(text_mode(LONG_COMSPEC_LINE), "yyy") +
+                 screen(COMPLETE_SCREEN); },
+     [] { return Tree{{"CONFIG.SYS", OLD_CONFIG}}; }, [] { return Tree{}; }, false, true},
     {"CONFNEW", {"CONFIG", "extra"}, "k", {}, {}, nullptr, false,
      [] { return screen(WELCOME_SCREEN) + welcome() + config_copy() + screen(REBOOT_SCREEN) + screen(COMPLETE_SCREEN); },
      [] { return Tree{{"CONFIG.SYS", all_disk().at("CONFIG.SYS")}}; }, [] { return Tree{}; }},
@@ -199,7 +220,10 @@ void run_on_host(const InstallRun& run)
     test_files::write(dir + "/KEYS.TXT", run.keys);
     std::string command = "cd '" + (run.from_c ? dir + "/C" : DISTRIBUTION + "/ALL") + "' && DOS_DRIVE_A='" +
                           DISTRIBUTION + "/ALL' DOS_DRIVE_C='" + dir + "/C' DOS_DRIVE_D='" + dir + "/D' ";
-    command += run.host_only_without_comspec ? "env -u COMSPEC " : "COMSPEC='" + build_dir() + "/host/command' ";
+    if (run.host_only_without_comspec)
+        command += "env -u COMSPEC ";
+    else
+        command += "COMSPEC='" + (run.long_comspec ? long_host_comspec() : build_dir() + "/host/command") + "' ";
     if (run.c_space)
         command += "DOS_DRIVE_C_SPACE=" + std::string(run.c_space) + " ";
     command += "'" + build_dir() + "/host/install'";
@@ -276,10 +300,14 @@ public:
                 batch += " -size " + std::string(run.c_space);
             batch += "\r\nmount -u d\r\nmount d \"" + dir + "/D\"\r\n";
             batch += run.from_c ? "c:\r\n" : "a:\r\n";
+            if (run.long_comspec)
+                batch += "set COMSPEC=" + LONG_DOS_COMSPEC + "\r\n";
             batch += "A:\\INSTALL";
             for (const std::string& word : run.words)
                 batch += " " + word;
             batch += " < E:\\" + std::string(run.name) + ".KEY > E:\\" + run.name + ".OUT\r\n";
+            if (run.long_comspec)
+                batch += "set COMSPEC=Z:\\COMMAND.COM\r\n";
             batch += "if errorlevel 1 echo one> E:\\" + std::string(run.name) + ".RC1\r\n";
             batch += "if errorlevel 2 echo two> E:\\" + std::string(run.name) + ".RC2\r\n";
             batch += "e:\r\n";

@@ -103,6 +103,13 @@ uint16_t write_file(uint16_t handle, const void* buffer, uint16_t count, uint16_
     long n;
     if (handle == 1) {
         n = host::write_standard_output(buffer, count);
+    } else if (count == 0) {
+        // DOS: a write of no bytes sets the file's length to the position.
+        struct stat info;
+        const off_t position = lseek(handle, 0, SEEK_CUR);
+        if (fstat(handle, &info) == 0 && S_ISREG(info.st_mode) && position >= 0 && ftruncate(handle, position) != 0)
+            return dos_error(errno);
+        n = 0;
     } else {
         do
             n = write(handle, buffer, count);
