@@ -29,7 +29,7 @@ DOS_RUNTIME := platform/dos/crt0.S platform/dos/exec.S platform/dos/services.cpp
 	platform/dos/memory.cpp
 HOST_RUNTIME := platform/host/programs.cpp platform/host/files.cpp platform/host/directories.cpp \
 	platform/host/errors.cpp platform/host/host_names.cpp platform/host/drives.cpp \
-	platform/host/host_console.cpp
+	platform/host/host_console.cpp platform/host/signals.cpp
 
 dos_objects = $(patsubst %,$(BUILD)/dos/obj/%.o,$(basename $(1)))
 host_objects = $(patsubst %,$(BUILD)/host/obj/%.o,$(basename $(1)))
@@ -139,7 +139,7 @@ $(BUILD)/host/obj/tests/%.o: HOST_FLAGS += -DPROJECT_DIR=\"$(CURDIR)\"
 TEST_SOURCES := tests/launcher_scenarios.cpp tests/dos_start_up.cpp tests/install_parts.cpp \
 	tests/screens_test.cpp install/screens.cpp tests/terminal_test.cpp tests/install_runs.cpp \
 	tests/transcript.cpp tools/pty_session.cpp tests/install_diskettes.cpp tests/processor_check_test.cpp \
-	tests/command_interpreter_test.cpp \
+	tests/command_interpreter_test.cpp tests/interrupted_copy_test.cpp \
 	tests/test_files.cpp
 $(BUILD)/host/tests/run_tests: $(call host_objects,$(TEST_SOURCES))
 	@mkdir -p $(@D)

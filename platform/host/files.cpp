@@ -4,9 +4,13 @@
 #include "dos_services.h"
 #include "drives.h"
 #include "errors.h"
+#include "signals.h"
 
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +49,62 @@ uint16_t open_host(const std::string& path, int flags, mode_t mode, uint16_t* ha
     return 0;
 }
 
+// Files created and not yet closed.  A signal that ends the program while
+// one is being written removes it: a partial copy must not pass for a
+// whole one (a module the launcher would start).
+struct BeingWritten {
+    volatile sig_atomic_t open;   // the handle plus 1; 0: a free slot
+    char path[PATH_MAX];
+};
+constexpr int MOST_BEING_WRITTEN = 20;
+BeingWritten being_written[MOST_BEING_WRITTEN];
+bool being_written_ready;
+
+void remove_partial_files()
+{
+    for (BeingWritten& file : being_written)
+        if (file.open)
+            unlink(file.path);
+}
+
+void note_being_written(uint16_t handle, const std::string& path)
+{
+    if (path.size() >= PATH_MAX)
+        return;
+    for (BeingWritten& file : being_written) {
+        if (!file.open) {
+            memcpy(file.path, path.c_str(), path.size() + 1);
+            file.open = handle + 1;
+            return;
+        }
+    }
+}
+
+// Opens a file to be written from its start; a signal that comes on the
+// way waits until the file is noted, and so removes it.
+uint16_t create_host(const std::string& path, int flags, mode_t mode, uint16_t* handle)
+{
+    if (!being_written_ready) {
+        host::add_signal_hooks({remove_partial_files, nullptr, nullptr});
+        being_written_ready = true;
+    }
+    sigset_t all, before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
+    const uint16_t error = open_host(path, flags, mode, handle);
+    if (error == 0)
+        note_being_written(*handle, path);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    return error;
+}
+
+void note_closed(uint16_t handle)
+{
+    for (BeingWritten& file : being_written)
+        if (file.open == handle + 1)
+            file.open = 0;
+}
+
 }  // namespace
 
 uint16_t open_file(const char* path, uint8_t access, uint16_t* handle)
@@ -68,12 +128,12 @@ uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
     case host::Resolved::Found:
         if (is_directory(file.host_path) || is_read_only(file.host_path))
             return ERROR_ACCESS_DENIED;
-        error = open_host(file.host_path, O_RDWR | O_TRUNC, 0, handle);
+        error = create_host(file.host_path, O_RDWR | O_TRUNC, 0, handle);
         break;
     case host::Resolved::Missing:
         // A new name only: never through a link, never over what appeared
         // since the lookup.
-        error = open_host(file.host_path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW,
+        error = create_host(file.host_path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW,
                           is_program_name(file.name) ? 0777 : 0666, handle);
         break;
     case host::Resolved::Hidden:
@@ -81,9 +141,11 @@ uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
     default:
         return ERROR_PATH_NOT_FOUND;
     }
-    if (error == 0 && (attributes & ATTRIBUTE_READ_ONLY))
+    if (error != 0)
+        return error;
+    if (attributes & ATTRIBUTE_READ_ONLY)
         fchmod(*handle, 0444);
-    return error;
+    return 0;
 }
 
 uint16_t read_file(uint16_t handle, void* buffer, uint16_t count, uint16_t* moved)
@@ -138,6 +200,7 @@ uint16_t seek_file(uint16_t handle, int32_t offset, uint8_t method, uint32_t* po
 
 uint16_t close_file(uint16_t handle)
 {
+    note_closed(handle);
     return close(handle) == 0 ? 0 : dos_error(errno);
 }
 

@@ -1,6 +1,7 @@
 #include "host_console.h"
 
 #include "dos_services.h"
+#include "signals.h"
 
 #include <errno.h>
 #include <poll.h>
@@ -110,8 +111,11 @@ long write_standard_output(const void* buffer, uint16_t count)
 namespace {
 
 // A terminal is read in non-canonical mode without echo for the length of
-// one key, and put back as it was afterwards, on Ctrl-C too.
+// one key, and put back as it was afterwards, before any signal ends the
+// program and while a stop signal holds it; the key mode comes back when
+// it goes on.
 struct termios saved_terminal;
+struct termios key_terminal;
 volatile sig_atomic_t terminal_changed;
 
 void restore_terminal()
@@ -122,11 +126,16 @@ void restore_terminal()
     }
 }
 
-void restore_and_die(int signal)
+void restore_while_stopped()
 {
-    restore_terminal();
-    ::signal(signal, SIG_DFL);
-    raise(signal);
+    if (terminal_changed)
+        tcsetattr(0, TCSANOW, &saved_terminal);
+}
+
+void key_mode_again()
+{
+    if (terminal_changed)
+        tcsetattr(0, TCSANOW, &key_terminal);
 }
 
 // One byte from standard input; false at its end.  With a timeout in
@@ -202,21 +211,20 @@ void read_escape_sequence(uint8_t* key)
 
 bool read_terminal_key(uint8_t* key)
 {
-    struct termios raw;
     if (tcgetattr(0, &saved_terminal) != 0)
         return read_byte(key);
-    raw = saved_terminal;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    struct sigaction restore = {}, saved_int, saved_term, saved_quit;
-    restore.sa_handler = restore_and_die;
-    sigaction(SIGINT, &restore, &saved_int);
-    sigaction(SIGTERM, &restore, &saved_term);
-    sigaction(SIGQUIT, &restore, &saved_quit);
+    static bool hooked = false;
+    if (!hooked) {
+        add_signal_hooks({restore_terminal, restore_while_stopped, key_mode_again});
+        hooked = true;
+    }
+    key_terminal = saved_terminal;
+    key_terminal.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    key_terminal.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
+    key_terminal.c_cc[VMIN] = 1;
+    key_terminal.c_cc[VTIME] = 0;
     terminal_changed = 1;
-    tcsetattr(0, TCSANOW, &raw);
+    tcsetattr(0, TCSANOW, &key_terminal);
 
     bool got = read_byte(key);
     if (got && *key == 0x1b) {
@@ -226,9 +234,6 @@ bool read_terminal_key(uint8_t* key)
     }
 
     restore_terminal();
-    sigaction(SIGINT, &saved_int, nullptr);
-    sigaction(SIGTERM, &saved_term, nullptr);
-    sigaction(SIGQUIT, &saved_quit, nullptr);
     return got;
 }
 
