@@ -117,7 +117,9 @@ std::string project_dir()
 
 std::string build_dir()
 {
-    return project_dir() + "/build";
+    // TEST_BUILD_DIR: the host programs of another build (the sanitizers').
+    const char* other = getenv("TEST_BUILD_DIR");
+    return other && *other ? std::string(other) : project_dir() + "/build";
 }
 
 int run(const std::string& command)

@@ -1,6 +1,7 @@
 #include "host_console.h"
 
 #include "dos_services.h"
+#include "key_sequences.h"
 #include "signals.h"
 
 #include <errno.h>
@@ -161,52 +162,10 @@ bool read_byte(uint8_t* byte, int timeout = -1)
 // that came right after an ESC without making a sequence of it.
 std::string pending_keys;
 
-// The PC scan code of a cursor or function key's sequence (what follows
-// ESC and its introducer), or 0.
-uint8_t scan_code_of(const std::string& sequence)
+// The bytes that may follow an ESC come within 50 ms of it.
+bool next_sequence_byte(uint8_t* byte)
 {
-    static const struct {
-        const char* sequence;
-        uint8_t scan;
-    } keys[] = {
-        {"A", 0x48}, {"B", 0x50}, {"C", 0x4d}, {"D", 0x4b}, {"H", 0x47}, {"F", 0x4f},
-        {"P", 0x3b}, {"Q", 0x3c}, {"R", 0x3d}, {"S", 0x3e},
-        {"[A", 0x3b}, {"[B", 0x3c}, {"[C", 0x3d}, {"[D", 0x3e}, {"[E", 0x3f},   // the Linux console
-        {"1~", 0x47}, {"2~", 0x52}, {"3~", 0x53}, {"4~", 0x4f}, {"5~", 0x49}, {"6~", 0x51},
-        {"11~", 0x3b}, {"12~", 0x3c}, {"13~", 0x3d}, {"14~", 0x3e}, {"15~", 0x3f},
-        {"17~", 0x40}, {"18~", 0x41}, {"19~", 0x42}, {"20~", 0x43}, {"21~", 0x44},
-        {"23~", 0x85}, {"24~", 0x86},
-    };
-    for (const auto& key : keys)
-        if (sequence == key.sequence)
-            return key.scan;
-    return 0;
-}
-
-// After an ESC: a key's sequence becomes 0 and its scan code; anything
-// else leaves the ESC a key of its own.  A sequence no PC key sends is
-// dropped, and the byte after an ESC that starts none is kept for later.
-void read_escape_sequence(uint8_t* key)
-{
-    uint8_t introducer;
-    if (!read_byte(&introducer, 50))
-        return;
-    if (introducer != '[' && introducer != 'O') {
-        pending_keys += static_cast<char>(introducer);
-        return;
-    }
-    std::string sequence;
-    uint8_t c;
-    while (sequence.size() < 8 && read_byte(&c, 50)) {
-        sequence += static_cast<char>(c);
-        const bool final_byte = c >= 0x40 && c <= 0x7e;
-        if (final_byte && !(introducer == '[' && sequence == "["))
-            break;
-    }
-    if (const uint8_t scan = scan_code_of(sequence)) {
-        *key = 0;
-        pending_keys += static_cast<char>(scan);
-    }
+    return read_byte(byte, 50);
 }
 
 bool read_terminal_key(uint8_t* key)
@@ -228,7 +187,7 @@ bool read_terminal_key(uint8_t* key)
 
     bool got = read_byte(key);
     if (got && *key == 0x1b) {
-        read_escape_sequence(key);
+        decode_escape_sequence(next_sequence_byte, key, &pending_keys);
     } else if (got && *key == 0x7f) {
         *key = 8;   // the terminal's Backspace
     }
