@@ -29,7 +29,8 @@ DOS_RUNTIME := platform/dos/crt0.S platform/dos/exec.S platform/dos/services.cpp
 	platform/dos/memory.cpp
 HOST_RUNTIME := platform/host/programs.cpp platform/host/files.cpp platform/host/directories.cpp \
 	platform/host/errors.cpp platform/host/host_names.cpp platform/host/drives.cpp \
-	platform/host/host_console.cpp platform/host/key_sequences.cpp platform/host/signals.cpp
+	platform/host/host_console.cpp platform/host/key_sequences.cpp platform/host/signals.cpp \
+	platform/host/faults.cpp
 
 dos_objects = $(patsubst %,$(BUILD)/dos/obj/%.o,$(basename $(1)))
 host_objects = $(patsubst %,$(BUILD)/host/obj/%.o,$(basename $(1)))
@@ -98,7 +99,8 @@ PROBE_SOURCES := tests/modules/probe_module.cpp
 DRIVER_SOURCES := tests/modules/install_driver.cpp $(INSTALL_PARTS) $(SHARED_RUNTIME)
 TEST_PROGRAMS := $(BUILD)/host/tests/probe_module $(BUILD)/dos/tests/PROBE.EXE \
 	$(BUILD)/host/tests/install_driver $(BUILD)/dos/tests/INSTDRV.EXE \
-	$(BUILD)/dos/tests/PROBE.COM $(BUILD)/dos/tests/FREEMEM.EXE $(BUILD)/dos/tests/WORDS.EXE
+	$(BUILD)/dos/tests/PROBE.COM $(BUILD)/dos/tests/FREEMEM.EXE $(BUILD)/dos/tests/WORDS.EXE \
+	$(BUILD)/dos/tests/FAULT.COM
 
 $(BUILD)/dos/tests/PROBE.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/command_words.cpp $(PROBE_SOURCES) \
 		tests/modules/dos/module_env.cpp) platform/dos/dos.ld
@@ -117,6 +119,11 @@ $(BUILD)/dos/tests/FREEMEM.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/n
 $(BUILD)/dos/tests/WORDS.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/command_words.cpp \
 		tests/modules/dos/show_words.cpp) platform/dos/dos.ld
 	$(dos_link)
+
+# The resident fault module: a .COM of its own, no runtime.
+$(BUILD)/dos/tests/FAULT.COM: $(BUILD)/dos/obj/tests/modules/dos/fault.o
+	@echo "  LD  dos  $@"
+	$(Q)ld -m elf_i386 -Ttext=0x100 -e _start --oformat binary -o $@ $<
 
 $(BUILD)/dos/tests/INSTDRV.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/command_words.cpp \
 		$(DRIVER_SOURCES)) platform/dos/dos.ld

@@ -122,10 +122,12 @@ int16_t append_line(char drive_letter, const char* file, const char* text)
     bool done = fits && write_at(handle, insertion.at, addition, length);
     if (!done)
         restore(handle, saved);
-    // A close that fails may not have recorded the new length: put the
-    // old file back through a fresh handle.
+    // A close that fails may not have recorded the new length, and may
+    // have left the handle open with writes still to land: close it for
+    // good, then put the old file back through a fresh handle.
     if (dos::close_file(handle) != 0 && done) {
         done = false;
+        dos::close_file(handle);
         if (dos::open_file(path, 2, &handle) == 0) {
             restore(handle, saved);
             dos::close_file(handle);

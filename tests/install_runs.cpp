@@ -103,6 +103,7 @@ struct InstallRun {
     std::function<Tree()> d_after;
     bool host_only_without_comspec = false;   // on the host, with COMSPEC unset
     bool long_comspec = false;                // COMSPEC of 149 characters
+    const char* fault = nullptr;              // "ss n ee": the n-th call of DOS service ss fails with ee
 };
 
 const std::string LONG_COMSPEC_LINE = "COMSPEC is longer than 127 characters: the file is not listed\n";
@@ -194,6 +195,52 @@ const std::vector<InstallRun> RUNS = {
      [] { return Tree{}; }},
 };
 
+// Faults at the service interface: one call of the installer fails as DOS
+// can fail it (error 5, access denied; DOS_FAULT on the host, FAULT.COM
+// in DOSBox).  Every failure is told, and nothing is left half done.
+std::string config_copy_failing(const std::string& failure)
+{
+    return text_mode("\n***** Copying CONFIG.SYS file to root directory *****\n") + failure +
+           text_mode("\n     1 File(s) copied\n");
+}
+
+Tree no_files()
+{
+    return {};
+}
+
+InstallRun config_fault(const char* name, const char* fault, const std::string& after_first_answer)
+{
+    return {name, {"config"}, "knyy", {{"CONFIG.SYS", OLD_CONFIG}}, {}, nullptr, false,
+            [=] { return screen(WELCOME_SCREEN) + welcome() + config_listing(OLD_CONFIG, "nyy", {after_first_answer}) +
+                         screen(COMPLETE_SCREEN); },
+            [] { return Tree{{"CONFIG.SYS", OLD_CONFIG}}; }, no_files, false, false, fault};
+}
+
+InstallRun config_copy_fault(const char* name, const char* fault, const std::string& failure)
+{
+    return {name, {"config"}, "k", {}, {}, nullptr, false,
+            [=] { return screen(WELCOME_SCREEN) + welcome() + config_copy_failing(failure) + screen(COMPLETE_SCREEN); },
+            no_files, no_files, false, false, fault};
+}
+
+const std::vector<InstallRun> FAULTS = {
+    // Appends to CONFIG.SYS (the 4th write is the statement's; the 1st
+    // close the file's).
+    config_fault("FAPOPEN", "3D 1 5", "error on file: C:\\config.sys\n"),
+    config_fault("FAPREAD", "3F 1 5", "read error, nothing added: C:\\config.sys\n"),
+    config_fault("FAPWRITE", "40 4 5", "write error, nothing added: C:\\config.sys\n"),
+    config_fault("FAPCLOSE", "3E 1 5", "write error, nothing added: C:\\config.sys\n"),
+    // The copy of Disk 1's CONFIG.SYS (the 2nd write is the copy's).
+    config_copy_fault("FCFOPEN", "3D 1 5", "open error on file: a:CONFIG.SYS\r\n"),
+    config_copy_fault("FCFCREAT", "3C 1 5", "\r\nCONFIG.SYSerror on file: C:\\config.sys\r\n"),
+    config_copy_fault("FCFREAD", "3F 1 5", "\r\nCONFIG.SYSread error, copy removed: C:\\config.sys\r\n"),
+    config_copy_fault("FCFWRITE", "40 2 5", "\r\nCONFIG.SYSwrite error, copy removed: C:\\config.sys\r\n"),
+    {"FMKDIR", {}, "yc\ny", {}, {}, nullptr, false,
+     [] { return opening() + target('C') + creating() + error_line("Cannot Create kd500  sub-directory"); }, no_files,
+     no_files, false, false, "39 1 5"},
+};
+
 void expect_trees_equal(const Tree& actual, const Tree& expected, const std::string& drive)
 {
     EXPECT_EQ(names(actual), names(expected)) << "drive " << drive;
@@ -226,6 +273,8 @@ void run_on_host(const InstallRun& run)
         command += "COMSPEC='" + (run.long_comspec ? long_host_comspec() : build_dir() + "/host/command") + "' ";
     if (run.c_space)
         command += "DOS_DRIVE_C_SPACE=" + std::string(run.c_space) + " ";
+    if (run.fault)
+        command += "DOS_FAULT='" + std::string(run.fault) + "' ";
     command += "'" + build_dir() + "/host/install'";
     for (const std::string& word : run.words)
         command += " " + word;
@@ -247,6 +296,8 @@ TEST_P(HostRuns, FollowTheInstallersDialogue)
 
 INSTANTIATE_TEST_SUITE_P(Runs, HostRuns, testing::ValuesIn(RUNS),
                          [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, HostRuns, testing::ValuesIn(FAULTS),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ----- DOS ------------------------------------------------------------------
 
@@ -259,6 +310,14 @@ std::vector<InstallRun> dos_runs()
     for (const InstallRun& run : RUNS)
         if (!run.host_only_without_comspec)
             runs.push_back(run);
+    return runs;
+}
+
+// Every run of the one DOSBox session.
+std::vector<InstallRun> dos_session()
+{
+    std::vector<InstallRun> runs = dos_runs();
+    runs.insert(runs.end(), FAULTS.begin(), FAULTS.end());
     return runs;
 }
 
@@ -289,8 +348,9 @@ public:
         test_files::make_directory(run_dir);
         const std::string image = DOS_ROOT + "/ALL.IMG";
         make_dos_diskette(image);
+        test_files::copy(build_dir() + "/dos/tests/FAULT.COM", run_dir + "/FAULT.COM", false);
         std::string batch = "@echo off\r\nimgmount a \"" + image + "\" -t floppy\r\n";
-        for (const InstallRun& run : dos_runs()) {
+        for (const InstallRun& run : dos_session()) {
             const std::string dir = DOS_ROOT + "/" + run.name;
             write_tree(dir + "/C", run.c_before);
             write_tree(dir + "/D", run.d_before);
@@ -300,6 +360,7 @@ public:
                 batch += " -size " + std::string(run.c_space);
             batch += "\r\nmount -u d\r\nmount d \"" + dir + "/D\"\r\n";
             batch += run.from_c ? "c:\r\n" : "a:\r\n";
+            batch += "E:\\FAULT " + std::string(run.fault ? run.fault : "0 0 0") + "\r\n";
             if (run.long_comspec)
                 batch += "set COMSPEC=" + LONG_DOS_COMSPEC + "\r\n";
             batch += "A:\\INSTALL";
@@ -345,6 +406,8 @@ TEST_P(DosRuns, FollowTheInstallersDialogue)
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, DosRuns, testing::ValuesIn(dos_runs()),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, DosRuns, testing::ValuesIn(FAULTS),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Installed, the application starts as its users start it: KD5 runs the

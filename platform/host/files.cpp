@@ -4,6 +4,7 @@
 #include "dos_services.h"
 #include "drives.h"
 #include "errors.h"
+#include "faults.h"
 #include "signals.h"
 
 #include <errno.h>
@@ -109,6 +110,8 @@ void note_closed(uint16_t handle)
 
 uint16_t open_file(const char* path, uint8_t access, uint16_t* handle)
 {
+    if (const uint16_t fault = host::injected_fault(0x3d))
+        return fault;
     static const int modes[] = {O_RDONLY, O_WRONLY, O_RDWR};
     if (access > 2)
         return 12;   // invalid access code
@@ -122,6 +125,8 @@ uint16_t open_file(const char* path, uint8_t access, uint16_t* handle)
 
 uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
 {
+    if (const uint16_t fault = host::injected_fault(0x3c))
+        return fault;
     const host::Resolved file = host::resolve(path);
     uint16_t error;
     switch (file.outcome) {
@@ -150,6 +155,8 @@ uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
 
 uint16_t read_file(uint16_t handle, void* buffer, uint16_t count, uint16_t* moved)
 {
+    if (const uint16_t fault = host::injected_fault(0x3f))
+        return fault;
     ssize_t n;
     do
         n = read(handle, buffer, count);
@@ -162,6 +169,8 @@ uint16_t read_file(uint16_t handle, void* buffer, uint16_t count, uint16_t* move
 
 uint16_t write_file(uint16_t handle, const void* buffer, uint16_t count, uint16_t* moved)
 {
+    if (const uint16_t fault = host::injected_fault(0x40))
+        return fault;
     long n;
     if (handle == 1) {
         n = host::write_standard_output(buffer, count);
@@ -188,6 +197,8 @@ uint16_t write_file(uint16_t handle, const void* buffer, uint16_t count, uint16_
 
 uint16_t seek_file(uint16_t handle, int32_t offset, uint8_t method, uint32_t* position)
 {
+    if (const uint16_t fault = host::injected_fault(0x42))
+        return fault;
     static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
     if (method > 2)
         return ERROR_INVALID_FUNCTION;
@@ -200,12 +211,16 @@ uint16_t seek_file(uint16_t handle, int32_t offset, uint8_t method, uint32_t* po
 
 uint16_t close_file(uint16_t handle)
 {
+    if (const uint16_t fault = host::injected_fault(0x3e))
+        return fault;
     note_closed(handle);
     return close(handle) == 0 ? 0 : dos_error(errno);
 }
 
 uint16_t delete_file(const char* path)
 {
+    if (const uint16_t fault = host::injected_fault(0x41))
+        return fault;
     const host::Resolved file = host::resolve(path);
     if (file.outcome != host::Resolved::Found)
         return host::not_found_error(file);

@@ -3,6 +3,7 @@
 // the parent's environment.
 #include "dos_services.h"
 #include "errors.h"
+#include "faults.h"
 #include "host_names.h"
 
 #include <errno.h>
@@ -111,6 +112,8 @@ uint8_t parse_file_name(const char* text, uint8_t options, Fcb* fcb)
 
 uint16_t load_and_execute(const char* program, const ExecRequest& request)
 {
+    if (const uint16_t fault = host::injected_fault(0x4b))
+        return fault;
     // A module name is looked up in the working directory; COMSPEC names
     // a host program by its host path.
     char path[PATH_MAX];
