@@ -37,6 +37,23 @@ bool find_insertion(uint16_t handle, Insertion* insertion)
     return dos::seek_file(handle, 0, 2, &insertion->old_length) == 0 && insertion->old_length >= at;
 }
 
+// Whether the drive has room for the file to grow from `length` by
+// `growth` bytes: the rest of its last cluster and the free ones.  Checked
+// first, because a write that fills the disk leaves part of the text, and
+// not every DOS file system cuts a file with a write of no bytes.
+bool has_room(char drive_letter, uint32_t length, uint32_t growth)
+{
+    dos::DiskFreeInfo info;
+    dos::get_disk_free_space(static_cast<uint8_t>(text::upper(drive_letter) - 'A' + 1), &info);
+    if (info.sectors_per_cluster == dos::INVALID_DRIVE || growth == 0)
+        return true;
+    const uint32_t cluster = static_cast<uint32_t>(info.sectors_per_cluster) * info.bytes_per_sector;
+    if (cluster == 0)
+        return true;
+    const uint32_t rest_of_last = length % cluster ? cluster - length % cluster : 0;
+    return growth <= rest_of_last || (growth - rest_of_last + cluster - 1) / cluster <= info.available_clusters;
+}
+
 bool write_at(uint16_t handle, uint32_t position, const char* bytes, uint16_t count)
 {
     uint32_t reached;
@@ -119,7 +136,10 @@ int16_t append_line(char drive_letter, const char* file, const char* text)
         return nothing_added("read error, nothing added: %s\n");
     }
 
-    bool done = fits && write_at(handle, insertion.at, addition, length);
+    const uint32_t end = insertion.at + length;
+    const uint32_t growth = end > insertion.old_length ? end - insertion.old_length : 0;
+    bool done = fits && has_room(drive_letter, insertion.old_length, growth) &&
+                write_at(handle, insertion.at, addition, length);
     if (!done)
         restore(handle, saved);
     // A close that fails may not have recorded the new length, and may

@@ -47,7 +47,14 @@ struct Case {
     int file_limit_blocks = 0;       // host: files may not grow beyond this many 512-byte blocks
     bool nearly_full_b = false;      // DOS: a diskette in B: with 20 KB free
     Tree a_after = {};               // drive A afterwards; empty: not checked
+    std::string full_b_config = {};  // DOS: a full diskette in B: holding this CONFIG.SYS, which must stay
 };
+
+Case on_full_b(Case c, const std::string& config)
+{
+    c.full_b_config = config;
+    return c;
+}
 
 std::string bytes(size_t count, char seed)
 {
@@ -248,10 +255,14 @@ const std::vector<Case> CASES = {
      {{"CONFIG.SYS/", ""}}},
     {"APPRDONL", {"append", "C", "_:\\config.sys", "FILES"}, "", APPEND_ERROR + result("0"),
      {{"CONFIG.SYS", CONFIG}}, {{"CONFIG.SYS", CONFIG, "r"}}, {}, nullptr, HostOnly},
-    // A full disk takes 4 of the 17 bytes: they go again.
+    // A full disk takes 4 of the 17 bytes: they go again (a limit on file
+    // size on the host, a full diskette on DOS).
     {"APPFULL", {"append", "C", "_:\\config.sys", "DEVICE"}, "",
      "write error, nothing added: C:\\config.sys\r\n" + result("0"), {{"CONFIG.SYS", FULL_CONFIG}},
      {{"CONFIG.SYS", FULL_CONFIG}}, {}, nullptr, HostOnly, 2},
+    on_full_b({"APPFULLB", {"append", "B", "_:\\config.sys", "DEVICE"}, "",
+               "write error, nothing added: B:\\config.sys\r\n" + result("0"), {}, {}, {}, nullptr, DosOnly},
+              FULL_CONFIG),
     {"APPNEW", {"append", "C", "_:\\config.sys", "FILES"}, "", result("10"), {{"CONFIG.SYS", "FILES=20\r\n"}}},
     {"APPEMPTY", {"append", "C", "_:\\config.sys", "FILES"}, "", result("10"), {{"CONFIG.SYS", "FILES=20\r\n"}},
      {{"CONFIG.SYS", ""}}},
@@ -393,6 +404,17 @@ void make_nearly_full_diskette(const std::string& image, const std::string& stag
     test_files::run("mcopy -i '" + image + "' '" + staging + "' ::FILLER.DAT");
 }
 
+// A 1.2 MB diskette with no byte free but what the last cluster of its
+// CONFIG.SYS leaves (clusters of 512 bytes).
+void make_full_diskette(const std::string& image, const std::string& config, const std::string& staging)
+{
+    test_files::run("rm -f '" + image + "' && mformat -C -f 1200 -i '" + image + "' ::");
+    test_files::write(staging, config);
+    test_files::run("mcopy -i '" + image + "' '" + staging + "' ::CONFIG.SYS");
+    test_files::write(staging, std::string(1213952 - (config.size() + 511) / 512 * 512, 'f'));
+    test_files::run("mcopy -i '" + image + "' '" + staging + "' ::FILLER.DAT");
+}
+
 std::string shell_quote(const std::string& word)
 {
     std::string quoted = "'";
@@ -473,6 +495,10 @@ public:
             if (c.c_space)
                 batch += " -size " + std::string(c.c_space);
             batch += "\r\nmount -u a\r\nimgmount a \"" + dir + "/A.IMG\" -t floppy\r\n";
+            if (!c.full_b_config.empty()) {
+                make_full_diskette(dir + "/B.IMG", c.full_b_config, dir + "/staging");
+                batch += "mount -u a\r\nimgmount b \"" + dir + "/B.IMG\" -t floppy\r\n";
+            }
             if (c.nearly_full_b) {
                 // DOSBox 0.74 mixes up the FATs of two diskette images
                 // mounted at once, and overwrites files: one at a time.
@@ -483,7 +509,7 @@ public:
             for (const std::string& word : c.words)
                 batch += " " + word;
             batch += " < " + std::string(c.name) + ".IN > " + c.name + ".OUT\r\n";
-            if (c.nearly_full_b)
+            if (c.nearly_full_b || !c.full_b_config.empty())
                 batch += "mount -u b\r\n";
         }
         batch += "exit\r\n";
@@ -500,6 +526,11 @@ TEST_P(DosParts, BehavesAsTheInstallerNeeds)
     EXPECT_EQ(test_files::read(output), c.output);
     if (!c.c_after.empty() || !c.c_before.empty())
         expect_tree(DOS_ROOT + "/" + c.name + "/C", c.c_after);
+    if (!c.full_b_config.empty()) {
+        const std::string dir = DOS_ROOT + "/" + c.name;
+        test_files::run("mcopy -n -i '" + dir + "/B.IMG' ::CONFIG.SYS '" + dir + "/B.CFG'");
+        EXPECT_TRUE(test_files::read(dir + "/B.CFG") == c.full_b_config) << "B:\\CONFIG.SYS changed";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DosParts, testing::ValuesIn(cases_for(DosOnly)),
