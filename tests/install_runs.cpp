@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -104,6 +106,7 @@ struct InstallRun {
     bool host_only_without_comspec = false;   // on the host, with COMSPEC unset
     bool long_comspec = false;                // COMSPEC of 149 characters
     const char* fault = nullptr;              // "ss n ee": the n-th call of DOS service ss fails with ee
+    bool interrupted = false;                 // Ctrl-C ends the run (fault "ss n C")
 };
 
 const std::string LONG_COMSPEC_LINE = "COMSPEC is longer than 127 characters: the file is not listed\n";
@@ -236,6 +239,11 @@ const std::vector<InstallRun> FAULTS = {
     config_copy_fault("FCFCREAT", "3C 1 5", "\r\nCONFIG.SYSerror on file: C:\\config.sys\r\n"),
     config_copy_fault("FCFREAD", "3F 1 5", "\r\nCONFIG.SYSread error, copy removed: C:\\config.sys\r\n"),
     config_copy_fault("FCFWRITE", "40 2 5", "\r\nCONFIG.SYSwrite error, copy removed: C:\\config.sys\r\n"),
+    // Ctrl-C at the write of the copy: the empty CONFIG.SYS goes, or the
+    // next run would take it for the user's own.  What the buffer held is
+    // lost with the program.
+    {"FCFBREAK", {"config"}, "k", {}, {}, nullptr, false, [] { return screen(WELCOME_SCREEN) + welcome(); }, no_files,
+     no_files, false, false, "40 2 C", true},
     {"FMKDIR", {}, "yc\ny", {}, {}, nullptr, false,
      [] { return opening() + target('C') + creating() + error_line("Cannot Create kd500  sub-directory"); }, no_files,
      no_files, false, false, "39 1 5"},
@@ -279,7 +287,10 @@ void run_on_host(const InstallRun& run)
     for (const std::string& word : run.words)
         command += " " + word;
     const int status = test_files::run(command + " < '" + dir + "/KEYS.TXT' > '" + dir + "/OUT.TXT'");
-    EXPECT_EQ(status, 1) << "every run ends with exit code 1";
+    if (run.interrupted)   // the shell's status for SIGINT, or none when it was the installer
+        EXPECT_TRUE(status == 128 + SIGINT || status == -1) << "status " << status;
+    else
+        EXPECT_EQ(status, 1) << "every run ends with exit code 1";
 }
 
 class HostRuns : public testing::TestWithParam<InstallRun> {};
@@ -386,8 +397,11 @@ TEST_P(DosRuns, FollowTheInstallersDialogue)
     const std::string out = DOS_ROOT + "/RUN/" + run.name;
     ASSERT_TRUE(test_files::exists(out + ".OUT")) << "the DOSBox run did not reach " << run.name;
     EXPECT_EQ(test_files::read(out + ".OUT"), run.output());
-    EXPECT_FALSE(test_files::read(out + ".RC1").empty() || !test_files::read(out + ".RC2").empty())
-        << "every run ends with exit code 1";
+    if (run.interrupted)   // DOS ends it with exit code 0
+        EXPECT_TRUE(test_files::read(out + ".RC1").empty());
+    else
+        EXPECT_FALSE(test_files::read(out + ".RC1").empty() || !test_files::read(out + ".RC2").empty())
+            << "every run ends with exit code 1";
     // The same run on the host leaves the same files, the DOS programs
     // aside, whose images differ.
     run_on_host(run);

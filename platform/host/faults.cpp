@@ -1,5 +1,6 @@
 #include "faults.h"
 
+#include <signal.h>
 #include <stdlib.h>
 
 namespace host {
@@ -10,6 +11,7 @@ struct Fault {
     unsigned long service = 0;
     unsigned long calls_left = 0;   // 0: none to fail
     unsigned long error = 0;
+    bool ctrl_c = false;            // "ss n C": Ctrl-C at that call instead
 };
 
 Fault read_setting()
@@ -22,6 +24,9 @@ Fault read_setting()
     fault.service = strtoul(setting, &end, 16);
     fault.calls_left = strtoul(end, &end, 10);
     fault.error = strtoul(end, &end, 10);
+    while (*end == ' ')
+        ++end;
+    fault.ctrl_c = *end == 'C' || *end == 'c';
     unsetenv("DOS_FAULT");
     return fault;
 }
@@ -33,6 +38,12 @@ uint16_t injected_fault(uint8_t service)
     static Fault fault = read_setting();
     if (fault.calls_left == 0 || service != fault.service || --fault.calls_left != 0)
         return 0;
+    // Ctrl-C: SIGINT, which ends the program unless it is ignored; then
+    // the call goes on, as DOS goes on with it.
+    if (fault.ctrl_c) {
+        raise(SIGINT);
+        return 0;
+    }
     return static_cast<uint16_t>(fault.error);
 }
 

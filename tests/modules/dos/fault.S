@@ -4,6 +4,9 @@
  *
  *     FAULT ss n ee     the n-th call of service ss (hex, AH) fails with
  *                       error ee (decimal): carry set, AX = ee
+ *     FAULT ss n C      at the n-th call of service ss, Ctrl-C: INT 23h
+ *                       as DOS calls it, and the program ends when the
+ *                       handler asks for that (RETF with carry set)
  *     FAULT 0 0 0       no call fails
  *
  * The first run stays resident and hooks INT 21h; later runs hand their
@@ -31,6 +34,8 @@ count:          .word 0
 error:          .word 0
 loader_psp:     .word 0
 shell_psp:      .word 0
+ctrl_c:         .byte 0     /* 1: Ctrl-C instead of an error */
+saved_sp:       .word 0
 
 handler:
         cmpb    $SETTINGS_CALL, %ah
@@ -49,6 +54,8 @@ handler:
         movw    %ax, %cs:loader_psp
         movw    7(%si), %ax
         movw    %ax, %cs:shell_psp
+        movb    9(%si), %al
+        movb    %al, %cs:ctrl_c
         movb    $1, %cs:state
         cmpw    $0, %cs:count
         jne     2f
@@ -79,6 +86,8 @@ counting:
         decw    %cs:count
         jnz     chain
         movb    $0, %cs:state
+        cmpb    $0, %cs:ctrl_c
+        jne     break_in
         /* Fail it: carry set in the caller's flags, the error in AX. */
         pushw   %bp
         movw    %sp, %bp
@@ -89,6 +98,24 @@ counting:
 
 chain:
         ljmp    *%cs:old_vector
+
+/* As DOS on finding Ctrl-C: INT 23h on the caller's stack with its
+   registers.  RETF with carry set (SP two bytes up) ends the program;
+   anything else goes on with the call. */
+break_in:
+        movw    %sp, %cs:saved_sp
+        int     $0x23
+        jnc     go_on
+        cmpw    %sp, %cs:saved_sp
+        je      chain
+        addw    $2, %sp
+        movw    $0x4c00, %ax
+        jmp     chain
+go_on:
+        cmpw    %sp, %cs:saved_sp
+        je      chain
+        addw    $2, %sp
+        jmp     chain
 
 /* The current PSP in BX (62h, through DOS itself); other registers kept. */
 current_psp:
@@ -130,6 +157,7 @@ resident_end:
 
 settings:       .byte 0
                 .word 0, 0, 0, 0
+                .byte 0
 
 usage:  .ascii  "usage: FAULT service(hex) n error\r\n$"
 
@@ -171,7 +199,13 @@ main:
         movw    %ax, settings + 1
         call    number
         movw    %ax, settings + 3
-        cmpb    $'\r', (%si)
+        movb    (%si), %al
+        orb     $0x20, %al
+        cmpb    $'c', %al
+        jne     12f
+        movb    $1, settings + 9
+        incw    %si
+12:     cmpb    $'\r', (%si)
         je      10f
         movw    $usage, %dx
         movb    $9, %ah
