@@ -377,22 +377,43 @@ void expect_tree(const std::string& root, Tree expected)
             << actual[i].path << " differs";
 }
 
-// A 1.2 MB FAT12 diskette image holding `tree`, files copied in name order.
+// A 1.2 MB FAT12 diskette image holding `tree`, files copied in name
+// order, with a root directory large enough for all of them.
 void make_diskette(const std::string& image, const Tree& tree, const std::string& staging)
 {
-    test_files::run("rm -f '" + image + "' && mformat -C -f 1200 -v DISK1 -i '" + image + "' ::");
+    const size_t root_sectors = std::max<size_t>(14, (tree.size() + 1) * 32 / 512 + 1);
+    test_files::run("rm -f '" + image + "' && mformat -C -f 1200 -r " + std::to_string(root_sectors) +
+                    " -v DISK1 -i '" + image + "' ::");
     Tree sorted = tree;
     std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
+    // Plain files that follow one another go in with one mcopy.
+    std::string batch;
+    auto copy_batch = [&] {
+        if (!batch.empty())
+            test_files::run("mcopy -i '" + image + "'" + batch + " ::");
+        batch.clear();
+    };
+    const std::string files = staging + "-files";
+    test_files::remove_tree(files);
+    test_files::make_directory(files);
     for (const Entry& entry : sorted) {
         if (entry.path.back() == '/') {
+            copy_batch();
             test_files::run("mmd -i '" + image + "' '::" + entry.path.substr(0, entry.path.size() - 1) + "'");
             continue;
         }
+        if (entry.attributes.empty() && entry.path.find('/') == std::string::npos) {
+            test_files::write(files + "/" + entry.path, entry.content);
+            batch += " '" + files + "/" + entry.path + "'";
+            continue;
+        }
+        copy_batch();
         test_files::write(staging, entry.content);
         test_files::run("mcopy -i '" + image + "' '" + staging + "' '::" + entry.path + "'");
         for (char attribute : entry.attributes)
             test_files::run("mattrib -i '" + image + "' +" + std::string(1, attribute) + " '::" + entry.path + "'");
     }
+    copy_batch();
 }
 
 // A 1.2 MB diskette with all but 20 KB taken (1,213,952 bytes are free
