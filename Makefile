@@ -28,7 +28,8 @@ INSTALL_SOURCES := install/main.cpp $(INSTALL_PARTS) $(SHARED_RUNTIME)
 DOS_RUNTIME := platform/dos/crt0.S platform/dos/exec.S platform/dos/services.cpp \
 	platform/dos/memory.cpp platform/dos/partial_files.cpp platform/dos/break_handler.S
 HOST_RUNTIME := platform/host/programs.cpp platform/host/files.cpp platform/host/directories.cpp \
-	platform/host/errors.cpp platform/host/host_names.cpp platform/host/drives.cpp \
+	platform/host/errors.cpp platform/host/dos_names.cpp platform/host/drives.cpp platform/host/listings.cpp \
+	platform/host/resolver.cpp \
 	platform/host/host_console.cpp platform/host/key_sequences.cpp platform/host/signals.cpp \
 	platform/host/faults.cpp
 
@@ -146,14 +147,22 @@ $(BUILD)/host/obj/tests/%.o: HOST_FLAGS += -DPROJECT_DIR=\"$(CURDIR)\"
 TEST_SOURCES := tests/launcher_scenarios.cpp tests/dos_start_up.cpp tests/install_parts.cpp \
 	tests/screens_test.cpp install/screens.cpp tests/terminal_test.cpp tests/install_runs.cpp \
 	tests/transcript.cpp tools/pty_session.cpp tests/install_diskettes.cpp tests/processor_check_test.cpp \
-	tests/command_interpreter_test.cpp tests/interrupted_copy_test.cpp \
-	tests/test_files.cpp
-$(BUILD)/host/tests/run_tests: $(call host_objects,$(TEST_SOURCES))
+	tests/command_interpreter_test.cpp tests/host_names_test.cpp tests/interrupted_copy_test.cpp \
+	tests/test_files.cpp tests/keyboard_session.cpp tests/keyboard_runs.cpp
+$(BUILD)/host/obj/tests/host_names_test.o: HOST_FLAGS += -Iplatform/host
+$(BUILD)/host/tests/run_tests: $(call host_objects,$(TEST_SOURCES) $(HOST_RUNTIME))
 	@mkdir -p $(@D)
 	@echo "  LD  host $@"
 	$(Q)$(HOST_CXX) -o $@ $^ -lgtest -lgtest_main -pthread -lutil
 
-test: check-test-tools $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/run_tests
+# The console's reads over stand-in DOS services, apart from the backends.
+$(BUILD)/host/tests/console_tests: $(call host_objects,tests/console_input_test.cpp platform/console.cpp)
+	@mkdir -p $(@D)
+	@echo "  LD  host $@"
+	$(Q)$(HOST_CXX) -o $@ $^ -lgtest -lgtest_main -pthread
+
+test: check-test-tools $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/run_tests $(BUILD)/host/tests/console_tests
+	$(BUILD)/host/tests/console_tests
 	$(BUILD)/host/tests/run_tests
 	@$(MAKE) --no-print-directory test-sanitizers test-fuzz-corpus
 

@@ -3,7 +3,7 @@
 // a subdirectory), and directory searches with any pattern.  Nothing may
 // resolve to a place off the drive.
 #include "dos_services.h"
-#include "drives.h"
+#include "resolver.h"
 
 #include <limits.h>
 #include <stdint.h>

@@ -29,6 +29,8 @@ bool to_device()
 
 void put(const char* bytes, uint16_t count)
 {
+    if (count == 0)
+        return;
     if (to_device()) {
         uint16_t moved;
         dos::write_file(STANDARD_OUTPUT, bytes, count, &moved);
@@ -46,6 +48,22 @@ void put(const char* bytes, uint16_t count)
         bytes += n;
         count -= n;
     }
+}
+
+enum class Input : uint8_t { Unknown, Device, Nul, File };
+Input input_kind = Input::Unknown;
+
+Input input()
+{
+    if (input_kind == Input::Unknown) {
+        uint16_t information = 0;
+        if (dos::device_information(STANDARD_INPUT, &information) != 0 ||
+            !(information & dos::DEVICE_IS_CHARACTER))
+            input_kind = Input::File;
+        else
+            input_kind = information & dos::DEVICE_IS_NUL ? Input::Nul : Input::Device;
+    }
+    return input_kind;
 }
 
 bool input_over;   // a Ctrl-Z or the end of a redirected input was read
@@ -77,6 +95,9 @@ void flush()
 bool read_key(uint8_t* key)
 {
     flush();
+    // NUL never yields a key: DOS would wait for ever.
+    if (input() == Input::Nul)
+        return false;
     return dos::read_key(key);
 }
 
@@ -86,6 +107,52 @@ void direct_output(char c)
     dos::direct_console_output(c);
 }
 
+namespace {
+
+// A character device is read a whole line at a time, so that DOS's own
+// line input does the typing, echo and editing.  What one read returned
+// beyond the end of its line waits here for the next line read.
+constexpr uint16_t DEVICE_LINE_BYTES = 130;   // DOS's 128-byte line, then LF
+char device_bytes[DEVICE_LINE_BYTES];
+uint16_t device_next, device_end;
+bool device_full_read;   // the bytes come from a read that filled its count
+bool skip_line_feed;     // a CR ended the last line; its LF may follow late
+
+// The next input byte; false at the end of the input.  *line_end is set
+// when the byte is a CR that ends its line by itself: the last byte of a
+// device read that DOS cut at its count, with the LF left out.
+bool next_byte(char* c, bool* line_end)
+{
+    *line_end = false;
+    uint16_t moved = 0;
+    if (input() == Input::Nul)
+        return false;
+    if (input() == Input::File)
+        return dos::read_file(STANDARD_INPUT, c, 1, &moved) == 0 && moved == 1;
+    for (;;) {
+        if (device_next == device_end) {
+            if (dos::read_file(STANDARD_INPUT, device_bytes, DEVICE_LINE_BYTES, &moved) != 0 || moved == 0)
+                return false;
+            device_next = 0;
+            device_end = moved;
+            device_full_read = moved == DEVICE_LINE_BYTES;
+        }
+        *c = device_bytes[device_next++];
+        if (skip_line_feed) {
+            skip_line_feed = false;
+            if (*c == '\n')
+                continue;
+        }
+        if (*c == '\r' && device_full_read && device_next == device_end) {
+            *line_end = true;
+            skip_line_feed = true;
+        }
+        return true;
+    }
+}
+
+}  // namespace
+
 int16_t read_line(char* line, uint16_t size)
 {
     flush();
@@ -93,14 +160,13 @@ int16_t read_line(char* line, uint16_t size)
     bool any = false;
     while (!input_over) {
         char c;
-        uint16_t moved = 0;
-        if (dos::read_file(STANDARD_INPUT, &c, 1, &moved) != 0 || moved == 0 ||
-            static_cast<uint8_t>(c) == END_OF_INPUT_MARK) {
+        bool line_end;
+        if (!next_byte(&c, &line_end) || static_cast<uint8_t>(c) == END_OF_INPUT_MARK) {
             input_over = true;
             break;
         }
         any = true;
-        if (c == '\n')
+        if (c == '\n' || line_end)
             break;
         if (c == '\r')
             continue;

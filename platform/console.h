@@ -15,15 +15,18 @@ namespace console {
 void write(const char* bytes, uint16_t count);
 void flush();
 
-// One key without echo (DOS 08h); false at the end of the input.
+// One key without echo (DOS 08h); false at the end of the input (NUL
+// included).
 bool read_key(uint8_t* key);
 
 // One character straight to the screen (DOS 06h), past the buffer.
 void direct_output(char c);
 
-// One line of standard input, read a byte at a time so that nothing
-// after its line feed is taken: carriage returns dropped, the line feed
-// not stored, Ctrl-Z (1Ah) the end of the input.  Stores at most size - 2
+// One line of standard input: carriage returns dropped, the line feed
+// not stored, Ctrl-Z (1Ah) the end of the input.  A file or pipe is read a
+// byte at a time, so that nothing after the line feed is taken; a
+// character device a line at a time, so that DOS's line input edits it.
+// NUL counts as input that has ended.  Stores at most size - 2
 // characters and then two zero bytes; the rest of a longer line is read
 // and dropped.  Returns the characters stored, or -1 when the input has
 // ended before the line began.

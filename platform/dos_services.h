@@ -9,13 +9,18 @@
 
 namespace dos {
 
-// DOS error codes that callers act on.
+// DOS error codes.
 constexpr uint16_t ERROR_INVALID_FUNCTION = 1;
 constexpr uint16_t ERROR_FILE_NOT_FOUND = 2;
 constexpr uint16_t ERROR_PATH_NOT_FOUND = 3;
+constexpr uint16_t ERROR_TOO_MANY_OPEN_FILES = 4;
 constexpr uint16_t ERROR_ACCESS_DENIED = 5;
+constexpr uint16_t ERROR_INVALID_HANDLE = 6;
 constexpr uint16_t ERROR_NOT_ENOUGH_MEMORY = 8;
 constexpr uint16_t ERROR_INVALID_FORMAT = 11;
+constexpr uint16_t ERROR_INVALID_ACCESS = 12;
+constexpr uint16_t ERROR_NO_MORE_FILES = 18;
+constexpr uint16_t ERROR_SEEK = 25;
 
 // A program's command tail as DOS hands it over: a count byte, the
 // characters, then a carriage return that the count does not include.
@@ -53,15 +58,20 @@ uint16_t load_and_execute(const char* program, const ExecRequest& request);
 // since the previous query (DOS clears it; the backends see to that).
 uint16_t child_status();
 
-// 3Dh: open an existing file; access 0 read, 1 write, 2 both.
+// 3Dh: open an existing file for one of these accesses.
+constexpr uint8_t OPEN_READ = 0;
+constexpr uint8_t OPEN_WRITE = 1;
+constexpr uint8_t OPEN_READ_WRITE = 2;
 uint16_t open_file(const char* path, uint8_t access, uint16_t* handle);
 // 3Ch: create a file, or truncate it when it exists.
 uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle);
 // 3Fh and 40h: move up to count bytes; *moved says how many did.
 uint16_t read_file(uint16_t handle, void* buffer, uint16_t count, uint16_t* moved);
 uint16_t write_file(uint16_t handle, const void* buffer, uint16_t count, uint16_t* moved);
-// 42h: move the file position; method 0 from the start, 1 from the
-// current position, 2 from the end.
+// 42h: move the file position by `offset` from one of these places.
+constexpr uint8_t SEEK_FROM_START = 0;
+constexpr uint8_t SEEK_FROM_CURRENT = 1;
+constexpr uint8_t SEEK_FROM_END = 2;
 uint16_t seek_file(uint16_t handle, int32_t offset, uint8_t method, uint32_t* position);
 // 3Eh
 uint16_t close_file(uint16_t handle);
@@ -70,8 +80,10 @@ uint16_t close_file(uint16_t handle);
 uint16_t delete_file(const char* path);
 
 // 4400h: device information word of a handle; bit 7 set for a character
-// device (the console), clear for a file.
+// device (the console), clear for a file; for a device, bit 2 marks NUL,
+// which never yields a byte.
 constexpr uint16_t DEVICE_IS_CHARACTER = 0x80;
+constexpr uint16_t DEVICE_IS_NUL = 0x04;
 uint16_t device_information(uint16_t handle, uint16_t* information);
 
 // 08h: one key from standard input, no echo.  Extended keys come as 0

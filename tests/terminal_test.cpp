@@ -112,6 +112,9 @@ TEST(Terminal, ReadsLinesWithTheTerminalsOwnEcho)
     const std::string prompt = "\r\nType it and press Return: ";
     const TerminalRun run = run_in_terminal({"line", "1"}, {{prompt, "  d\r"}}, "C");
     EXPECT_EQ(run.output, prompt + "  d\n\r\nresult 1 [d]\r\n");
+    // A typing mistake put right with the terminal's own erase key.
+    const TerminalRun edited = run_in_terminal({"line", "1"}, {{prompt, "d\x7f" "c\r"}}, "C");
+    EXPECT_EQ(edited.output, prompt + "d\b \bc\n\r\nresult 1 [c]\r\n");
 }
 
 TEST(Terminal, ShowsCp437AsUtf8OnlyInAUtf8Locale)

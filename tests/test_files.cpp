@@ -110,6 +110,12 @@ void make_distribution(const std::string& dir)
         "/host/tests/probe_module' '" + build_dir() + "/host/install' '" + build_dir() + "/host/launcher'");
 }
 
+void make_dos_distribution(const std::string& dir)
+{
+    run("'" + project_dir() + "/tools/make-distribution' '" + dir + "' '" + build_dir() + "/dos/tests/PROBE.EXE' '" +
+        build_dir() + "/dos/INSTALL.EXE' '" + build_dir() + "/dos/LAUNCHER.EXE'");
+}
+
 std::string project_dir()
 {
     return PROJECT_DIR;

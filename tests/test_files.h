@@ -26,6 +26,8 @@ std::vector<std::string> names(const Tree& tree, const std::string& extension = 
 
 // The sample distribution, with the host programs, into `dir`.
 void make_distribution(const std::string& dir);
+// The same with the DOS programs.
+void make_dos_distribution(const std::string& dir);
 
 // The project's top directory and the build directory of the programs
 // under test (TEST_BUILD_DIR when set).

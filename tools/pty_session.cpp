@@ -14,6 +14,8 @@ PtySession::PtySession(const std::vector<std::string>& argv, const std::string& 
     cfmakeraw(&settings);
     settings.c_lflag |= ICANON | ECHO | ISIG;
     settings.c_iflag |= ICRNL;
+    settings.c_lflag |= ECHOE;   // Backspace (DEL) rubs out the character on the screen
+    settings.c_cc[VERASE] = 0x7f;
     settings.c_cc[VINTR] = 3;
     settings.c_cc[VMIN] = 1;
     struct winsize size = {25, 80, 0, 0};

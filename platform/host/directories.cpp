@@ -1,9 +1,12 @@
 // Drives, directories and directory searches on the host's DOS drives
 // (see drives.h).
+#include "dos_names.h"
 #include "dos_services.h"
 #include "drives.h"
 #include "errors.h"
 #include "faults.h"
+#include "listings.h"
+#include "resolver.h"
 
 #include <dirent.h>
 #include <errno.h>
@@ -12,15 +15,12 @@
 #include <sys/statvfs.h>
 #include <time.h>
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
 namespace dos {
 
 using host::dos_error;
-using host::is_directory;
 
 uint8_t current_drive()
 {
@@ -70,10 +70,7 @@ uint16_t get_attributes(const char* path, uint16_t* attributes)
     struct stat info;
     if (stat(entry.host_path.c_str(), &info) != 0)
         return dos_error(errno);
-    if (S_ISDIR(info.st_mode))
-        *attributes = ATTRIBUTE_DIRECTORY;
-    else
-        *attributes = (info.st_mode & S_IWUSR) ? ATTRIBUTE_ARCHIVE : ATTRIBUTE_READ_ONLY | ATTRIBUTE_ARCHIVE;
+    *attributes = host::dos_attributes(info.st_mode);
     return 0;
 }
 
@@ -86,56 +83,18 @@ uint16_t create_directory(const char* path)
         return ERROR_ACCESS_DENIED;
     if (entry.outcome != host::Resolved::Missing)
         return ERROR_PATH_NOT_FOUND;
-    return mkdir(entry.host_path.c_str(), 0777) == 0 ? 0 : dos_error(errno);
+    if (mkdir(entry.host_path.c_str(), 0777) != 0)
+        return dos_error(errno);
+    host::entry_created(entry.directory, entry.name, true);
+    return 0;
 }
 
 // ----- Directory searches --------------------------------------------------
 
 namespace {
 
-// A DOS name against a pattern, as DOS matches them: the name and the
-// extension separately, '?' for any character (or none at the end), '*'
-// for the rest of its part.
-bool part_matches(const std::string& part, const std::string& pattern, size_t width)
-{
-    std::string expanded;
-    for (char c : pattern) {
-        if (c == '*') {
-            while (expanded.size() < width)
-                expanded += '?';
-            break;
-        }
-        expanded += c;
-    }
-    if (expanded.size() > width)
-        expanded.resize(width);
-    while (expanded.size() < width)
-        expanded += ' ';
-    std::string padded = part;
-    while (padded.size() < width)
-        padded += ' ';
-    for (size_t i = 0; i < width; ++i)
-        if (expanded[i] != '?' && toupper(static_cast<unsigned char>(expanded[i])) !=
-                                      toupper(static_cast<unsigned char>(padded[i])))
-            return false;
-    return true;
-}
-
-bool name_matches(const std::string& name, const std::string& pattern)
-{
-    auto split = [](const std::string& text, std::string* base, std::string* extension) {
-        const size_t dot = text == "." || text == ".." ? std::string::npos : text.find('.');
-        *base = text.substr(0, dot);
-        *extension = dot == std::string::npos ? "" : text.substr(dot + 1);
-    };
-    std::string name_base, name_extension, pattern_base, pattern_extension;
-    split(name, &name_base, &name_extension);
-    split(pattern, &pattern_base, &pattern_extension);
-    return part_matches(name_base, pattern_base, 8) && part_matches(name_extension, pattern_extension, 3);
-}
-
 struct Search {
-    std::vector<std::string> names;   // host names, in directory order
+    std::vector<std::string> names;   // host names, in DOS name order
     std::string directory;
     size_t next = 0;
     uint16_t attributes = 0;
@@ -159,22 +118,18 @@ uint16_t report_next(uint32_t id, FindRecord* record)
         const bool directory = S_ISDIR(info.st_mode);
         if (directory && !(search.attributes & ATTRIBUTE_DIRECTORY))
             continue;
-        record->attribute = static_cast<uint8_t>(
-            directory ? ATTRIBUTE_DIRECTORY
-                      : ((info.st_mode & S_IWUSR) ? ATTRIBUTE_ARCHIVE : ATTRIBUTE_ARCHIVE | ATTRIBUTE_READ_ONLY));
+        record->attribute = static_cast<uint8_t>(host::dos_attributes(info.st_mode));
         struct tm local;
         localtime_r(&info.st_mtime, &local);
         record->time = static_cast<uint16_t>(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
         record->date = static_cast<uint16_t>((local.tm_year - 80) << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
         record->size = directory ? 0 : static_cast<uint32_t>(info.st_size);
-        std::string upper = name;
-        for (char& c : upper)
-            c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+        const std::string dos_name = host::dos_upper(name);
         memset(record->name, 0, sizeof record->name);
-        memcpy(record->name, upper.c_str(), upper.size() < 12 ? upper.size() : 12);
+        memcpy(record->name, dos_name.c_str(), dos_name.size() < 12 ? dos_name.size() : 12);
         return 0;
     }
-    return 18;   // no more files
+    return ERROR_NO_MORE_FILES;
 }
 
 }  // namespace
@@ -194,39 +149,18 @@ uint16_t find_first(const char* pattern, uint16_t attributes, FindRecord* record
     if (name_pattern.empty())
         return ERROR_FILE_NOT_FOUND;
     const host::Resolved directory = host::resolve(directory_part.empty() ? "." : (directory_part + ".").c_str());
-    if (directory.outcome == host::Resolved::InvalidDrive || directory.outcome == host::Resolved::NoPath ||
-        !is_directory(directory.host_path))
+    if (directory.outcome != host::Resolved::Found || !directory.is_directory)
         return ERROR_PATH_NOT_FOUND;
 
+    // A host directory has no order of its own to keep: names come in the
+    // sorted order of what DOS sees, as from a diskette whose files were
+    // copied in that order; host names that differ only in case, once.
     Search search;
     search.directory = directory.host_path;
     search.attributes = attributes;
-    if (DIR* dir = opendir(directory.host_path.c_str())) {
-        while (const dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (!host::is_dos_name(name) || !name_matches(name, name_pattern))
-                continue;
-            if (name == "." || name == "..")   // a host drive's directories show neither
-                continue;
-            if (host::is_visible(directory.drive, directory.host_path, name))
-                search.names.push_back(name);
-        }
-        closedir(dir);
-    }
-    // A host directory has no order of its own to keep: report names in
-    // the sorted order of what DOS sees, as a diskette whose files were
-    // copied in that order; host names that differ only in case, once.
-    auto dos_form = [](const std::string& name) {
-        std::string upper = name;
-        for (char& c : upper)
-            c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-        return upper;
-    };
-    std::sort(search.names.begin(), search.names.end(),
-              [&](const std::string& a, const std::string& b) { return dos_form(a) < dos_form(b); });
-    search.names.erase(std::unique(search.names.begin(), search.names.end(),
-                                   [&](const std::string& a, const std::string& b) { return dos_form(a) == dos_form(b); }),
-                       search.names.end());
+    for (std::string& name : host::visible_names(directory))
+        if (host::matches_pattern(name, name_pattern))
+            search.names.push_back(std::move(name));
     // The search's number goes where DOS keeps its own state.
     const uint32_t id = next_search_number++;
     searches[id % KEPT_SEARCHES] = std::move(search);
@@ -234,7 +168,7 @@ uint16_t find_first(const char* pattern, uint16_t attributes, FindRecord* record
     memset(record->reserved, 0, sizeof record->reserved);
     memcpy(record->reserved, &id, sizeof id);
     const uint16_t error = report_next(id, record);
-    return error == 18 ? ERROR_FILE_NOT_FOUND : error;
+    return error == ERROR_NO_MORE_FILES ? ERROR_FILE_NOT_FOUND : error;
 }
 
 uint16_t find_next(FindRecord* record)
@@ -244,7 +178,7 @@ uint16_t find_next(FindRecord* record)
     uint32_t id;
     memcpy(&id, record->reserved, sizeof id);
     if (id == 0 || search_numbers[id % KEPT_SEARCHES] != id)
-        return 18;   // no more files: a search long gone
+        return ERROR_NO_MORE_FILES;   // a search long gone
     return report_next(id, record);
 }
 

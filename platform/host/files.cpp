@@ -1,10 +1,12 @@
-// Files on the host's DOS drives (see drives.h); handles are host file
-// descriptors, standard input and output among them.
-#include "host_console.h"
+// Files on the host's DOS drives (see drives.h and resolver.h); handles
+// are host file descriptors, standard input and output among them.
+#include "dos_names.h"
 #include "dos_services.h"
-#include "drives.h"
 #include "errors.h"
 #include "faults.h"
+#include "host_console.h"
+#include "listings.h"
+#include "resolver.h"
 #include "signals.h"
 
 #include <errno.h>
@@ -20,32 +22,24 @@
 namespace dos {
 
 using host::dos_error;
-using host::is_directory;
 
 namespace {
 
-// DOS keeps a read-only file from being written or deleted, whoever asks;
-// the host's owner-write bit stands for the attribute (root included).
-bool is_read_only(const std::string& path)
+uint16_t open_host(const std::string& path, int flags, mode_t mode, int* fd)
+{
+    *fd = open(path.c_str(), flags | O_CLOEXEC, mode);
+    return *fd < 0 ? dos_error(errno) : 0;
+}
+
+// The opened file as DOS may use it: no directory, and nothing read-only
+// for writing.  Closes it otherwise.
+uint16_t checked_handle(int fd, bool writing, uint16_t* handle)
 {
     struct stat info;
-    return stat(path.c_str(), &info) == 0 && !(info.st_mode & S_IWUSR);
-}
-
-// Programs are started by name on DOS; on the host they must be executable.
-bool is_program_name(const std::string& name)
-{
-    if (name.size() < 4)
-        return false;
-    const std::string extension = name.substr(name.size() - 4);
-    return extension == ".EXE" || extension == ".COM";
-}
-
-uint16_t open_host(const std::string& path, int flags, mode_t mode, uint16_t* handle)
-{
-    const int fd = open(path.c_str(), flags | O_CLOEXEC, mode);
-    if (fd < 0)
-        return dos_error(errno);
+    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || (writing && host::is_read_only(info.st_mode))) {
+        close(fd);
+        return ERROR_ACCESS_DENIED;
+    }
     *handle = static_cast<uint16_t>(fd);
     return 0;
 }
@@ -81,23 +75,27 @@ void note_being_written(uint16_t handle, const std::string& path)
     }
 }
 
-// Opens a file to be written from its start; a signal that comes on the
-// way waits until the file is noted, and so removes it.
-uint16_t create_host(const std::string& path, int flags, mode_t mode, uint16_t* handle)
-{
-    if (!being_written_ready) {
-        host::add_signal_hooks({remove_partial_files, nullptr, nullptr});
-        being_written_ready = true;
+// Signals wait while a file is made ready to be written and noted, so
+// that one coming on the way removes it.
+class SignalsHeld {
+public:
+    SignalsHeld()
+    {
+        if (!being_written_ready) {
+            host::add_signal_hooks({remove_partial_files, nullptr, nullptr});
+            being_written_ready = true;
+        }
+        sigset_t all;
+        sigfillset(&all);
+        sigprocmask(SIG_BLOCK, &all, &before_);
     }
-    sigset_t all, before;
-    sigfillset(&all);
-    sigprocmask(SIG_BLOCK, &all, &before);
-    const uint16_t error = open_host(path, flags, mode, handle);
-    if (error == 0)
-        note_being_written(*handle, path);
-    sigprocmask(SIG_SETMASK, &before, nullptr);
-    return error;
-}
+    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t before_;
+};
 
 void note_closed(uint16_t handle)
 {
@@ -113,14 +111,18 @@ uint16_t open_file(const char* path, uint8_t access, uint16_t* handle)
     if (const uint16_t fault = host::injected_fault(0x3d))
         return fault;
     static const int modes[] = {O_RDONLY, O_WRONLY, O_RDWR};
-    if (access > 2)
-        return 12;   // invalid access code
+    if (access > OPEN_READ_WRITE)
+        return ERROR_INVALID_ACCESS;
     const host::Resolved file = host::resolve(path);
     if (file.outcome != host::Resolved::Found)
         return host::not_found_error(file);
-    if (is_directory(file.host_path) || (access != 0 && is_read_only(file.host_path)))
+    if (file.is_directory)
         return ERROR_ACCESS_DENIED;
-    return open_host(file.host_path, modes[access], 0, handle);
+    int fd;
+    // Opening for writing alone changes nothing; the checks come after.
+    if (const uint16_t error = open_host(file.host_path, modes[access], 0, &fd))
+        return error;
+    return checked_handle(fd, access != OPEN_READ, handle);
 }
 
 uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
@@ -128,28 +130,41 @@ uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
     if (const uint16_t fault = host::injected_fault(0x3c))
         return fault;
     const host::Resolved file = host::resolve(path);
+    const SignalsHeld held;
+    int fd;
     uint16_t error;
     switch (file.outcome) {
     case host::Resolved::Found:
-        if (is_directory(file.host_path) || is_read_only(file.host_path))
+        if (file.is_directory)
             return ERROR_ACCESS_DENIED;
-        error = create_host(file.host_path, O_RDWR | O_TRUNC, 0, handle);
+        // Opened first and truncated only once it proves writable.
+        if ((error = open_host(file.host_path, O_RDWR, 0, &fd)) != 0)
+            return error;
+        if ((error = checked_handle(fd, true, handle)) != 0)
+            return error;
+        if (ftruncate(fd, 0) != 0) {
+            error = dos_error(errno);
+            close(fd);
+            return error;
+        }
         break;
     case host::Resolved::Missing:
         // A new name only: never through a link, never over what appeared
         // since the lookup.
-        error = create_host(file.host_path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW,
-                          is_program_name(file.name) ? 0777 : 0666, handle);
+        if ((error = open_host(file.host_path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW,
+                               host::is_program_name(file.name) ? 0777 : 0666, &fd)) != 0)
+            return error;
+        host::entry_created(file.directory, file.name, false);
+        *handle = static_cast<uint16_t>(fd);
         break;
     case host::Resolved::Hidden:
         return ERROR_ACCESS_DENIED;
     default:
         return ERROR_PATH_NOT_FOUND;
     }
-    if (error != 0)
-        return error;
+    note_being_written(*handle, file.host_path);
     if (attributes & ATTRIBUTE_READ_ONLY)
-        fchmod(*handle, 0444);
+        fchmod(fd, 0444);
     return 0;
 }
 
@@ -200,11 +215,11 @@ uint16_t seek_file(uint16_t handle, int32_t offset, uint8_t method, uint32_t* po
     if (const uint16_t fault = host::injected_fault(0x42))
         return fault;
     static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
-    if (method > 2)
+    if (method > SEEK_FROM_END)
         return ERROR_INVALID_FUNCTION;
     const off_t result = lseek(handle, offset, whence[method]);
     if (result < 0)
-        return 25;   // seek error
+        return ERROR_SEEK;
     *position = static_cast<uint32_t>(result);
     return 0;
 }
@@ -224,17 +239,25 @@ uint16_t delete_file(const char* path)
     const host::Resolved file = host::resolve(path);
     if (file.outcome != host::Resolved::Found)
         return host::not_found_error(file);
-    if (is_directory(file.host_path) || is_read_only(file.host_path))
+    struct stat info;
+    if (file.is_directory || stat(file.host_path.c_str(), &info) != 0 || S_ISDIR(info.st_mode) ||
+        host::is_read_only(info.st_mode))
         return ERROR_ACCESS_DENIED;
-    return unlink(file.host_path.c_str()) == 0 ? 0 : dos_error(errno);
+    if (unlink(file.host_path.c_str()) != 0)
+        return dos_error(errno);
+    host::entry_removed(file.directory, file.name);
+    return 0;
 }
 
 uint16_t device_information(uint16_t handle, uint16_t* information)
 {
     struct stat info;
     if (fstat(handle, &info) != 0)
-        return 6;   // invalid handle
+        return ERROR_INVALID_HANDLE;
     *information = S_ISCHR(info.st_mode) ? DEVICE_IS_CHARACTER : 0;
+    struct stat null_device;
+    if (S_ISCHR(info.st_mode) && stat("/dev/null", &null_device) == 0 && info.st_rdev == null_device.st_rdev)
+        *information |= DEVICE_IS_NUL;
     return 0;
 }
 

@@ -1,20 +1,22 @@
-// Programs on the host: host executables, found in the working directory
-// (see host_names.h), run with the tail split at blanks as arguments and
-// the parent's environment.
+// Programs on the host: host executables, found as any file is (see
+// resolver.h), run with the tail's words as arguments and the parent's
+// environment.
+#include "command_words.h"
 #include "dos_services.h"
 #include "errors.h"
 #include "faults.h"
-#include "host_names.h"
+#include "resolver.h"
+#include "text.h"
 
 #include <errno.h>
-#include <limits.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <string>
 
 extern char** environ;
 
@@ -95,8 +97,7 @@ uint8_t parse_file_name(const char* text, uint8_t options, Fcb* fcb)
             }
             if (c == '?')
                 result = 1;
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
+            c = ::text::upper(c);
             if (i < width)
                 out[i++] = c;
         }
@@ -114,34 +115,27 @@ uint16_t load_and_execute(const char* program, const ExecRequest& request)
 {
     if (const uint16_t fault = host::injected_fault(0x4b))
         return fault;
-    // A module name is looked up in the working directory; COMSPEC names
-    // a host program by its host path.
-    char path[PATH_MAX];
-    if (program[0] == '/') {
-        if (strlen(program) >= sizeof path)
-            return ERROR_PATH_NOT_FOUND;
-        strcpy(path, program);
-    } else if (!host::resolve_dos_path(program, path, sizeof path)) {
-        return ERROR_PATH_NOT_FOUND;
+    // A module is found as any file is; COMSPEC names a host program by
+    // its host path.
+    std::string path = program;
+    if (program[0] != '/') {
+        const host::Resolved file = host::resolve_program(program);
+        if (file.outcome != host::Resolved::Found)
+            return host::not_found_error(file);
+        if (file.is_directory)
+            return ERROR_ACCESS_DENIED;
+        path = file.host_path;
     }
-    struct stat info;
-    if (stat(path, &info) != 0)
-        return dos_error(errno);
 
-    // The tail, split at blanks, becomes the arguments.
     char words[sizeof request.tail->text + 1];
     char* argv[sizeof words / 2 + 2];
-    int argc = 0;
-    argv[argc++] = path;
+    argv[0] = path.data();
     const uint8_t length = request.tail->count < sizeof request.tail->text ? request.tail->count
                                                                           : sizeof request.tail->text;
     for (uint8_t i = 0; i < length; ++i)
-        words[i] = request.tail->text[i] == ' ' ? '\0' : request.tail->text[i];
+        words[i] = request.tail->text[i];
     words[length] = '\0';
-    for (uint8_t i = 0; i < length; ++i) {
-        if (words[i] && (i == 0 || !words[i - 1]))
-            argv[argc++] = words + i;
-    }
+    const int argc = 1 + text::split_words(words, length, argv + 1, sizeof argv / sizeof argv[0] - 2);
     argv[argc] = nullptr;
 
     posix_spawnattr_t attributes;
@@ -155,7 +149,7 @@ uint16_t load_and_execute(const char* program, const ExecRequest& request)
 
     IgnoreInterrupts ignore;
     pid_t child;
-    const int error = posix_spawn(&child, path, nullptr, &attributes, argv, environ);
+    const int error = posix_spawn(&child, path.c_str(), nullptr, &attributes, argv, environ);
     posix_spawnattr_destroy(&attributes);
     if (error != 0)
         return dos_error(error);
@@ -180,11 +174,7 @@ bool environment_variable(const char* name, char* value, uint16_t size)
     const char* found = getenv(name);
     if (!found)
         return false;
-    uint16_t n = 0;
-    for (; found[n] && n + 1 < size; ++n)
-        value[n] = found[n];
-    if (size)
-        value[n] = '\0';
+    text::copy(value, size, found);
     return true;
 }
 

@@ -2,7 +2,7 @@
 // into one another cannot hide.
 #include "same_file.h"
 
-#include "drives.h"
+#include "resolver.h"
 
 #include <sys/stat.h>
 

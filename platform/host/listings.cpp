@@ -1,0 +1,312 @@
+#include "listings.h"
+
+#include "dos_names.h"
+#include "text.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <linux/magic.h>
+#include <sys/inotify.h>
+#include <sys/syscall.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+
+namespace host {
+
+namespace {
+
+constexpr long long NANOSECONDS = 1000000000;
+// The coarsest clock tick a kernel stamps times with (HZ=100) and the
+// coarsest fine-grained file system (10 ms) together; times of whole
+// seconds come from file systems that keep 1 or 2 seconds.
+constexpr long long FINE_TICK = 20000000;
+constexpr long long WHOLE_SECONDS_TICK = 3 * NANOSECONDS;
+// More directories than a program looks at in one run; past it, all go.
+constexpr size_t KEPT_LISTINGS = 64;
+constexpr uint32_t WATCHED_EVENTS =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+long long nanoseconds(const timespec& t)
+{
+    return t.tv_sec * NANOSECONDS + t.tv_nsec;
+}
+
+bool same_time(const timespec& a, const timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool same_ignoring_case(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (text::upper(a[i]) != text::upper(b[i]))
+            return false;
+    return true;
+}
+
+std::map<std::string, Listing>& listings()
+{
+    static std::map<std::string, Listing> kept;
+    return kept;
+}
+
+// File systems whose changes, whoever makes them, the kernel reports.
+bool reports_every_change(int fd)
+{
+    struct statfs info;
+    if (fstatfs(fd, &info) != 0)
+        return false;
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case EXT4_SUPER_MAGIC:   // ext2 and ext3 too
+    case TMPFS_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case MSDOS_SUPER_MAGIC:
+    case EXFAT_SUPER_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int inotify_descriptor()
+{
+    static int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    return fd;
+}
+
+void drop(std::map<std::string, Listing>::iterator it)
+{
+    if (it->second.watch >= 0)
+        inotify_rm_watch(inotify_descriptor(), it->second.watch);
+    listings().erase(it);
+}
+
+// The kernel's reports since the last call: a listing goes when anything
+// but this process's own changes happened to its directory.
+}  // namespace
+
+void take_reports()
+{
+    const int fd = inotify_descriptor();
+    if (fd < 0)
+        return;
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            return;
+        // Room left for another event: the queue was empty.
+        const bool all = n <= static_cast<ssize_t>(sizeof buffer - sizeof(inotify_event) - NAME_MAX - 1);
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            at += sizeof(inotify_event) + event->len;
+            auto& kept = listings();
+            if (event->mask & IN_Q_OVERFLOW) {
+                while (!kept.empty())
+                    drop(kept.begin());
+                continue;
+            }
+            for (auto it = kept.begin(); it != kept.end(); ++it) {
+                if (it->second.watch != event->wd)
+                    continue;
+                auto& own = it->second.own_changes;
+                const std::string name = event->len ? std::string(event->name) : std::string();
+                auto mine = std::find(own.begin(), own.end(), name);
+                if (!(event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) && event->len && mine != own.end())
+                    own.erase(mine);
+                else if (event->mask & IN_IGNORED)
+                    listings().erase(it);   // the watch is gone already
+                else
+                    drop(it);
+                break;
+            }
+        }
+        if (all)
+            return;
+    }
+}
+
+namespace {
+
+Listing* kept_listing(const std::string& directory)
+{
+    auto& kept = listings();
+    auto known = kept.find(directory);
+    return known == kept.end() ? nullptr : &known->second;
+}
+
+Listing read_listing(int fd)
+{
+    Listing listing;
+    alignas(8) char buffer[32768];
+    struct dirent64_record {
+        ino64_t d_ino;
+        off64_t d_off;
+        unsigned short d_reclen;
+        unsigned char d_type;
+        char d_name[];
+    };
+    for (;;) {
+        const long n = syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        for (long at = 0; at < n;) {
+            const auto* entry = reinterpret_cast<const dirent64_record*>(buffer + at);
+            at += entry->d_reclen;
+            const std::string_view name = entry->d_name;
+            if (name == "." || name == "..")
+                continue;
+            DirectoryEntry found{std::string(name), entry->d_type == DT_DIR, entry->d_type == DT_LNK};
+            if (entry->d_type == DT_UNKNOWN) {
+                struct stat type;
+                if (fstatat(fd, entry->d_name, &type, AT_SYMLINK_NOFOLLOW) == 0) {
+                    found.is_directory = S_ISDIR(type.st_mode);
+                    found.is_link = S_ISLNK(type.st_mode);
+                }
+            }
+            listing.entries.push_back(std::move(found));
+        }
+    }
+    return listing;
+}
+
+}  // namespace
+
+bool times_settled(const timespec& modified, const timespec& changed, const timespec& read_at)
+{
+    const long long latest = std::max(nanoseconds(modified), nanoseconds(changed));
+    const bool whole_seconds = modified.tv_nsec == 0 && changed.tv_nsec == 0;
+    return latest + (whole_seconds ? WHOLE_SECONDS_TICK : FINE_TICK) < nanoseconds(read_at);
+}
+
+std::vector<const DirectoryEntry*> Listing::named(std::string_view name) const
+{
+    std::vector<const DirectoryEntry*> found;
+    for (const DirectoryEntry& entry : entries)
+        if (same_ignoring_case(entry.name, name))
+            found.push_back(&entry);
+    if (found.size() > 1) {
+        const std::string form = dos_upper(name);
+        std::stable_sort(found.begin(), found.end(), [&](const DirectoryEntry* a, const DirectoryEntry* b) {
+            auto rank = [&](const DirectoryEntry* e) { return e->name == name ? 0 : e->name == form ? 1 : 2; };
+            return rank(a) < rank(b);
+        });
+    }
+    return found;
+}
+
+std::vector<const DirectoryEntry*> Listing::in_name_order() const
+{
+    std::vector<std::pair<std::string, const DirectoryEntry*>> forms;
+    for (const DirectoryEntry& entry : entries)
+        forms.emplace_back(dos_upper(entry.name), &entry);
+    std::stable_sort(forms.begin(), forms.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<const DirectoryEntry*> result;
+    for (size_t i = 0; i < forms.size(); ++i)
+        if (i == 0 || forms[i].first != forms[i - 1].first)
+            result.push_back(forms[i].second);
+    return result;
+}
+
+const Listing* listing_of(const std::string& directory, const struct stat* status)
+{
+    if (Listing* known = kept_listing(directory)) {
+        // A watched directory needs no look: only what takes its place
+        // unreported (a mount over it) shows in a status given.
+        struct stat info;
+        if (known->watch >= 0 && (!status || (status->st_dev == known->device && status->st_ino == known->inode)))
+            return known;
+        if (!status && stat(directory.c_str(), &info) == 0)
+            status = &info;
+        if (known->watch < 0 && known->kept && status && status->st_dev == known->device &&
+            status->st_ino == known->inode && same_time(status->st_mtim, known->modified) &&
+            same_time(status->st_ctim, known->changed))
+            return known;
+    }
+
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat info;
+    if (fstat(fd, &info) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    // Watched before it is read: nothing that happens after the read
+    // begins goes unreported.
+    int watch = -1;
+    const int inotify = inotify_descriptor();
+    if (inotify >= 0 && reports_every_change(fd)) {
+        watch = inotify_add_watch(inotify, directory.c_str(), WATCHED_EVENTS);
+        struct stat watched;
+        if (watch >= 0 && (stat(directory.c_str(), &watched) != 0 || watched.st_dev != info.st_dev ||
+                           watched.st_ino != info.st_ino)) {
+            inotify_rm_watch(inotify, watch);
+            watch = -1;
+        }
+    }
+    Listing listing = read_listing(fd);
+    close(fd);
+    listing.device = info.st_dev;
+    listing.inode = info.st_ino;
+    listing.modified = info.st_mtim;
+    listing.changed = info.st_ctim;
+    listing.watch = watch;
+    listing.kept = watch >= 0 || times_settled(info.st_mtim, info.st_ctim, now);
+
+    auto& kept = listings();
+    if (auto old = kept.find(directory); old != kept.end()) {
+        // One watch per directory: the kernel hands out the same one.
+        if (old->second.watch >= 0 && old->second.watch != watch)
+            inotify_rm_watch(inotify, old->second.watch);
+        kept.erase(old);
+    }
+    if (kept.size() >= KEPT_LISTINGS) {
+        while (!kept.empty())
+            drop(kept.begin());
+        if (watch >= 0)
+            watch = listing.watch = inotify_add_watch(inotify, directory.c_str(), WATCHED_EVENTS);
+    }
+    return &kept.emplace(directory, std::move(listing)).first->second;
+}
+
+void entry_created(const std::string& directory, const std::string& name, bool is_directory)
+{
+    Listing* known = kept_listing(directory);
+    if (!known)
+        return;
+    if (known->watch < 0) {
+        known->kept = false;
+        return;
+    }
+    known->entries.push_back({name, is_directory, false});
+    known->own_changes.push_back(name);
+}
+
+void entry_removed(const std::string& directory, const std::string& name)
+{
+    Listing* known = kept_listing(directory);
+    if (!known)
+        return;
+    if (known->watch < 0) {
+        known->kept = false;
+        return;
+    }
+    auto& entries = known->entries;
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const DirectoryEntry& e) { return e.name == name; }),
+                  entries.end());
+    known->own_changes.push_back(name);
+}
+
+}  // namespace host

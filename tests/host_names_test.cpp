@@ -1,0 +1,203 @@
+// The host's model of DOS names, called directly: 8.3 validity, the name
+// a new entry gets, pattern matching, the resolver's outcomes and its
+// confinement to the drive, searches, and listings that see what another
+// process changes.
+#include "dos_names.h"
+#include "dos_services.h"
+#include "listings.h"
+#include "resolver.h"
+#include "test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(DosNames, ValidityNewNamesAndPatterns)
+{
+    const struct {
+        const char* name;
+        bool valid;
+    } validity[] = {
+        {"KDS.EXE", true},   {"kds.exe", true},  {"LONGNAME.TXT", true}, {"A", true},       {".", true},
+        {"..", true},        {"LONGNAMES", false}, {"A.TEXT", false},    {"A.", false},     {".PROFILE", false},
+        {"A.B.C", false},    {"A B", false},     {"A+B", false},         {"A\tB", false},   {"", false},
+        {"\x7f", false},     {"\x90.EXE", false}, {"[X].TXT", false},
+    };
+    for (const auto& c : validity)
+        EXPECT_EQ(host::is_dos_name(c.name), c.valid) << c.name;
+
+    const struct {
+        const char* asked;
+        const char* made;
+    } new_names[] = {
+        {"longname.text", "LONGNAME.TEX"}, {"kd5.bat", "KD5.BAT"}, {"verylongname", "VERYLONG"},
+        {"a b", ""},                       {"x.", ""},             {"", ""},
+    };
+    for (const auto& c : new_names)
+        EXPECT_EQ(host::new_dos_name(c.asked), c.made) << c.asked;
+
+    const struct {
+        const char* name;
+        const char* pattern;
+        bool matches;
+    } patterns[] = {
+        {"KDS.EXE", "*.EXE", true},      {"kds.exe", "*.EXE", true},      {"KDS.EXE", "*.*", true},
+        {"KDS", "*.*", true},            {"KDS.EXE", "KDS", false},       {"KDS.EXE", "*", false},
+        {"KDS", "*", true},              {"KDS.EXE", "k?s.e*", true},     {"KD.EXE", "KD?.EXE", true},
+        {"KDSX.EXE", "KD?.EXE", false},  {"F0000001.TXT", "F*.TXT", true}, {"0001", "0*", true},
+        {"KDS.EXE", "KDS.EXE", true},    {"KDS.EXE", "KDS.EX", false},    {"LONGNAME.TXT", "LONGNAMEX.TXT", true},
+    };
+    for (const auto& c : patterns)
+        EXPECT_EQ(host::matches_pattern(c.name, c.pattern), c.matches) << c.name << " against " << c.pattern;
+}
+
+TEST(DosNames, ListingsKeptOnlyOnceTheirTimesHaveSettled)
+{
+    const timespec changed = {1000, 500000000};
+    const timespec whole = {1000, 0};
+    const struct {
+        timespec modified, changed, read_at;
+        bool settled;
+    } cases[] = {
+        {changed, changed, {1000, 510000000}, false},   // within one tick
+        {changed, changed, {1001, 0}, true},
+        {{900, 0}, changed, {1000, 510000000}, false},  // the change time counts too
+        {whole, whole, {1001, 500000000}, false},       // whole seconds: a 2-second file system
+        {whole, whole, {1004, 0}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(host::times_settled(c.modified, c.changed, c.read_at), c.settled) << c.read_at.tv_sec;
+}
+
+// Drive C a scratch tree, D a directory beside it (off drive C).
+class Resolver : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = test_files::build_dir() + "/test/names/" + testing::UnitTest::GetInstance()->current_test_info()->name();
+        test_files::remove_tree(dir_);
+        test_files::write_tree(dir_ + "/C", {{"KD500/", ""}, {"KD500/KDS.EXE", "k"}, {"lower.exe", "l"},
+                                             {"longfilename.exe", "x"}, {"FILE.TXT", "f"}});
+        test_files::write_tree(dir_ + "/D", {{"PROG.EXE", "p"}});
+        fs::create_directory_symlink("../D", dir_ + "/C/OUT");
+        fs::create_directory_symlink("KD500", dir_ + "/C/IN");
+        fs::create_symlink("nowhere", dir_ + "/C/DANGLE");
+        setenv("DOS_DRIVE_C", (dir_ + "/C").c_str(), 1);
+        saved_ = fs::current_path();
+        fs::current_path(dir_ + "/C/KD500");
+    }
+    void TearDown() override
+    {
+        fs::current_path(saved_);
+        unsetenv("DOS_DRIVE_C");
+    }
+
+    std::string root() const { return fs::canonical(dir_ + "/C").string(); }
+
+    std::vector<std::string> search(const char* pattern)
+    {
+        std::vector<std::string> names;
+        dos::FindRecord record;
+        for (uint16_t error = dos::find_first(pattern, dos::ATTRIBUTE_DIRECTORY, &record); error == 0;
+             error = dos::find_next(&record))
+            names.push_back(record.name);
+        return names;
+    }
+
+    std::string dir_;
+    fs::path saved_;
+};
+
+TEST_F(Resolver, OutcomesAndConfinement)
+{
+    using R = host::Resolved;
+    const struct {
+        const char* path;
+        R::Outcome outcome;
+        const char* host_path;   // below the drive's root; "-": not looked at
+        bool program = false;
+    } cases[] = {
+        {"C:\\KD500\\KDS.EXE", R::Found, "KD500/KDS.EXE"},
+        {"c:/kd500/kds.exe", R::Found, "KD500/KDS.EXE"},
+        {"C:\\LOWER.EXE", R::Found, "lower.exe"},
+        {"C:\\", R::Found, ""},
+        {"C:\\KD500\\", R::Found, "KD500"},
+        {"C:\\KD500\\.\\KDS.EXE", R::Found, "KD500/KDS.EXE"},
+        {"C:\\longfilename.exe", R::Hidden, "-"},
+        {"C:\\NEWNAME.TEXT", R::Missing, "NEWNAME.TEX"},
+        {"C:\\LONGFILE.EXE", R::Missing, "LONGFILE.EXE"},
+        {"C:\\A B", R::BadName, "-"},
+        {"C:\\NODIR\\X", R::NoPath, "-"},
+        {"C:\\FILE.TXT\\X", R::NoPath, "-"},
+        // The current directory, from the working directory.
+        {"KDS.EXE", R::Found, "KD500/KDS.EXE"},
+        {"C:KDS.EXE", R::Found, "KD500/KDS.EXE"},
+        {"..\\FILE.TXT", R::Found, "FILE.TXT"},
+        // ".." stops at the root; a link off the drive hides its name.
+        {"C:\\..\\..\\D\\PROG.EXE", R::NoPath, "-"},
+        {"C:\\OUT", R::Hidden, "-"},
+        {"C:\\OUT\\PROG.EXE", R::NoPath, "-"},
+        {"C:\\DANGLE", R::Hidden, "-"},
+        {"C:\\IN\\KDS.EXE", R::Found, "IN/KDS.EXE"},
+        {"Q:\\X", R::InvalidDrive, "-"},
+        {"1:\\X", R::InvalidDrive, "-"},
+        // Programs by the same rules.
+        {"KDS.EXE", R::Found, "KD500/KDS.EXE", true},
+        {"..\\..\\D\\PROG.EXE", R::NoPath, "-", true},
+        {"..\\OUT\\PROG.EXE", R::NoPath, "-", true},
+        {"..\\IN\\KDS.EXE", R::Found, "IN/KDS.EXE", true},
+    };
+    for (const auto& c : cases) {
+        const R found = c.program ? host::resolve_program(c.path) : host::resolve(c.path);
+        EXPECT_EQ(found.outcome, c.outcome) << c.path;
+        if (std::string(c.host_path) != "-") {
+            EXPECT_EQ(found.host_path, *c.host_path ? root() + "/" + c.host_path : root()) << c.path;
+        }
+    }
+}
+
+TEST_F(Resolver, ProgramsFromTheWorkingDirectoryWhenNoDriveHoldsIt)
+{
+    unsetenv("DOS_DRIVE_C");
+    fs::current_path(dir_ + "/D");
+    const host::Resolved found = host::resolve_program("prog.exe");
+    EXPECT_EQ(found.outcome, host::Resolved::Found);
+    EXPECT_EQ(found.host_path, fs::canonical(dir_ + "/D").string() + "/PROG.EXE");
+    EXPECT_EQ(host::resolve_program("..\\C\\FILE.TXT").outcome, host::Resolved::NoPath);
+}
+
+TEST_F(Resolver, SearchesSeeOnlyDosNamesInOrderAndWhatOthersChange)
+{
+    EXPECT_EQ(search("C:\\*.*"), (std::vector<std::string>{"FILE.TXT", "IN", "KD500", "LOWER.EXE"}));
+    EXPECT_EQ(search("C:\\*.EXE"), (std::vector<std::string>{"LOWER.EXE"}));
+
+    // A file of this process, then one of another's, in the same moment.
+    uint16_t handle;
+    ASSERT_EQ(dos::create_file("C:\\NEW1.TXT", 0, &handle), 0);
+    dos::close_file(handle);
+    test_files::run("touch '" + dir_ + "/C/new2.txt'");
+    EXPECT_EQ(search("C:\\NEW*.TXT"), (std::vector<std::string>{"NEW1.TXT", "NEW2.TXT"}));
+    EXPECT_EQ(host::resolve("C:\\NEW2.TXT").outcome, host::Resolved::Found);
+
+    test_files::run("rm '" + dir_ + "/C/new2.txt' && mkdir '" + dir_ + "/C/new3.txt'");
+    EXPECT_EQ(search("C:\\NEW*.TXT"), (std::vector<std::string>{"NEW1.TXT", "NEW3.TXT"}));
+    EXPECT_EQ(host::resolve("C:\\NEW2.TXT").outcome, host::Resolved::Missing);
+    EXPECT_TRUE(host::resolve("C:\\NEW3.TXT").is_directory);
+
+    // Another process replaces the drive's directory: the next call sees it.
+    test_files::run("mv '" + dir_ + "/C' '" + dir_ + "/OLD' && mkdir '" + dir_ + "/C' && touch '" + dir_ +
+                    "/C/OTHER.TXT'");
+    EXPECT_EQ(search("C:\\*.*"), (std::vector<std::string>{"OTHER.TXT"}));
+    fs::current_path(dir_);
+}
+
+}  // namespace
