@@ -3,6 +3,7 @@
 #include "dos_services.h"
 #include "drive_path.h"
 #include "format.h"
+#include "same_file.h"
 #include "text.h"
 
 namespace {
@@ -13,8 +14,6 @@ char name_list[NAME_LIST_BYTES];
 const char* name_table[NAME_TABLE_SLOTS];
 
 constexpr uint16_t INDEXED_NAMES = NAME_TABLE_SLOTS - 1;
-constexpr uint16_t DESTINATION_BYTES = 64;
-constexpr uint16_t PATTERN_PREFIX_CHARS = 63;
 
 bool is_separator(char c)
 {
@@ -64,11 +63,10 @@ int16_t file_name_part(const char* path, char (&name)[13])
     return static_cast<int16_t>(text::copy(name, sizeof name, start));
 }
 
-int16_t expand_pattern(const char* pattern, char* list, uint16_t size)
+bool start_name_search(NameSearch& search, const char* pattern)
 {
     // The drive part ("a:") and the directory part (up to the last '\'
     // or '/'), from the pattern's first 63 characters.
-    char prefix[PATTERN_PREFIX_CHARS + 2];
     uint16_t prefix_length = 0;
     uint16_t directory_start = 0;
     if (pattern[0] && pattern[1] == ':')
@@ -78,31 +76,71 @@ int16_t expand_pattern(const char* pattern, char* list, uint16_t size)
         if (pattern[i] == '\\' || pattern[i] == '/')
             directory_end = i;
     for (; prefix_length < directory_end; ++prefix_length)
-        prefix[prefix_length] = pattern[prefix_length];
-    if (directory_end > directory_start && !is_separator(prefix[prefix_length - 1]))
-        prefix[prefix_length++] = '\\';
-    prefix[prefix_length] = '\0';
+        search.prefix[prefix_length] = pattern[prefix_length];
+    if (directory_end > directory_start && !is_separator(search.prefix[prefix_length - 1]))
+        search.prefix[prefix_length++] = '\\';
+    search.prefix[prefix_length] = '\0';
+    search.prefix_length = prefix_length;
+    search.pending = dos::find_first(pattern, 0, &search.found) == 0;
+    return search.pending;
+}
 
-    list[0] = '\0';
-    dos::FindRecord found;
-    if (dos::find_first(pattern, 0, &found) != 0)
-        return 0;
+int16_t next_names(NameSearch& search, char* list, uint16_t size)
+{
     uint16_t used = 0;
     int16_t count = 0;
-    do {
-        const uint16_t name_length = text::length(found.name);
-        if (used + prefix_length + name_length + 1 > size)
-            return -1;
-        text::copy(list + used, static_cast<uint16_t>(size - used), prefix);
-        text::copy(list + used + prefix_length, static_cast<uint16_t>(size - used - prefix_length), found.name);
-        used = static_cast<uint16_t>(used + prefix_length + name_length + 1);
-        if (size - used < NAME_LIST_RESERVE)
-            return -1;
+    while (search.pending) {
+        const uint16_t entry = static_cast<uint16_t>(search.prefix_length + text::length(search.found.name) + 1);
+        // A name that would leave less than the reserve free waits, in
+        // the search's record, for the next list.
+        if (used + entry + NAME_LIST_RESERVE > size)
+            break;
+        text::copy(list + used, static_cast<uint16_t>(size - used), search.prefix);
+        text::copy(list + used + search.prefix_length, static_cast<uint16_t>(size - used - search.prefix_length),
+                   search.found.name);
+        used = static_cast<uint16_t>(used + entry);
         ++count;
-    } while (dos::find_next(&found) == 0);
+        search.pending = dos::find_next(&search.found) == 0;
+    }
     list[used] = '\0';
     return count;
 }
+
+namespace {
+
+// Copies the file `name` (from the name list) to `destination`, whose
+// first `prefix_length` characters are the directory in directory mode.
+void copy_one(const char* name, char (&destination)[DESTINATION_BYTES], uint16_t prefix_length, bool directory_mode)
+{
+    uint16_t source;
+    if (dos::open_file(name, 0, &source) != 0) {
+        print("open error on file: %s\n", name);
+        return;
+    }
+    char bare_name[13];
+    file_name_part(name, bare_name);
+    print("\n%s", bare_name);
+    if (directory_mode)
+        text::copy(destination + prefix_length, static_cast<uint16_t>(sizeof destination - prefix_length), bare_name);
+    // Created, the target would be cut to nothing: a source that is the
+    // target itself (reached through another drive letter) would be lost.
+    uint16_t target;
+    if (same_file(name, destination) || dos::create_file(destination, 0, &target) != 0) {
+        print("error on file: %s\n", destination);
+        dos::close_file(source);
+        return;
+    }
+    const char* failure = copy_contents(source, target);
+    dos::close_file(source);
+    dos::close_file(target);
+    // A copy that did not complete must not pass for a good one.
+    if (failure) {
+        dos::delete_file(destination);
+        print(failure, destination);
+    }
+}
+
+}  // namespace
 
 int16_t copy_matching_files(const char* source_pattern, const char* destination_path)
 {
@@ -120,44 +158,23 @@ int16_t copy_matching_files(const char* source_pattern, const char* destination_
         destination[prefix_length] = '\0';
     }
 
-    int16_t count = expand_pattern(source_pattern, name_list, NAME_LIST_BYTES);
-    if (count <= 0)
-        count = 0;
-
-    // More names than the table holds are copied in rounds of 399.
-    const char* next = name_list;
-    for (int16_t done = 0; done < count;) {
-        const uint16_t indexed = index_names(next);
-        for (uint16_t slot = 0; slot < indexed; ++slot) {
-            const char* name = name_table[slot];
-            uint16_t source;
-            if (dos::open_file(name, 0, &source) != 0) {
-                print("open error on file: %s\n", name);
-                continue;
+    // The names a list at a time, each list in rounds of the table's 399,
+    // until the search has no more.
+    int16_t count = 0;
+    NameSearch search;
+    if (start_name_search(search, source_pattern)) {
+        while (const int16_t listed = next_names(search, name_list, NAME_LIST_BYTES)) {
+            const char* next = name_list;
+            for (int16_t done = 0; done < listed;) {
+                const uint16_t indexed = index_names(next);
+                for (uint16_t slot = 0; slot < indexed; ++slot)
+                    copy_one(name_table[slot], destination, prefix_length, directory_mode);
+                done = static_cast<int16_t>(done + indexed);
+                if (indexed == 0)
+                    break;
             }
-            file_name_part(name, bare_name);
-            print("\n%s", bare_name);
-            if (directory_mode)
-                text::copy(destination + prefix_length, static_cast<uint16_t>(sizeof destination - prefix_length),
-                           bare_name);
-            uint16_t target;
-            if (dos::create_file(destination, 0, &target) != 0) {
-                print("error on file: %s\n", destination);
-                dos::close_file(source);
-                continue;
-            }
-            const char* failure = copy_contents(source, target);
-            dos::close_file(source);
-            dos::close_file(target);
-            // A copy that did not complete must not pass for a good one.
-            if (failure) {
-                dos::delete_file(destination);
-                print(failure, destination);
-            }
+            count = static_cast<int16_t>(count + listed);
         }
-        done = static_cast<int16_t>(done + indexed);
-        if (indexed == 0)
-            break;
     }
 
     print("\n     %d File(s) copied\n", count);

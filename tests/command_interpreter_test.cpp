@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 
 namespace {
@@ -23,6 +25,9 @@ TEST(CommandInterpreter, TypesAFileOrSaysItIsNotThere)
     test_files::write(dir + "/CONFIG.SYS", "FILES=10\r\nA\x1a" "behind the mark");
     EXPECT_EQ(type(dir, "c:\\config.sys"), "FILES=10\r\nA");
     EXPECT_EQ(type(dir, "c:\\nothere.sys"), "File c:\\nothere.sys not found.\r\n");
+    // A FIFO is no file on a drive: nothing waits for a writer.
+    mkfifo((dir + "/FIFO.SYS").c_str(), 0666);
+    EXPECT_EQ(type(dir, "c:\\fifo.sys"), "File c:\\fifo.sys not found.\r\n");
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -27,7 +30,8 @@ using test_files::build_dir;
 struct Entry {
     std::string path;        // below the drive's root, '/' between components
     std::string content;     // a directory when the path ends in '/'
-    std::string attributes = {};  // on a diskette: any of "hsr" (hidden, system, read-only)
+    std::string attributes = {};  // on a diskette: any of "hsr" (hidden, system, read-only);
+                                  // on the host "p" for a FIFO, "c" for a device like /dev/zero
     std::string link = {};   // a symbolic link to this host path, relative to the entry
 };
 using Tree = std::vector<Entry>;
@@ -48,7 +52,14 @@ struct Case {
     bool nearly_full_b = false;      // DOS: a diskette in B: with 20 KB free
     Tree a_after = {};               // drive A afterwards; empty: not checked
     std::string full_b_config = {};  // DOS: a full diskette in B: holding this CONFIG.SYS, which must stay
+    bool a_is_c_kd500 = false;       // host: drive A is C's \KD500
 };
+
+Case with_a_in_c_kd500(Case c)
+{
+    c.a_is_c_kd500 = true;
+    return c;
+}
 
 Case on_full_b(Case c, const std::string& config)
 {
@@ -139,6 +150,15 @@ std::vector<std::string> numbered_names(int count, const char* format)
     return names;
 }
 
+// The files of a tree, copied into `directory`.
+Tree copies_in(const std::string& directory, const Tree& files)
+{
+    Tree copies;
+    for (const Entry& entry : files)
+        copies.push_back({directory + "/" + entry.path, entry.content});
+    return copies;
+}
+
 Tree plus(Tree tree, const Tree& more)
 {
     tree.insert(tree.end(), more.begin(), more.end());
@@ -201,12 +221,44 @@ const std::vector<Case> CASES = {
     {"ROUNDS", {"copy", "c:0*", "C:\\out"}, "", copied(numbered_names(400, "%04d")) + result("400"),
      plus({{"OUT/", ""}}, numbered_files(400, "%04d", "OUT")), plus({{"OUT/", ""}}, numbered_files(400, "%04d")),
      {}, nullptr, HostOnly},
-    // 262 names of 15 bytes leave the 66 bytes the list must keep; 263 do not.
+    // 262 names of 15 bytes leave the 66 bytes the list must keep; the
+    // 263rd and those after go into the next list, the search going on
+    // from where it stopped.
     {"LIST262", {"copy", "c:F*.TXT", "C:\\out"}, "", copied(numbered_names(262, "F%07d.TXT")) + result("262"),
      plus({{"OUT/", ""}}, numbered_files(262, "F%07d.TXT", "OUT")),
      plus({{"OUT/", ""}}, numbered_files(262, "F%07d.TXT")), {}, nullptr, HostOnly},
-    {"LIST263", {"copy", "c:F*.TXT", "C:\\out"}, "", copied({}) + result("0"),
-     plus({{"OUT/", ""}}, numbered_files(263, "F%07d.TXT")), plus({{"OUT/", ""}}, numbered_files(263, "F%07d.TXT"))},
+    {"LIST263", {"copy", "c:F*.TXT", "C:\\out"}, "", copied(numbered_names(263, "F%07d.TXT")) + result("263"),
+     plus({{"OUT/", ""}}, numbered_files(263, "F%07d.TXT", "OUT")),
+     plus({{"OUT/", ""}}, numbered_files(263, "F%07d.TXT"))},
+    // A diskette of 450 and one of 1,200 files: two lists and five.
+    {"NAMES450", {"copy", "a:F*.TXT", "C:\\out"}, "", copied(numbered_names(450, "F%07d.TXT")) + result("450"),
+     plus({{"OUT/", ""}}, copies_in("OUT", numbered_files(450, "F%07d.TXT"))), {{"OUT/", ""}},
+     numbered_files(450, "F%07d.TXT")},
+    {"NAMES1K2", {"copy", "a:F*.TXT", "C:\\out"}, "", copied(numbered_names(1200, "F%07d.TXT")) + result("1200"),
+     plus({{"OUT/", ""}}, copies_in("OUT", numbered_files(1200, "F%07d.TXT"))), {{"OUT/", ""}},
+     numbered_files(1200, "F%07d.TXT")},
+    // Drive A mapped onto C:\kd500 (as SUBST or ASSIGN would): each file
+    // there is its own source.
+    with_a_in_c_kd500({"SELFMAP", {"copyto", "a:\\*.exe", "C", "_:\\kd500"}, "",
+                       "\r\nBIG1.EXE" "error on file: C:\\kd500\\BIG1.EXE\r\n"
+                       "\r\nKDS.EXE" "error on file: C:\\kd500\\KDS.EXE\r\n" "\r\n     2 File(s) copied\r\n" +
+                           result("2"),
+                       {{"KD500/", ""}, {"KD500/BIG1.EXE", disk_file("BIG1.EXE")}, {"KD500/KDS.EXE", "main module"}},
+                       {{"KD500/", ""}, {"KD500/BIG1.EXE", disk_file("BIG1.EXE")}, {"KD500/KDS.EXE", "main module"}},
+                       {}, nullptr, HostOnly}),
+    // Only files and directories are on a host drive: a FIFO or a device
+    // is no file, neither for a search nor by its name.
+    {"SPECIAL", {"copyto", "a:\\*.*", "C", "_:\\kd500"}, "", copied({"KDS.EXE"}) + result("1"),
+     {{"KD500/", ""}, {"KD500/KDS.EXE", "main module"}}, KD500,
+     {{"KDS.EXE", "main module"}, {"FIFO.EXE", "", "p"}, {"ZERO.EXE", "", "c"}}, nullptr, HostOnly},
+    {"SPECNAME", {"copyto", "a:\\zero.exe", "C", "_:\\kd500"}, "", copied({}) + result("0"), KD500, KD500,
+     {{"ZERO.EXE", "", "c"}}, nullptr, HostOnly},
+    {"SPECCONF", {"append", "C", "_:\\config.sys", "FILES"}, "", APPEND_ERROR + result("0"),
+     {{"CONFIG.SYS", "", "p"}}, {{"CONFIG.SYS", "", "p"}}, {}, nullptr, HostOnly},
+    // A file is not copied onto itself: it would be cut to nothing.
+    {"SELFCOPY", {"copy", "c:\\kd500\\*.exe", "C:\\kd500"}, "",
+     "\r\nKDS.EXE" "error on file: C:\\kd500\\KDS.EXE\r\n" "\r\n     1 File(s) copied\r\n" + result("1"),
+     {{"KD500/", ""}, {"KD500/KDS.EXE", "main module"}}, {{"KD500/", ""}, {"KD500/KDS.EXE", "main module"}}},
     // Host names: only 8.3 names are seen, whatever their case.
     {"DOSNAMES", {"copyto", "a:\\*.exe", "C", "_:\\kd500"}, "", copied({"KDS.EXE", "LOWER.EXE"}) + result("2"),
      {{"KD500/", ""}, {"KD500/KDS.EXE", "main module"}, {"KD500/LOWER.EXE", "lower"}}, KD500,
@@ -337,6 +389,10 @@ void make_tree(const std::string& root, const Tree& tree)
             fs::create_directory_symlink(entry.link, path);
         else if (entry.path.back() == '/')
             test_files::make_directory(path);
+        else if (entry.attributes == "p")
+            mkfifo(path.c_str(), 0666);
+        else if (entry.attributes == "c")
+            mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 5));
         else
             test_files::write(path, entry.content);
         if (entry.attributes.find('r') != std::string::npos)
@@ -355,6 +411,10 @@ Tree read_tree(const std::string& root)
             tree.push_back({path, "", "", fs::read_symlink(item.path()).string()});
         else if (item.is_directory())
             tree.push_back({path + "/", ""});
+        else if (item.is_fifo())
+            tree.push_back({path, "", "p"});
+        else if (item.is_character_file())
+            tree.push_back({path, "", "c"});
         else
             tree.push_back({path, test_files::read(item.path().string())});
     }
@@ -467,16 +527,18 @@ TEST_P(HostParts, BehavesAsTheInstallerNeeds)
     const Case& c = GetParam();
     const std::string dir = build_dir() + "/test/parts-host/" + c.name;
     test_files::remove_tree(dir);
-    make_tree(dir + "/A", c.a.empty() ? DISK : c.a);
+    if (!c.a_is_c_kd500)
+        make_tree(dir + "/A", c.a.empty() ? DISK : c.a);
     make_tree(dir + "/C", c.c_before);
     test_files::write(dir + "/IN.TXT", c.input);
     std::string command = "cd '" + dir + "/C' && ";
     if (c.file_limit_blocks)   // a write beyond the limit then fails instead of ending the program
         command += "trap '' XFSZ && ulimit -f " + std::to_string(c.file_limit_blocks) + " && ";
-    command += "DOS_DRIVE_A='" + dir + "/A' DOS_DRIVE_C='" + dir + "/C' ";
+    command += "DOS_DRIVE_A='" + dir + (c.a_is_c_kd500 ? "/C/KD500" : "/A") + "' DOS_DRIVE_C='" + dir + "/C' ";
     if (c.c_space)
         command += "DOS_DRIVE_C_SPACE=" + std::string(c.c_space) + " ";
-    command += "'" + build_dir() + "/host/tests/install_driver'";
+    // A driver that hangs (on a FIFO, say) fails its case, not the run.
+    command += "timeout 20 '" + build_dir() + "/host/tests/install_driver'";
     for (const std::string& word : c.words)
         command += " " + shell_quote(word);
     test_files::run(command + " < '" + dir + "/IN.TXT' > '" + dir + "/OUT.TXT'");

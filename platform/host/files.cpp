@@ -25,18 +25,23 @@ using host::dos_error;
 
 namespace {
 
+// Opened without waiting: what became a FIFO since the lookup must not
+// hold the open (checked_handle turns it away).
 uint16_t open_host(const std::string& path, int flags, mode_t mode, int* fd)
 {
-    *fd = open(path.c_str(), flags | O_CLOEXEC, mode);
-    return *fd < 0 ? dos_error(errno) : 0;
+    *fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
+    if (*fd < 0)
+        return dos_error(errno);
+    fcntl(*fd, F_SETFL, fcntl(*fd, F_GETFL) & ~O_NONBLOCK);
+    return 0;
 }
 
-// The opened file as DOS may use it: no directory, and nothing read-only
-// for writing.  Closes it otherwise.
+// The opened file as DOS may use it: an ordinary file, and nothing
+// read-only for writing.  Closes it otherwise.
 uint16_t checked_handle(int fd, bool writing, uint16_t* handle)
 {
     struct stat info;
-    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || (writing && host::is_read_only(info.st_mode))) {
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || (writing && host::is_read_only(info.st_mode))) {
         close(fd);
         return ERROR_ACCESS_DENIED;
     }
