@@ -12,7 +12,7 @@ namespace {
 
 std::string type(const std::string& dir, const std::string& dos_path)
 {
-    test_files::run("cd '" + dir + "' && DOS_DRIVE_C='" + dir + "' '" + test_files::build_dir() +
+    test_files::run("cd '" + dir + "' && DOS_DRIVE_C='" + dir + "' timeout 10 '" + test_files::build_dir() +
                     "/host/command' /C TYPE '" + dos_path + "' > '" + dir + "/../OUT.TXT'");
     return test_files::read(dir + "/../OUT.TXT");
 }

@@ -247,12 +247,13 @@ const std::vector<Case> CASES = {
                        {{"KD500/", ""}, {"KD500/BIG1.EXE", disk_file("BIG1.EXE")}, {"KD500/KDS.EXE", "main module"}},
                        {}, nullptr, HostOnly}),
     // Only files and directories are on a host drive: a FIFO or a device
-    // is no file, neither for a search nor by its name.
+    // is no file, neither for a search nor by its name.  (A file may not
+    // grow beyond 1 MB here, in case a device is copied all the same.)
     {"SPECIAL", {"copyto", "a:\\*.*", "C", "_:\\kd500"}, "", copied({"KDS.EXE"}) + result("1"),
      {{"KD500/", ""}, {"KD500/KDS.EXE", "main module"}}, KD500,
-     {{"KDS.EXE", "main module"}, {"FIFO.EXE", "", "p"}, {"ZERO.EXE", "", "c"}}, nullptr, HostOnly},
+     {{"KDS.EXE", "main module"}, {"FIFO.EXE", "", "p"}, {"ZERO.EXE", "", "c"}}, nullptr, HostOnly, 2048},
     {"SPECNAME", {"copyto", "a:\\zero.exe", "C", "_:\\kd500"}, "", copied({}) + result("0"), KD500, KD500,
-     {{"ZERO.EXE", "", "c"}}, nullptr, HostOnly},
+     {{"ZERO.EXE", "", "c"}}, nullptr, HostOnly, 2048},
     {"SPECCONF", {"append", "C", "_:\\config.sys", "FILES"}, "", APPEND_ERROR + result("0"),
      {{"CONFIG.SYS", "", "p"}}, {{"CONFIG.SYS", "", "p"}}, {}, nullptr, HostOnly},
     // A file is not copied onto itself: it would be cut to nothing.
