@@ -7,7 +7,7 @@ Q := $(if $(V),,@)
 HOST_CXX := g++
 DOS_CXX := g++
 
-COMMON_FLAGS := -std=c++20 -Wall -Wextra -Werror -Iplatform -Iinstall -Itools -MMD -MP
+COMMON_FLAGS := -std=c++20 -Wall -Wextra -Werror -MMD -MP
 HOST_FLAGS := $(COMMON_FLAGS) -O2 -g
 # 16-bit real-mode code from the machine's own compiler: no libraries, no
 # exceptions, no unwinding tables, nothing newer than an 80386.
@@ -29,7 +29,7 @@ DOS_RUNTIME := platform/dos/crt0.S platform/dos/exec.S platform/dos/services.cpp
 	platform/dos/memory.cpp platform/dos/partial_files.cpp platform/dos/break_handler.S platform/dos/same_file.cpp
 HOST_RUNTIME := platform/host/programs.cpp platform/host/files.cpp platform/host/directories.cpp \
 	platform/host/errors.cpp platform/host/dos_names.cpp platform/host/drives.cpp platform/host/listings.cpp \
-	platform/host/resolver.cpp \
+	platform/host/resolver.cpp platform/host/gathered_writes.cpp \
 	platform/host/host_console.cpp platform/host/key_sequences.cpp platform/host/signals.cpp \
 	platform/host/faults.cpp platform/host/same_file.cpp
 
@@ -44,20 +44,30 @@ all: $(PROGRAMS)
 
 # ----- Compiling ------------------------------------------------------------
 
+# What each part may include besides its own folder: the programs and
+# platform/ see only platform/; the test runner and the modules that drive
+# the installer's parts see install/ too; the DOS probes the DOS backend.
+INCLUDES = -Iplatform
+$(BUILD)/dos/obj/tests/modules/%.o $(BUILD)/host/obj/tests/modules/%.o: INCLUDES = -Iplatform -Iinstall
+$(BUILD)/dos/obj/tests/modules/dos/%.o: INCLUDES = -Iplatform -Iplatform/dos
+$(BUILD)/host/obj/tests/%.o: INCLUDES = -Iplatform -Iinstall
+$(BUILD)/host/obj/tests/host_names_test.o: INCLUDES = -Iplatform -Iplatform/host
+$(BUILD)/host/obj/tools/%.o: INCLUDES = -Itests
+
 $(BUILD)/dos/obj/%.o: %.cpp Makefile
 	@mkdir -p $(@D)
 	@echo "  CXX dos  $<"
-	$(Q)$(DOS_CXX) $(DOS_FLAGS) -c $< -o $@
+	$(Q)$(DOS_CXX) $(DOS_FLAGS) $(INCLUDES) -c $< -o $@
 
 $(BUILD)/dos/obj/%.o: %.S Makefile
 	@mkdir -p $(@D)
 	@echo "  AS  dos  $<"
-	$(Q)$(DOS_CXX) $(DOS_FLAGS) -c $< -o $@
+	$(Q)$(DOS_CXX) $(DOS_FLAGS) $(INCLUDES) -c $< -o $@
 
 $(BUILD)/host/obj/%.o: %.cpp Makefile
 	@mkdir -p $(@D)
 	@echo "  CXX host $<"
-	$(Q)$(HOST_CXX) $(HOST_FLAGS) -c $< -o $@
+	$(Q)$(HOST_CXX) $(HOST_FLAGS) $(INCLUDES) -c $< -o $@
 
 # ----- Linking --------------------------------------------------------------
 
@@ -84,7 +94,7 @@ $(BUILD)/host/install: $(call host_objects,$(HOST_RUNTIME) $(INSTALL_SOURCES))
 	$(Q)$(HOST_CXX) -o $@ $^
 
 # The host's stand-in for COMMAND.COM, for COMSPEC in host runs.
-$(BUILD)/host/command: $(call host_objects,$(HOST_RUNTIME) $(SHARED_RUNTIME) platform/host/command_interpreter.cpp)
+$(BUILD)/host/command: $(call host_objects,$(HOST_RUNTIME) $(SHARED_RUNTIME) command/command_interpreter.cpp)
 	@mkdir -p $(@D)
 	@echo "  LD  host $@"
 	$(Q)$(HOST_CXX) -o $@ $^
@@ -146,10 +156,9 @@ $(BUILD)/host/obj/tests/%.o: HOST_FLAGS += -DPROJECT_DIR=\"$(CURDIR)\"
 # One test runner for everything: host tests and the DOSBox sessions.
 TEST_SOURCES := tests/launcher_scenarios.cpp tests/dos_start_up.cpp tests/install_parts.cpp \
 	tests/screens_test.cpp install/screens.cpp tests/terminal_test.cpp tests/install_runs.cpp \
-	tests/transcript.cpp tools/pty_session.cpp tests/install_diskettes.cpp tests/processor_check_test.cpp \
+	tests/transcript.cpp tests/pty_session.cpp tests/install_diskettes.cpp tests/processor_check_test.cpp \
 	tests/command_interpreter_test.cpp tests/host_names_test.cpp tests/interrupted_copy_test.cpp \
 	tests/test_files.cpp tests/keyboard_session.cpp tests/keyboard_runs.cpp
-$(BUILD)/host/obj/tests/host_names_test.o: HOST_FLAGS += -Iplatform/host
 $(BUILD)/host/tests/run_tests: $(call host_objects,$(TEST_SOURCES) $(HOST_RUNTIME))
 	@mkdir -p $(@D)
 	@echo "  LD  host $@"
@@ -176,10 +185,11 @@ SAN_FLAGS := $(COMMON_FLAGS) -O1 -g -fno-omit-frame-pointer -fsanitize=address,u
 san_objects = $(patsubst %,$(SAN)/host/obj/%.o,$(basename $(1)))
 HOST_SUITES := Screens.*:Terminal.*:Diskettes.*:CommandInterpreter.*:InterruptedCopy.*:*/Host*
 
+$(SAN)/host/obj/tests/modules/%.o: INCLUDES = -Iplatform -Iinstall
 $(SAN)/host/obj/%.o: %.cpp Makefile
 	@mkdir -p $(@D)
 	@echo "  CXX san  $<"
-	$(Q)$(SAN_CXX) $(SAN_FLAGS) -c $< -o $@
+	$(Q)$(SAN_CXX) $(SAN_FLAGS) $(INCLUDES) -c $< -o $@
 
 define san_link
 	@mkdir -p $(@D)
@@ -191,7 +201,7 @@ $(SAN)/host/install: $(call san_objects,$(HOST_RUNTIME) $(INSTALL_SOURCES))
 	$(san_link)
 $(SAN)/host/launcher: $(call san_objects,$(HOST_RUNTIME) $(LAUNCHER_SOURCES))
 	$(san_link)
-$(SAN)/host/command: $(call san_objects,$(HOST_RUNTIME) $(SHARED_RUNTIME) platform/host/command_interpreter.cpp)
+$(SAN)/host/command: $(call san_objects,$(HOST_RUNTIME) $(SHARED_RUNTIME) command/command_interpreter.cpp)
 	$(san_link)
 $(SAN)/host/tests/install_driver: $(call san_objects,$(HOST_RUNTIME) $(DRIVER_SOURCES))
 	$(san_link)
@@ -270,7 +280,7 @@ check-test-tools:
 
 # A full installation of the sample distribution on the host, for a person
 # at the terminal; `make demo AUTO=1` answers the questions too.
-$(BUILD)/host/tools/demo: $(call host_objects,tools/demo.cpp tools/pty_session.cpp)
+$(BUILD)/host/tools/demo: $(call host_objects,tools/demo.cpp tests/pty_session.cpp)
 	@mkdir -p $(@D)
 	@echo "  LD  host $@"
 	$(Q)$(HOST_CXX) -o $@ $^ -lutil

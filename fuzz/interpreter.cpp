@@ -1,7 +1,7 @@
 // The host's stand-in command interpreter: any command line, on a drive
 // C with a CONFIG.SYS, a directory and names DOS cannot see.
 #define main interpreter_main
-#include "../platform/host/command_interpreter.cpp"
+#include "../command/command_interpreter.cpp"
 #undef main
 
 #include "program_end.h"

@@ -58,9 +58,7 @@ void run_command(const char* command)
 
 void copy_from_disk_1(char drive)
 {
-    char prompt[DISKETTE_PROMPT_BYTES];
-    format_to(prompt, sizeof prompt, DISK_1_REQUEST, DISK_1_LABEL);
-    wait_for_diskette(prompt, DISK_1_PROBE, 0);
+    wait_for_disk_1();
     print("\n***** Copying CONFIG.SYS file to root directory *****\n");
     copy_files("a:\\config.sys", drive, CONFIG_SYS);
 }

@@ -34,21 +34,28 @@ uint16_t index_names(const char*& next)
     return slot;
 }
 
-// Moves the bytes of one open source to one open target; returns what
-// went wrong, or nothing.
-const char* copy_contents(uint16_t source, uint16_t target)
+// What can go wrong while one file's bytes move, each with its message.
+enum class CopyFailure : uint8_t { None, Read, Write };
+
+const char* failure_message(CopyFailure failure)
+{
+    return failure == CopyFailure::Read ? "read error, copy removed: %s\n" : "write error, copy removed: %s\n";
+}
+
+// Moves the bytes of one open source to one open target.
+CopyFailure copy_contents(uint16_t source, uint16_t target)
 {
     for (;;) {
         uint16_t read = 0;
         if (dos::read_file(source, copy_buffer, COPY_CHUNK_BYTES, &read) != 0)
-            return "read error, copy removed: %s\n";
+            return CopyFailure::Read;
         if (read == 0)
-            return nullptr;
+            return CopyFailure::None;
         uint16_t written = 0;
         if (dos::write_file(target, copy_buffer, read, &written) != 0 || written != read)
-            return "write error, copy removed: %s\n";
+            return CopyFailure::Write;
         if (read < COPY_CHUNK_BYTES)
-            return nullptr;
+            return CopyFailure::None;
     }
 }
 
@@ -113,7 +120,7 @@ namespace {
 void copy_one(const char* name, char (&destination)[DESTINATION_BYTES], uint16_t prefix_length, bool directory_mode)
 {
     uint16_t source;
-    if (dos::open_file(name, 0, &source) != 0) {
+    if (dos::open_file(name, dos::OPEN_READ, &source) != 0) {
         print("open error on file: %s\n", name);
         return;
     }
@@ -130,13 +137,16 @@ void copy_one(const char* name, char (&destination)[DESTINATION_BYTES], uint16_t
         dos::close_file(source);
         return;
     }
-    const char* failure = copy_contents(source, target);
+    CopyFailure failure = copy_contents(source, target);
     dos::close_file(source);
-    dos::close_file(target);
+    // DOS writes the directory entry at the close: a failed one leaves a
+    // copy as bad as a failed write.
+    if (dos::close_file(target) != 0 && failure == CopyFailure::None)
+        failure = CopyFailure::Write;
     // A copy that did not complete must not pass for a good one.
-    if (failure) {
+    if (failure != CopyFailure::None) {
         dos::delete_file(destination);
-        print(failure, destination);
+        print(failure_message(failure), destination);
     }
 }
 

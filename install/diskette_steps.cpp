@@ -41,11 +41,16 @@ void wait_for_diskette(const char* prompt, const char* probe_path, int16_t alway
     while (!probe_found(probe_path));
 }
 
-void install_disk_1(char drive_letter)
+void wait_for_disk_1()
 {
     char prompt[DISKETTE_PROMPT_BYTES];
     format_to(prompt, sizeof prompt, DISK_1_REQUEST, DISK_1_LABEL);
     wait_for_diskette(prompt, DISK_1_PROBE, 0);
+}
+
+void install_disk_1(char drive_letter)
+{
+    wait_for_disk_1();
     print("\n***** Copying %s batch file to root directory *****\n", DIRECTORY_WORD);
     copy_files("a:\\kd5.ba1", drive_letter, " :\\kd5.bat");
     print(BANNER, PRODUCT_TITLE, DISK_1_LABEL, drive_letter, DIRECTORY_WORD);

@@ -12,6 +12,9 @@ constexpr uint16_t DISKETTE_PROMPT_BYTES = 80;
 // request is shown at least once, even when the file is already there.
 void wait_for_diskette(const char* prompt, const char* probe_path, int16_t always_prompt);
 
+// Asks for Disk 1 unless it is in drive A already, and waits for it.
+void wait_for_disk_1();
+
 void install_disk_1(char drive_letter);
 void install_disk_2(char drive_letter);
 void install_disk_3(char drive_letter);

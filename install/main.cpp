@@ -64,11 +64,8 @@ int main(int argc, char** argv)
 
     if (mode == Full) {
         // Started from drive A, the installer's own diskette is Disk 1.
-        if (dos::current_drive() != 0) {
-            char prompt[DISKETTE_PROMPT_BYTES];
-            format_to(prompt, sizeof prompt, DISK_1_REQUEST, DISK_1_LABEL);
-            wait_for_diskette(prompt, DISK_1_PROBE, 0);
-        }
+        if (dos::current_drive() != 0)
+            wait_for_disk_1();
         show_screen(REQUIREMENTS_SCREEN);
         if (ask_yes_no("Do you have the required diskettes?") == 'N')
             restart();

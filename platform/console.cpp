@@ -29,13 +29,6 @@ bool to_device()
 
 void put(const char* bytes, uint16_t count)
 {
-    if (count == 0)
-        return;
-    if (to_device()) {
-        uint16_t moved;
-        dos::write_file(STANDARD_OUTPUT, bytes, count, &moved);
-        return;
-    }
     while (count > 0) {
         if (buffered == sizeof buffer)
             flush();
@@ -81,6 +74,9 @@ void write(const char* bytes, uint16_t count)
         run = bytes + i + 1;
     }
     put(run, static_cast<uint16_t>(bytes + count - run));
+    // A device shows each write at once, in one call.
+    if (to_device())
+        flush();
 }
 
 void flush()

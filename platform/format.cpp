@@ -80,9 +80,24 @@ void into_buffer(void* context, const char* bytes, uint16_t count)
         buffer->bytes[buffer->length++] = *bytes++;
 }
 
-void to_console(void*, const char* bytes, uint16_t count)
+// The pieces of one print, gathered so that the console gets them in one
+// write.
+struct Gathered {
+    char bytes[128];
+    uint16_t length;
+};
+
+void to_console(void* context, const char* bytes, uint16_t count)
 {
-    console::write(bytes, count);
+    auto* gathered = static_cast<Gathered*>(context);
+    while (count > 0) {
+        if (gathered->length == sizeof gathered->bytes) {
+            console::write(gathered->bytes, gathered->length);
+            gathered->length = 0;
+        }
+        gathered->bytes[gathered->length++] = *bytes++;
+        --count;
+    }
 }
 
 }  // namespace
@@ -101,7 +116,10 @@ uint16_t format_to(char* bytes, uint16_t size, const char* format, ...)
 
 void vprint(const char* format, va_list arguments)
 {
-    format_with(to_console, nullptr, format, arguments);
+    Gathered gathered;
+    gathered.length = 0;
+    format_with(to_console, &gathered, format, arguments);
+    console::write(gathered.bytes, gathered.length);
 }
 
 void print(const char* format, ...)

@@ -1,5 +1,8 @@
-// The DOS start-up code's view of the command line, in DOSBox: the tail
-// split into words at blanks and tabs, leading ones skipped, case kept.
+// The command line as programs see it: the tail split into words at
+// blanks and tabs, leading ones skipped, case kept; by the DOS start-up
+// code in DOSBox, and by the same splitter as the host hands a tail to a
+// program.
+#include "command_words.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
@@ -14,16 +17,34 @@ struct Case {
     std::string words;  // each word in brackets
 };
 
-TEST(DosStartUp, SplitsTheCommandTailIntoWords)
+std::vector<Case> tail_cases()
 {
     const std::string long_word(100, 'x');
-    const std::vector<Case> cases = {
+    return {
         {"", ""},
         {" demodata", "[demodata]"},
         {"    Config   extra  ", "[Config][extra]"},
         {" \ta\tb c", "[a][b][c]"},
         {" " + long_word + " y", "[" + long_word + "][y]"},
     };
+}
+
+TEST(HostPrograms, SplitTheCommandTailAsDosDoes)
+{
+    for (const Case& c : tail_cases()) {
+        std::string tail = c.tail;
+        char* words[64];
+        const int count = text::split_words(tail.data(), static_cast<uint16_t>(tail.size()), words, 64);
+        std::string seen;
+        for (int i = 0; i < count; ++i)
+            seen += "[" + std::string(words[i]) + "]";
+        EXPECT_EQ(seen, c.words) << "tail \"" << c.tail << "\"";
+    }
+}
+
+TEST(DosStartUp, SplitsTheCommandTailIntoWords)
+{
+    const std::vector<Case> cases = tail_cases();
     const std::string dir = test_files::build_dir() + "/test/dos-start-up";
     test_files::remove_tree(dir);
     test_files::make_directory(dir);
@@ -32,8 +53,7 @@ TEST(DosStartUp, SplitsTheCommandTailIntoWords)
     for (const Case& c : cases)
         batch += "WORDS.EXE" + c.tail + "\r\n";
     batch += "exit\r\n";
-    test_files::write(dir + "/RUN.BAT", batch);
-    test_files::run("'" + test_files::project_dir() + "/tools/dosbox-run' '" + dir + "' RUN.BAT");
+    test_files::run_dosbox_batch(dir, batch);
 
     const std::vector<std::string> lines = test_files::lines(test_files::read(dir + "/WORDS.TXT"));
     ASSERT_EQ(lines.size(), cases.size());

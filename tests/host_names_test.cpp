@@ -86,11 +86,10 @@ protected:
         dir_ = test_files::build_dir() + "/test/names/" + testing::UnitTest::GetInstance()->current_test_info()->name();
         test_files::remove_tree(dir_);
         test_files::write_tree(dir_ + "/C", {{"KD500/", ""}, {"KD500/KDS.EXE", "k"}, {"lower.exe", "l"},
-                                             {"longfilename.exe", "x"}, {"FILE.TXT", "f"}});
+                                             {"longfilename.exe", "x"}, {"FILE.TXT", "f"},
+                                             {"OUT", test_files::link_to("../D")}, {"IN", test_files::link_to("KD500")},
+                                             {"DANGLE", test_files::link_to("nowhere")}});
         test_files::write_tree(dir_ + "/D", {{"PROG.EXE", "p"}});
-        fs::create_directory_symlink("../D", dir_ + "/C/OUT");
-        fs::create_directory_symlink("KD500", dir_ + "/C/IN");
-        fs::create_symlink("nowhere", dir_ + "/C/DANGLE");
         setenv("DOS_DRIVE_C", (dir_ + "/C").c_str(), 1);
         saved_ = fs::current_path();
         fs::current_path(dir_ + "/C/KD500");
@@ -192,6 +191,16 @@ TEST_F(Resolver, SearchesSeeOnlyDosNamesInOrderAndWhatOthersChange)
     EXPECT_EQ(search("C:\\NEW*.TXT"), (std::vector<std::string>{"NEW1.TXT", "NEW3.TXT"}));
     EXPECT_EQ(host::resolve("C:\\NEW2.TXT").outcome, host::Resolved::Missing);
     EXPECT_TRUE(host::resolve("C:\\NEW3.TXT").is_directory);
+
+    // One directory by two paths (a link on the drive): a file made
+    // through one is seen through the other.
+    EXPECT_EQ(search("C:\\KD500\\*.*"), (std::vector<std::string>{"KDS.EXE"}));
+    EXPECT_EQ(search("C:\\IN\\*.*"), (std::vector<std::string>{"KDS.EXE"}));
+    ASSERT_EQ(dos::create_file("C:\\IN\\NEW4.TXT", 0, &handle), 0);
+    dos::close_file(handle);
+    EXPECT_EQ(search("C:\\KD500\\*.*"), (std::vector<std::string>{"KDS.EXE", "NEW4.TXT"}));
+    EXPECT_EQ(dos::delete_file("C:\\KD500\\NEW4.TXT"), 0);
+    EXPECT_EQ(search("C:\\IN\\*.*"), (std::vector<std::string>{"KDS.EXE"}));
 
     // Another process replaces the drive's directory: the next call sees it.
     test_files::run("mv '" + dir_ + "/C' '" + dir_ + "/OLD' && mkdir '" + dir_ + "/C' && touch '" + dir_ +

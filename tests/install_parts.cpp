@@ -10,9 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -30,8 +27,7 @@ using test_files::build_dir;
 struct Entry {
     std::string path;        // below the drive's root, '/' between components
     std::string content;     // a directory when the path ends in '/'
-    std::string attributes = {};  // on a diskette: any of "hsr" (hidden, system, read-only);
-                                  // on the host "p" for a FIFO, "c" for a device like /dev/zero
+    std::string attributes = {};  // on a diskette: any of "hsr" (hidden, system, read-only)
     std::string link = {};   // a symbolic link to this host path, relative to the entry
 };
 using Tree = std::vector<Entry>;
@@ -217,6 +213,13 @@ const std::vector<Case> CASES = {
     {"FULLB", {"copy", "c:\\big3.exe", "B:\\big.exe"}, "",
      "\r\nBIG3.EXE" "write error, copy removed: B:\\big.exe\r\n" "\r\n     1 File(s) copied\r\n" + result("1"),
      {{"BIG3.EXE", disk_file("BIG3.EXE")}}, {{"BIG3.EXE", disk_file("BIG3.EXE")}}, {}, nullptr, DosOnly, 0, true},
+    // A file of several megabytes, and one that meets the file size limit
+    // two megabytes in: the host writes such files in large pieces.
+    {"HUGE", {"copy", "a:\\huge.dat", "C:\\huge.dat"}, "", copied({"HUGE.DAT"}) + result("1"),
+     {{"HUGE.DAT", bytes(2621447, 'h')}}, {}, {{"HUGE.DAT", bytes(2621447, 'h')}}, nullptr, HostOnly},
+    {"HUGEFULL", {"copy", "a:\\huge.dat", "C:\\huge.dat"}, "",
+     "\r\nHUGE.DAT" "write error, copy removed: C:\\huge.dat\r\n" "\r\n     1 File(s) copied\r\n" + result("1"),
+     {{"KEEP.TXT", "kept"}}, {{"KEEP.TXT", "kept"}}, {{"HUGE.DAT", bytes(2621447, 'h')}}, nullptr, HostOnly, 2000},
     // More names than the table's 399 slots: copied in rounds.
     {"ROUNDS", {"copy", "c:0*", "C:\\out"}, "", copied(numbered_names(400, "%04d")) + result("400"),
      plus({{"OUT/", ""}}, numbered_files(400, "%04d", "OUT")), plus({{"OUT/", ""}}, numbered_files(400, "%04d")),
@@ -251,11 +254,11 @@ const std::vector<Case> CASES = {
     // grow beyond 1 MB here, in case a device is copied all the same.)
     {"SPECIAL", {"copyto", "a:\\*.*", "C", "_:\\kd500"}, "", copied({"KDS.EXE"}) + result("1"),
      {{"KD500/", ""}, {"KD500/KDS.EXE", "main module"}}, KD500,
-     {{"KDS.EXE", "main module"}, {"FIFO.EXE", "", "p"}, {"ZERO.EXE", "", "c"}}, nullptr, HostOnly, 2048},
+     {{"KDS.EXE", "main module"}, {"FIFO.EXE", test_files::fifo()}, {"ZERO.EXE", test_files::zero_device()}}, nullptr, HostOnly, 2048},
     {"SPECNAME", {"copyto", "a:\\zero.exe", "C", "_:\\kd500"}, "", copied({}) + result("0"), KD500, KD500,
-     {{"ZERO.EXE", "", "c"}}, nullptr, HostOnly, 2048},
+     {{"ZERO.EXE", test_files::zero_device()}}, nullptr, HostOnly, 2048},
     {"SPECCONF", {"append", "C", "_:\\config.sys", "FILES"}, "", APPEND_ERROR + result("0"),
-     {{"CONFIG.SYS", "", "p"}}, {{"CONFIG.SYS", "", "p"}}, {}, nullptr, HostOnly},
+     {{"CONFIG.SYS", test_files::fifo()}}, {{"CONFIG.SYS", test_files::fifo()}}, {}, nullptr, HostOnly},
     // A file is not copied onto itself: it would be cut to nothing.
     {"SELFCOPY", {"copy", "c:\\kd500\\*.exe", "C:\\kd500"}, "",
      "\r\nKDS.EXE" "error on file: C:\\kd500\\KDS.EXE\r\n" "\r\n     1 File(s) copied\r\n" + result("1"),
@@ -381,120 +384,52 @@ void PrintTo(const Case& c, std::ostream* out)
 
 // ----- Setting up and checking drives ---------------------------------------
 
-void make_tree(const std::string& root, const Tree& tree)
+// A case's entries as the test helpers hold trees: links by their target.
+test_files::Tree as_tree(const Tree& entries)
 {
-    test_files::make_directory(root);
-    for (const Entry& entry : tree) {
-        const std::string path = root + "/" + entry.path;
-        if (!entry.link.empty())
-            fs::create_directory_symlink(entry.link, path);
-        else if (entry.path.back() == '/')
-            test_files::make_directory(path);
-        else if (entry.attributes == "p")
-            mkfifo(path.c_str(), 0666);
-        else if (entry.attributes == "c")
-            mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 5));
-        else
-            test_files::write(path, entry.content);
-        if (entry.attributes.find('r') != std::string::npos)
-            fs::permissions(path, fs::perms(0444));
-    }
-}
-
-Tree read_tree(const std::string& root)
-{
-    Tree tree;
-    if (!fs::exists(root))
-        return tree;
-    for (const auto& item : fs::recursive_directory_iterator(root)) {
-        std::string path = item.path().lexically_relative(root).generic_string();
-        if (item.is_symlink())
-            tree.push_back({path, "", "", fs::read_symlink(item.path()).string()});
-        else if (item.is_directory())
-            tree.push_back({path + "/", ""});
-        else if (item.is_fifo())
-            tree.push_back({path, "", "p"});
-        else if (item.is_character_file())
-            tree.push_back({path, "", "c"});
-        else
-            tree.push_back({path, test_files::read(item.path().string())});
-    }
-    std::sort(tree.begin(), tree.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
+    test_files::Tree tree;
+    for (const Entry& entry : entries)
+        tree[entry.path] = entry.link.empty() ? entry.content : test_files::link_to(entry.link);
     return tree;
 }
 
-void expect_tree(const std::string& root, Tree expected)
+void make_tree(const std::string& root, const Tree& entries)
 {
-    std::sort(expected.begin(), expected.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
-    const Tree actual = read_tree(root);
-    std::vector<std::string> actual_paths, expected_paths;
-    for (const Entry& entry : actual)
-        actual_paths.push_back(entry.path);
-    for (const Entry& entry : expected)
-        expected_paths.push_back(entry.path);
-    ASSERT_EQ(actual_paths, expected_paths);
-    for (size_t i = 0; i < actual.size(); ++i)
-        EXPECT_TRUE(actual[i].content == expected[i].content && actual[i].link == expected[i].link)
-            << actual[i].path << " differs";
+    test_files::write_tree(root, as_tree(entries));
+    for (const Entry& entry : entries)
+        if (entry.attributes.find('r') != std::string::npos)
+            fs::permissions(root + "/" + entry.path, fs::perms(0444));
 }
 
-// A 1.2 MB FAT12 diskette image holding `tree`, files copied in name
-// order, with a root directory large enough for all of them.
-void make_diskette(const std::string& image, const Tree& tree, const std::string& staging)
+void expect_tree(const std::string& root, const Tree& expected)
 {
-    const size_t root_sectors = std::max<size_t>(14, (tree.size() + 1) * 32 / 512 + 1);
-    test_files::run("rm -f '" + image + "' && mformat -C -f 1200 -r " + std::to_string(root_sectors) +
-                    " -v DISK1 -i '" + image + "' ::");
-    Tree sorted = tree;
-    std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
-    // Plain files that follow one another go in with one mcopy.
-    std::string batch;
-    auto copy_batch = [&] {
-        if (!batch.empty())
-            test_files::run("mcopy -i '" + image + "'" + batch + " ::");
-        batch.clear();
-    };
-    const std::string files = staging + "-files";
-    test_files::remove_tree(files);
-    test_files::make_directory(files);
-    for (const Entry& entry : sorted) {
-        if (entry.path.back() == '/') {
-            copy_batch();
-            test_files::run("mmd -i '" + image + "' '::" + entry.path.substr(0, entry.path.size() - 1) + "'");
-            continue;
-        }
-        if (entry.attributes.empty() && entry.path.find('/') == std::string::npos) {
-            test_files::write(files + "/" + entry.path, entry.content);
-            batch += " '" + files + "/" + entry.path + "'";
-            continue;
-        }
-        copy_batch();
-        test_files::write(staging, entry.content);
-        test_files::run("mcopy -i '" + image + "' '" + staging + "' '::" + entry.path + "'");
-        for (char attribute : entry.attributes)
-            test_files::run("mattrib -i '" + image + "' +" + std::string(1, attribute) + " '::" + entry.path + "'");
-    }
-    copy_batch();
+    test_files::expect_trees_equal(test_files::read_tree(root), as_tree(expected), root);
+}
+
+// A 1.2 MB FAT12 diskette image holding `entries`, files copied in name
+// order.
+void make_diskette(const std::string& image, const Tree& entries)
+{
+    std::vector<test_files::DisketteFile> files;
+    for (const Entry& entry : entries)
+        files.push_back({entry.path, entry.content, "", entry.attributes});
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
+    test_files::make_diskette(image, files, "DISK1");
 }
 
 // A 1.2 MB diskette with all but 20 KB taken (1,213,952 bytes are free
 // on an empty one).
-void make_nearly_full_diskette(const std::string& image, const std::string& staging)
+void make_nearly_full_diskette(const std::string& image)
 {
-    test_files::run("rm -f '" + image + "' && mformat -C -f 1200 -i '" + image + "' ::");
-    test_files::write(staging, std::string(1213952 - 20480, 'f'));
-    test_files::run("mcopy -i '" + image + "' '" + staging + "' ::FILLER.DAT");
+    test_files::make_diskette(image, {{"FILLER.DAT", std::string(1213952 - 20480, 'f')}});
 }
 
 // A 1.2 MB diskette with no byte free but what the last cluster of its
 // CONFIG.SYS leaves (clusters of 512 bytes).
-void make_full_diskette(const std::string& image, const std::string& config, const std::string& staging)
+void make_full_diskette(const std::string& image, const std::string& config)
 {
-    test_files::run("rm -f '" + image + "' && mformat -C -f 1200 -i '" + image + "' ::");
-    test_files::write(staging, config);
-    test_files::run("mcopy -i '" + image + "' '" + staging + "' ::CONFIG.SYS");
-    test_files::write(staging, std::string(1213952 - (config.size() + 511) / 512 * 512, 'f'));
-    test_files::run("mcopy -i '" + image + "' '" + staging + "' ::FILLER.DAT");
+    test_files::make_diskette(image, {{"CONFIG.SYS", config},
+                                      {"FILLER.DAT", std::string(1213952 - (config.size() + 511) / 512 * 512, 'f')}});
 }
 
 std::string shell_quote(const std::string& word)
@@ -573,20 +508,20 @@ public:
                 continue;
             const std::string dir = DOS_ROOT + "/" + c.name;
             make_tree(dir + "/C", c.c_before);
-            make_diskette(dir + "/A.IMG", c.a.empty() ? DISK : c.a, dir + "/staging");
+            make_diskette(dir + "/A.IMG", c.a.empty() ? DISK : c.a);
             test_files::write(run_dir + "/" + c.name + ".IN", c.input);
             batch += "mount -u c\r\nmount c \"" + dir + "/C\"";
             if (c.c_space)
                 batch += " -size " + std::string(c.c_space);
             batch += "\r\nmount -u a\r\nimgmount a \"" + dir + "/A.IMG\" -t floppy\r\n";
             if (!c.full_b_config.empty()) {
-                make_full_diskette(dir + "/B.IMG", c.full_b_config, dir + "/staging");
+                make_full_diskette(dir + "/B.IMG", c.full_b_config);
                 batch += "mount -u a\r\nimgmount b \"" + dir + "/B.IMG\" -t floppy\r\n";
             }
             if (c.nearly_full_b) {
                 // DOSBox 0.74 mixes up the FATs of two diskette images
                 // mounted at once, and overwrites files: one at a time.
-                make_nearly_full_diskette(dir + "/B.IMG", dir + "/staging");
+                make_nearly_full_diskette(dir + "/B.IMG");
                 batch += "mount -u a\r\nimgmount b \"" + dir + "/B.IMG\" -t floppy\r\n";
             }
             batch += "INSTDRV";
@@ -597,8 +532,7 @@ public:
                 batch += "mount -u b\r\n";
         }
         batch += "exit\r\n";
-        test_files::write(run_dir + "/RUN.BAT", batch);
-        test_files::run("'" + test_files::project_dir() + "/tools/dosbox-run' -d e '" + run_dir + "' RUN.BAT");
+        test_files::run_dosbox_batch(run_dir, batch, 'e');
     }
 };
 

@@ -249,16 +249,6 @@ const std::vector<InstallRun> FAULTS = {
      no_files, false, false, "39 1 5"},
 };
 
-void expect_trees_equal(const Tree& actual, const Tree& expected, const std::string& drive)
-{
-    EXPECT_EQ(names(actual), names(expected)) << "drive " << drive;
-    for (const auto& [path, content] : expected) {
-        if (actual.count(path)) {
-            EXPECT_TRUE(actual.at(path) == content) << drive << ":" << path << " differs";
-        }
-    }
-}
-
 // ----- Host -----------------------------------------------------------------
 
 std::string host_dir(const InstallRun& run)
@@ -301,8 +291,8 @@ TEST_P(HostRuns, FollowTheInstallersDialogue)
     all_disk();
     run_on_host(run);
     EXPECT_EQ(test_files::read(host_dir(run) + "/OUT.TXT"), run.output());
-    expect_trees_equal(read_tree(host_dir(run) + "/C"), run.c_after(), "C");
-    expect_trees_equal(read_tree(host_dir(run) + "/D"), run.d_after(), "D");
+    test_files::expect_trees_equal(read_tree(host_dir(run) + "/C"), run.c_after(), "C");
+    test_files::expect_trees_equal(read_tree(host_dir(run) + "/D"), run.d_after(), "D");
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, HostRuns, testing::ValuesIn(RUNS),
@@ -336,8 +326,7 @@ std::vector<InstallRun> dos_session()
 // host's: INSTALL.EXE, LAUNCHER.EXE, and the stand-in module for the rest.
 void make_dos_diskette(const std::string& image)
 {
-    all_disk();
-    test_files::run("rm -f '" + image + "' && mformat -C -f 1200 -v DISK1 -i '" + image + "' ::");
+    std::vector<test_files::DisketteFile> files;
     for (const std::string& name : names(all_disk())) {
         std::string source = DISTRIBUTION + "/ALL/" + name;
         if (name == "INSTALL.EXE")
@@ -346,8 +335,9 @@ void make_dos_diskette(const std::string& image)
             source = build_dir() + "/dos/LAUNCHER.EXE";
         else if (name.size() > 4 && name.compare(name.size() - 4, 4, ".EXE") == 0)
             source = build_dir() + "/dos/tests/PROBE.EXE";
-        test_files::run("mcopy -i '" + image + "' '" + source + "' '::" + name + "'");
+        files.push_back({name, "", source});
     }
+    test_files::make_diskette(image, files, "DISK1");
 }
 
 class DosRuns : public testing::TestWithParam<InstallRun> {
@@ -385,9 +375,7 @@ public:
             batch += "e:\r\n";
         }
         batch += "exit\r\n";
-        test_files::write(run_dir + "/RUN.BAT", batch);
-        test_files::run("DOSBOX_TIMEOUT=300 '" + test_files::project_dir() + "/tools/dosbox-run' -d e '" + run_dir +
-                        "' RUN.BAT");
+        test_files::run_dosbox_batch(run_dir, batch, 'e', 300);
     }
 };
 
@@ -414,7 +402,7 @@ TEST_P(DosRuns, FollowTheInstallersDialogue)
                     content = "(program)";
             }
         }
-        expect_trees_equal(dos, host, drive);
+        test_files::expect_trees_equal(dos, host, drive);
     }
     EXPECT_EQ(test_files::read(out + ".OUT"), test_files::read(host_dir(run) + "/OUT.TXT"));
 }
@@ -435,9 +423,9 @@ TEST(DosApplication, StartsFromKd5AfterAnInstallation)
     make_dos_diskette(dir + "/ALL.IMG");
     test_files::write(dir + "/RUN/KEYS.TXT", "yc\nykkkyk");
     test_files::write(dir + "/RUN/START.BAT", "@echo off\r\necho 1 0 0> C:\\KD500\\PLAN.TXT\r\nc:\r\ncall KD5\r\nexit\r\n");
-    test_files::run("'" + test_files::project_dir() + "/tools/dosbox-run' -d e '" + dir + "/RUN' 'mount c \"" + dir +
-                    "/C\"' 'imgmount a \"" + dir + "/ALL.IMG\" -t floppy' 'a:' 'INSTALL < E:\\KEYS.TXT > E:\\OUT.TXT' "
-                    "'E:\\START.BAT'");
+    test_files::run_dosbox(dir + "/RUN", {"mount c \"" + dir + "/C\"", "imgmount a \"" + dir + "/ALL.IMG\" -t floppy",
+                                         "a:", "INSTALL < E:\\KEYS.TXT > E:\\OUT.TXT", "E:\\START.BAT"},
+                           'e');
     std::vector<std::string> started;
     for (const std::string& line : test_files::lines(test_files::read(dir + "/C/KD500/LOG.TXT")))
         started.push_back(line.substr(0, line.find(" env=")));
@@ -462,8 +450,9 @@ TEST(InputFromNul, EndsTheRunAtTheFirstQuestion)
     test_files::remove_tree(dir);
     test_files::make_directory(dir + "/E");
     make_dos_diskette(dir + "/ALL.IMG");
-    test_files::run("'" + test_files::project_dir() + "/tools/dosbox-run' -d e '" + dir + "/E' 'imgmount a \"" + dir +
-                    "/ALL.IMG\" -t floppy' 'a:' 'INSTALL < NUL > E:\\OUT.TXT' 'if errorlevel 1 echo one> E:\\RC1.TXT'");
+    test_files::run_dosbox(dir + "/E", {"imgmount a \"" + dir + "/ALL.IMG\" -t floppy", "a:", "INSTALL < NUL > E:\\OUT.TXT",
+                                        "if errorlevel 1 echo one> E:\\RC1.TXT"},
+                           'e');
     EXPECT_EQ(test_files::read(dir + "/E/OUT.TXT"), expected) << "DOS";
     EXPECT_EQ(test_files::read(dir + "/E/RC1.TXT"), "one\r\n") << "DOS";
 

@@ -202,8 +202,7 @@ public:
                 batch += "set PATH=Z:\\\r\n";
         }
         batch += "cd \\\r\nexit\r\n";
-        test_files::write(DOS_ROOT + "/RUN.BAT", batch);
-        test_files::run("'" + test_files::project_dir() + "/tools/dosbox-run' '" + DOS_ROOT + "' RUN.BAT");
+        test_files::run_dosbox_batch(DOS_ROOT, batch);
     }
 };
 
@@ -253,7 +252,7 @@ TEST(DosLauncherMemory, KeepsOnlyItsOwnBlockWhileAModuleRuns)
     test_files::copy(build_dir() + "/dos/LAUNCHER.EXE", dir + "/LAUNCHER.EXE", false);
     test_files::copy(build_dir() + "/dos/tests/FREEMEM.EXE", dir + "/FREEMEM.EXE", false);
     test_files::copy(build_dir() + "/dos/tests/FREEMEM.EXE", dir + "/KDS.EXE", false);
-    test_files::run("'" + test_files::project_dir() + "/tools/dosbox-run' '" + dir + "' FREEMEM.EXE LAUNCHER.EXE");
+    test_files::run_dosbox(dir, {"FREEMEM.EXE", "LAUNCHER.EXE"});
     const std::vector<std::string> lines = test_files::lines(test_files::read(dir + "/FREE.TXT"));
     ASSERT_EQ(lines.size(), 2u);
     unsigned direct = 0, launched = 0, environment = 0;

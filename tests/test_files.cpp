@@ -1,7 +1,12 @@
 #include "test_files.h"
 
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +73,35 @@ std::vector<std::string> lines(const std::string& text)
     return result;
 }
 
+namespace {
+
+const std::string LINK_MARK = "\x01link to ";
+
+std::string quoted(const std::string& word)
+{
+    std::string text = "'";
+    for (char c : word)
+        text += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return text + "'";
+}
+
+}  // namespace
+
+std::string link_to(const std::string& target)
+{
+    return LINK_MARK + target;
+}
+
+std::string fifo()
+{
+    return "\x01fifo";
+}
+
+std::string zero_device()
+{
+    return "\x01character device";
+}
+
 Tree read_tree(const std::string& root)
 {
     Tree tree;
@@ -75,8 +109,14 @@ Tree read_tree(const std::string& root)
         return tree;
     for (const auto& item : fs::recursive_directory_iterator(root)) {
         const std::string path = item.path().lexically_relative(root).generic_string();
-        if (item.is_directory())
+        if (item.is_symlink())
+            tree[path] = link_to(fs::read_symlink(item.path()).string());
+        else if (item.is_directory())
             tree[path + "/"] = "";
+        else if (item.is_fifo())
+            tree[path] = fifo();
+        else if (item.is_character_file())
+            tree[path] = zero_device();
         else
             tree[path] = read(item.path().string());
     }
@@ -87,11 +127,81 @@ void write_tree(const std::string& root, const Tree& tree)
 {
     make_directory(root);
     for (const auto& [path, content] : tree) {
-        if (path.back() == '/')
+        if (content.compare(0, LINK_MARK.size(), LINK_MARK) == 0)
+            fs::create_directory_symlink(content.substr(LINK_MARK.size()), root + "/" + path);
+        else if (path.back() == '/')
             make_directory(root + "/" + path);
+        else if (content == fifo())
+            mkfifo((root + "/" + path).c_str(), 0666);
+        else if (content == zero_device())
+            mknod((root + "/" + path).c_str(), S_IFCHR | 0666, makedev(1, 5));
         else
             write(root + "/" + path, content);
     }
+}
+
+void expect_trees_equal(const Tree& actual, const Tree& expected, const std::string& what)
+{
+    EXPECT_EQ(names(actual), names(expected)) << what;
+    for (const auto& [path, content] : expected) {
+        if (actual.count(path)) {
+            EXPECT_TRUE(actual.at(path) == content) << what << ": " << path << " differs";
+        }
+    }
+}
+
+void make_diskette(const std::string& image, const std::vector<DisketteFile>& files, const std::string& label)
+{
+    const std::string staging = image + ".staging";
+    const size_t root_sectors = std::max<size_t>(14, (files.size() + 1) * 32 / 512 + 1);
+    run("rm -f " + quoted(image) + " && mformat -C -f 1200 -r " + std::to_string(root_sectors) + " " +
+        (label.empty() ? "" : "-v " + label + " ") + "-i " + quoted(image) + " ::");
+    // Plain files of the root that follow one another go in with one mcopy.
+    const std::string together = staging + "-files";
+    std::string batch;
+    auto copy_batch = [&] {
+        if (!batch.empty())
+            run("mcopy -i " + quoted(image) + batch + " ::");
+        batch.clear();
+    };
+    remove_tree(together);
+    make_directory(together);
+    for (const DisketteFile& file : files) {
+        const std::string target = quoted("::" + file.path.substr(0, file.path.find_last_not_of('/') + 1));
+        if (file.host_file.empty() && file.attributes.empty() && file.path.find('/') == std::string::npos) {
+            write(together + "/" + file.path, file.content);
+            batch += " " + quoted(together + "/" + file.path);
+            continue;
+        }
+        copy_batch();
+        if (file.path.back() == '/') {
+            run("mmd -i " + quoted(image) + " " + target);
+            continue;
+        }
+        if (file.host_file.empty())
+            write(staging, file.content);
+        run("mcopy -i " + quoted(image) + " " + quoted(file.host_file.empty() ? staging : file.host_file) + " " + target);
+        for (char attribute : file.attributes)
+            run("mattrib -i " + quoted(image) + " +" + std::string(1, attribute) + " " + target);
+    }
+    copy_batch();
+    fs::remove(staging);
+    remove_tree(together);
+}
+
+void run_dosbox(const std::string& dir, const std::vector<std::string>& commands, char drive, int timeout)
+{
+    std::string command = timeout ? "DOSBOX_TIMEOUT=" + std::to_string(timeout) + " " : "";
+    command += quoted(project_dir() + "/tools/dosbox-run") + " -d " + std::string(1, drive) + " " + quoted(dir);
+    for (const std::string& word : commands)
+        command += " " + quoted(word);
+    run(command);
+}
+
+void run_dosbox_batch(const std::string& dir, const std::string& batch, char drive, int timeout)
+{
+    write(dir + "/RUN.BAT", batch);
+    run_dosbox(dir, {"RUN.BAT"}, drive, timeout);
 }
 
 std::vector<std::string> names(const Tree& tree, const std::string& extension)

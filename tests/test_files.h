@@ -16,10 +16,36 @@ void remove_tree(const std::string& path);
 std::vector<std::string> lines(const std::string& text);   // CR LF or LF ends
 
 // Every file and directory below `root`: its path ('/' between parts; a
-// directory's ends in '/') and its content ("" for a directory).
+// directory's ends in '/') and its content ("" for a directory; link_to's
+// text for a symbolic link, which is not followed).
 using Tree = std::map<std::string, std::string>;
 Tree read_tree(const std::string& root);
 void write_tree(const std::string& root, const Tree& tree);
+std::string link_to(const std::string& target);
+// Special files in a tree: a FIFO, and a character device (written as
+// /dev/zero is, read as any).
+std::string fifo();
+std::string zero_device();
+// Expects the same paths and contents; `what` names the tree in messages.
+void expect_trees_equal(const Tree& actual, const Tree& expected, const std::string& what);
+
+// A 1.2 MB FAT12 diskette image holding `files`, copied in the order
+// given: each a directory (its path ends in '/'), `content`, or a host
+// file, with DOS attributes ("hsr": hidden, system, read-only).  Its root
+// directory has room for all of them.
+struct DisketteFile {
+    std::string path;
+    std::string content;
+    std::string host_file = {};
+    std::string attributes = {};
+};
+void make_diskette(const std::string& image, const std::vector<DisketteFile>& files, const std::string& label = "");
+
+// DOS commands in a headless DOSBox (tools/dosbox-run), `dir` mounted as
+// `drive` and current; `timeout` seconds, 0 for the tool's own bound.
+void run_dosbox(const std::string& dir, const std::vector<std::string>& commands, char drive = 'c', int timeout = 0);
+// `batch` written to RUN.BAT in `dir` and run so.
+void run_dosbox_batch(const std::string& dir, const std::string& batch, char drive = 'c', int timeout = 0);
 // The paths of a tree (sorted: a diskette's directory order), those
 // ending in `extension` when one is given.
 std::vector<std::string> names(const Tree& tree, const std::string& extension = "");

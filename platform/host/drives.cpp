@@ -3,7 +3,10 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <string.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace host {
 
@@ -77,16 +80,32 @@ const struct stat& DriveMap::status(int drive)
     return status_[drive];
 }
 
+const std::string& DriveMap::working_directory()
+{
+    if (!looked_at_working_directory_) {
+        working_directory_ = host::working_directory();
+        looked_at_working_directory_ = true;
+    }
+    return working_directory_;
+}
+
 int DriveMap::current()
 {
     if (selected_drive >= 0)
         return selected_drive;
     if (current_ >= 0)
         return current_;
-    const std::string cwd = working_directory();
+    const std::string& cwd = working_directory();
     current_ = 2;   // C
     size_t best_length = 0;
-    for (int drive = 0; drive < DRIVE_LETTERS; ++drive) {
+    // Only the drives the environment maps, found in one pass over it.
+    static const char prefix[] = "DOS_DRIVE_";
+    for (char** variable = environ; *variable; ++variable) {
+        const char* v = *variable;
+        if (strncmp(v, prefix, sizeof prefix - 1) != 0 || v[sizeof prefix - 1] < 'A' ||
+            v[sizeof prefix - 1] > 'Z' || v[sizeof prefix] != '=')
+            continue;
+        const int drive = v[sizeof prefix - 1] - 'A';
         const std::string& found = root(drive);
         if (!found.empty() && is_inside(cwd, found) && found.size() >= best_length) {
             current_ = drive;

@@ -32,8 +32,11 @@ public:
     const std::string& root(int drive);
     const struct stat& status(int drive);   // of a drive whose root is known
     int current();
+    const std::string& working_directory();
 
 private:
+    std::string working_directory_;
+    bool looked_at_working_directory_ = false;
     std::string roots_[DRIVE_LETTERS];
     struct stat status_[DRIVE_LETTERS];
     bool looked_[DRIVE_LETTERS] = {};

@@ -19,8 +19,8 @@ uint16_t dos_error(int error)
     case EROFS: return ERROR_ACCESS_DENIED;
     case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
     case ENOEXEC: return ERROR_INVALID_FORMAT;
-    case EMFILE: return 4;   // too many open files
-    case EBADF: return 6;    // invalid handle
+    case EMFILE: return ERROR_TOO_MANY_OPEN_FILES;
+    case EBADF: return ERROR_INVALID_HANDLE;
     default: return ERROR_ACCESS_DENIED;
     }
 }

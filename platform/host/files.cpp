@@ -4,6 +4,7 @@
 #include "dos_services.h"
 #include "errors.h"
 #include "faults.h"
+#include "gathered_writes.h"
 #include "host_console.h"
 #include "listings.h"
 #include "resolver.h"
@@ -170,6 +171,7 @@ uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
     note_being_written(*handle, file.host_path);
     if (attributes & ATTRIBUTE_READ_ONLY)
         fchmod(fd, 0444);
+    host::start_gathering(fd);
     return 0;
 }
 
@@ -177,6 +179,8 @@ uint16_t read_file(uint16_t handle, void* buffer, uint16_t count, uint16_t* move
 {
     if (const uint16_t fault = host::injected_fault(0x3f))
         return fault;
+    if (const uint16_t error = host::flush_gathered(handle, false))
+        return error;
     ssize_t n;
     do
         n = read(handle, buffer, count);
@@ -191,28 +195,16 @@ uint16_t write_file(uint16_t handle, const void* buffer, uint16_t count, uint16_
 {
     if (const uint16_t fault = host::injected_fault(0x40))
         return fault;
-    long n;
     if (handle == 1) {
-        n = host::write_standard_output(buffer, count);
-    } else if (count == 0) {
-        // DOS: a write of no bytes sets the file's length to the position.
-        struct stat info;
-        const off_t position = lseek(handle, 0, SEEK_CUR);
-        if (fstat(handle, &info) == 0 && S_ISREG(info.st_mode) && position >= 0 && ftruncate(handle, position) != 0)
+        const long n = host::write_standard_output(buffer, count);
+        if (n < 0)
             return dos_error(errno);
-        n = 0;
-    } else {
-        do
-            n = write(handle, buffer, count);
-        while (n < 0 && errno == EINTR);
-        // A full disk: DOS reports the bytes that fitted, not an error.
-        if (n < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
-            n = 0;
+        *moved = static_cast<uint16_t>(n);
+        return 0;
     }
-    if (n < 0)
-        return dos_error(errno);
-    *moved = static_cast<uint16_t>(n);
-    return 0;
+    if (host::gathers(handle))
+        return host::gather_write(handle, buffer, count, moved);
+    return host::write_through(handle, buffer, count, moved);
 }
 
 uint16_t seek_file(uint16_t handle, int32_t offset, uint8_t method, uint32_t* position)
@@ -222,6 +214,8 @@ uint16_t seek_file(uint16_t handle, int32_t offset, uint8_t method, uint32_t* po
     static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
     if (method > SEEK_FROM_END)
         return ERROR_INVALID_FUNCTION;
+    if (const uint16_t error = host::flush_gathered(handle, true))
+        return error;
     const off_t result = lseek(handle, offset, whence[method]);
     if (result < 0)
         return ERROR_SEEK;
@@ -234,7 +228,10 @@ uint16_t close_file(uint16_t handle)
     if (const uint16_t fault = host::injected_fault(0x3e))
         return fault;
     note_closed(handle);
-    return close(handle) == 0 ? 0 : dos_error(errno);
+    const uint16_t error = host::flush_gathered(handle, true);
+    if (close(handle) != 0)
+        return dos_error(errno);
+    return error;
 }
 
 uint16_t delete_file(const char* path)

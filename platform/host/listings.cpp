@@ -41,16 +41,6 @@ bool same_time(const timespec& a, const timespec& b)
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-bool same_ignoring_case(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (text::upper(a[i]) != text::upper(b[i]))
-            return false;
-    return true;
-}
-
 std::map<std::string, Listing>& listings()
 {
     static std::map<std::string, Listing> kept;
@@ -83,17 +73,28 @@ int inotify_descriptor()
     return fd;
 }
 
+// A directory reached by two paths (a link on the drive) has one watch
+// for both listings: it goes with the last of them.
+void release_watch(int watch, const Listing* leaving)
+{
+    if (watch < 0)
+        return;
+    for (const auto& [path, listing] : listings())
+        if (&listing != leaving && listing.watch == watch)
+            return;
+    inotify_rm_watch(inotify_descriptor(), watch);
+}
+
 void drop(std::map<std::string, Listing>::iterator it)
 {
-    if (it->second.watch >= 0)
-        inotify_rm_watch(inotify_descriptor(), it->second.watch);
+    release_watch(it->second.watch, &it->second);
     listings().erase(it);
 }
 
-// The kernel's reports since the last call: a listing goes when anything
-// but this process's own changes happened to its directory.
 }  // namespace
 
+// The kernel's reports since the last call: a listing goes when anything
+// but this process's own changes happened to its directory.
 void take_reports()
 {
     const int fd = inotify_descriptor();
@@ -115,19 +116,22 @@ void take_reports()
                     drop(kept.begin());
                 continue;
             }
-            for (auto it = kept.begin(); it != kept.end(); ++it) {
-                if (it->second.watch != event->wd)
+            // Every listing of the directory: its own change for one path
+            // is another's for the rest.
+            const std::string name = event->len ? std::string(event->name) : std::string();
+            const bool gone = event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED);
+            for (auto it = kept.begin(); it != kept.end();) {
+                auto here = it++;
+                if (here->second.watch != event->wd)
                     continue;
-                auto& own = it->second.own_changes;
-                const std::string name = event->len ? std::string(event->name) : std::string();
+                auto& own = here->second.own_changes;
                 auto mine = std::find(own.begin(), own.end(), name);
-                if (!(event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) && event->len && mine != own.end())
+                if (!gone && event->len && mine != own.end())
                     own.erase(mine);
                 else if (event->mask & IN_IGNORED)
-                    listings().erase(it);   // the watch is gone already
+                    kept.erase(here);   // the watch is gone already
                 else
-                    drop(it);
-                break;
+                    drop(here);
             }
         }
         if (all)
@@ -193,12 +197,15 @@ bool times_settled(const timespec& modified, const timespec& changed, const time
 
 std::vector<const DirectoryEntry*> Listing::named(std::string_view name) const
 {
+    const std::string form = dos_upper(name);
+    if (index.empty() && !entries.empty())
+        for (size_t i = 0; i < entries.size(); ++i)
+            index.emplace(dos_upper(entries[i].name), i);
     std::vector<const DirectoryEntry*> found;
-    for (const DirectoryEntry& entry : entries)
-        if (same_ignoring_case(entry.name, name))
-            found.push_back(&entry);
+    auto range = index.equal_range(form);
+    for (auto it = range.first; it != range.second; ++it)
+        found.push_back(&entries[it->second]);
     if (found.size() > 1) {
-        const std::string form = dos_upper(name);
         std::stable_sort(found.begin(), found.end(), [&](const DirectoryEntry* a, const DirectoryEntry* b) {
             auto rank = [&](const DirectoryEntry* e) { return e->name == name ? 0 : e->name == form ? 1 : 2; };
             return rank(a) < rank(b);
@@ -271,8 +278,8 @@ const Listing* listing_of(const std::string& directory, const struct stat* statu
     auto& kept = listings();
     if (auto old = kept.find(directory); old != kept.end()) {
         // One watch per directory: the kernel hands out the same one.
-        if (old->second.watch >= 0 && old->second.watch != watch)
-            inotify_rm_watch(inotify, old->second.watch);
+        if (old->second.watch != watch)
+            release_watch(old->second.watch, &old->second);
         kept.erase(old);
     }
     if (kept.size() >= KEPT_LISTINGS) {
@@ -284,32 +291,42 @@ const Listing* listing_of(const std::string& directory, const struct stat* statu
     return &kept.emplace(directory, std::move(listing)).first->second;
 }
 
-void entry_created(const std::string& directory, const std::string& name, bool is_directory)
+namespace {
+
+// The kept listing of a directory this process has just changed, when a
+// watch keeps it; one kept by its times alone cannot tell this change
+// from another's and is read again.
+Listing* changed_listing(const std::string& directory, const std::string& name)
 {
     Listing* known = kept_listing(directory);
-    if (!known)
-        return;
-    if (known->watch < 0) {
+    if (known && known->watch < 0)
         known->kept = false;
-        return;
-    }
-    known->entries.push_back({name, is_directory, false});
+    if (!known || known->watch < 0)
+        return nullptr;
     known->own_changes.push_back(name);
+    return known;
+}
+
+}  // namespace
+
+void entry_created(const std::string& directory, const std::string& name, bool is_directory)
+{
+    if (Listing* known = changed_listing(directory, name)) {
+        known->entries.push_back({name, is_directory, false});
+        if (!known->index.empty())
+            known->index.emplace(dos_upper(name), known->entries.size() - 1);
+    }
 }
 
 void entry_removed(const std::string& directory, const std::string& name)
 {
-    Listing* known = kept_listing(directory);
-    if (!known)
-        return;
-    if (known->watch < 0) {
-        known->kept = false;
-        return;
+    if (Listing* known = changed_listing(directory, name)) {
+        auto& entries = known->entries;
+        entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                     [&](const DirectoryEntry& e) { return e.name == name; }),
+                      entries.end());
+        known->index.clear();
     }
-    auto& entries = known->entries;
-    entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const DirectoryEntry& e) { return e.name == name; }),
-                  entries.end());
-    known->own_changes.push_back(name);
 }
 
 }  // namespace host

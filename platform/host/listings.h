@@ -17,6 +17,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace host {
@@ -39,6 +40,9 @@ public:
     std::vector<const DirectoryEntry*> in_name_order() const;
 
     std::vector<DirectoryEntry> entries;
+    // Entries by name in upper case, for a listing that serves many
+    // lookups; built on the first, dropped when entries change.
+    mutable std::unordered_multimap<std::string, size_t> index;
     dev_t device = 0;
     ino_t inode = 0;
     timespec modified = {}, changed = {};

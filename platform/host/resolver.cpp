@@ -201,20 +201,20 @@ Resolved resolve(const char* dos_path, DriveMap& drives)
         p += 2;
     }
     const bool rooted = is_separator(*p);
-    // The current drive matters only to a path that names no drive, or
-    // one that starts from the current directory.
-    const int current = drive < 0 || !rooted ? drives.current() : -1;
     if (drive < 0)
-        drive = current;
+        drive = drives.current();
     invalid.drive = drive;
     const std::string& root = drives.root(drive);
     if (root.empty())
         return invalid;
+    // A drive's current directory is the working directory's place below
+    // its root when it is the current drive, its root otherwise; a drive
+    // that does not hold the working directory needs no look at the rest.
     std::vector<std::string> place;
     if (rooted)
         ++p;
-    else if (drive == current)
-        place = place_below(working_directory(), root);
+    else if (is_inside(drives.working_directory(), root) && drive == drives.current())
+        place = place_below(drives.working_directory(), root);
     return resolve_from(drive, root, std::move(place), p, &drives.status(drive));
 }
 
@@ -223,7 +223,7 @@ Resolved resolve_program(const char* dos_path)
     DriveMap drives;
     if (!has_drive(dos_path) && !is_separator(dos_path[0]) && drives.root(drives.current()).empty()) {
         take_reports();
-        const std::string here = working_directory();
+        const std::string& here = drives.working_directory();
         if (!here.empty())
             return resolve_from(drives.current(), here, {}, dos_path);
     }

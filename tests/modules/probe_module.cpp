@@ -23,7 +23,7 @@ uint16_t read_small_file(const char* name)
 {
     uint16_t handle;
     uint16_t length = 0;
-    if (dos::open_file(name, 0, &handle) == 0) {
+    if (dos::open_file(name, dos::OPEN_READ, &handle) == 0) {
         uint16_t moved = 0;
         while (length < BUFFER_BYTES - 1 &&
                dos::read_file(handle, buffer + length, BUFFER_BYTES - 1 - length, &moved) == 0 &&

@@ -34,10 +34,10 @@ inline void append_number(char* out, int size, uint32_t value)
 inline bool append_to_file(const char* name, const char* line)
 {
     uint16_t handle;
-    if (dos::open_file(name, 2, &handle) != 0 && dos::create_file(name, 0, &handle) != 0)
+    if (dos::open_file(name, dos::OPEN_READ_WRITE, &handle) != 0 && dos::create_file(name, 0, &handle) != 0)
         return false;
     uint32_t position;
-    dos::seek_file(handle, 0, 2, &position);
+    dos::seek_file(handle, 0, dos::SEEK_FROM_END, &position);
     uint16_t length = 0;
     while (line[length])
         ++length;

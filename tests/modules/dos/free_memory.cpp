@@ -3,7 +3,7 @@
 // and the size of this program's copy of the environment.
 #include "dos_services.h"
 #include "../text_out.h"
-#include "dos/psp.h"
+#include "psp.h"
 
 namespace {
 

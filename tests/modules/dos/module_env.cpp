@@ -1,6 +1,7 @@
 #include "../module_env.h"
 #include "../text_out.h"
-#include "dos/psp.h"
+#include "dos_services.h"
+#include "psp.h"
 
 namespace module_env {
 
@@ -98,14 +99,13 @@ void append_environment(char* out, int size)
 void delete_main_module()
 {
     static const char* const names[] = {"KDS.COM", "KDS.EXE"};
-    for (const char* name : names) {
-        uint16_t ax = 0x4100;
-        asm volatile("int $0x21" : "+a"(ax) : "d"(name) : "cc", "memory");
-    }
+    for (const char* name : names)
+        dos::delete_file(name);
 }
 
 // Terminate and stay resident (31h), keeping just the PSP: the status
-// word's high byte then says 3.
+// word's high byte then says 3.  No program of the product stays
+// resident, so the services have no call for it.
 void end_abnormally(uint8_t exit_code)
 {
     asm volatile("int $0x21" : : "a"(static_cast<uint16_t>(0x3100 | exit_code)), "d"(0x10));

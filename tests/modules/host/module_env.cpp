@@ -1,5 +1,6 @@
 #include "../module_env.h"
 #include "../text_out.h"
+#include "text.h"
 
 #include <signal.h>
 #include <stdlib.h>
@@ -17,8 +18,7 @@ void append_own_file_name(char* out, int size, char** argv)
     strncpy(name, slash ? slash + 1 : argv[0], sizeof name - 1);
     name[sizeof name - 1] = '\0';
     for (char* c = name; *c; ++c)
-        if (*c >= 'a' && *c <= 'z')
-            *c = static_cast<char>(*c - 'a' + 'A');
+        *c = text::upper(*c);
     append_text(out, size, name);
 }
 

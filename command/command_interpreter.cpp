@@ -17,7 +17,7 @@ int main(int argc, char** argv)
         console::exit(1);
     }
     uint16_t handle;
-    if (dos::open_file(argv[3], 0, &handle) != 0) {
+    if (dos::open_file(argv[3], dos::OPEN_READ, &handle) != 0) {
         print("File %s not found.\n", argv[3]);
         console::exit(1);
     }
