@@ -239,6 +239,8 @@ const std::vector<InstallRun> FAULTS = {
     config_copy_fault("FCFCREAT", "3C 1 5", "\r\nCONFIG.SYSerror on file: C:\\config.sys\r\n"),
     config_copy_fault("FCFREAD", "3F 1 5", "\r\nCONFIG.SYSread error, copy removed: C:\\config.sys\r\n"),
     config_copy_fault("FCFWRITE", "40 2 5", "\r\nCONFIG.SYSwrite error, copy removed: C:\\config.sys\r\n"),
+    // The 2nd close is the copy's (the source is closed first).
+    config_copy_fault("FCFCLOSE", "3E 2 5", "\r\nCONFIG.SYSwrite error, copy removed: C:\\config.sys\r\n"),
     // Ctrl-C at the write of the copy: the empty CONFIG.SYS goes, or the
     // next run would take it for the user's own.  What the buffer held is
     // lost with the program.
