@@ -27,14 +27,12 @@ using host::dos_error;
 namespace {
 
 // Opened without waiting: what became a FIFO since the lookup must not
-// hold the open (checked_handle turns it away).
+// hold the open (checked_handle turns it away; an ordinary file reads and
+// writes the same either way).
 uint16_t open_host(const std::string& path, int flags, mode_t mode, int* fd)
 {
     *fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
-    if (*fd < 0)
-        return dos_error(errno);
-    fcntl(*fd, F_SETFL, fcntl(*fd, F_GETFL) & ~O_NONBLOCK);
-    return 0;
+    return *fd < 0 ? dos_error(errno) : 0;
 }
 
 // The opened file as DOS may use it: an ordinary file, and nothing

@@ -8,10 +8,12 @@
 
 bool same_file(const char* a, const char* b)
 {
-    const host::Resolved first = host::resolve(a);
+    // The second is a copy's target, most often not there yet.
     const host::Resolved second = host::resolve(b);
+    if (second.outcome != host::Resolved::Found)
+        return false;
+    const host::Resolved first = host::resolve(a);
     struct stat one, other;
-    return first.outcome == host::Resolved::Found && second.outcome == host::Resolved::Found &&
-           stat(first.host_path.c_str(), &one) == 0 && stat(second.host_path.c_str(), &other) == 0 &&
-           one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+    return first.outcome == host::Resolved::Found && stat(first.host_path.c_str(), &one) == 0 &&
+           stat(second.host_path.c_str(), &other) == 0 && one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
