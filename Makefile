@@ -9,6 +9,9 @@ DOS_CXX := g++
 
 COMMON_FLAGS := -std=c++20 -Wall -Wextra -Werror -MMD -MP
 HOST_FLAGS := $(COMMON_FLAGS) -O2 -g
+# The C++ runtime linked in: a host program starts without resolving
+# libstdc++'s symbols, a fifth of what a short copy run executed.
+HOST_LDFLAGS := -static-libstdc++ -static-libgcc
 # 16-bit real-mode code from the machine's own compiler: no libraries, no
 # exceptions, no unwinding tables, nothing newer than an 80386.
 DOS_FLAGS := $(COMMON_FLAGS) -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti \
@@ -91,18 +94,18 @@ $(BUILD)/dos/INSTALL.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/command
 $(BUILD)/host/install: $(call host_objects,$(HOST_RUNTIME) $(INSTALL_SOURCES))
 	@mkdir -p $(@D)
 	@echo "  LD  host $@"
-	$(Q)$(HOST_CXX) -o $@ $^
+	$(Q)$(HOST_CXX) $(HOST_LDFLAGS) -o $@ $^
 
 # The host's stand-in for COMMAND.COM, for COMSPEC in host runs.
 $(BUILD)/host/command: $(call host_objects,$(HOST_RUNTIME) $(SHARED_RUNTIME) command/command_interpreter.cpp)
 	@mkdir -p $(@D)
 	@echo "  LD  host $@"
-	$(Q)$(HOST_CXX) -o $@ $^
+	$(Q)$(HOST_CXX) $(HOST_LDFLAGS) -o $@ $^
 
 $(BUILD)/host/launcher: $(call host_objects,$(HOST_RUNTIME) $(LAUNCHER_SOURCES))
 	@mkdir -p $(@D)
 	@echo "  LD  host $@"
-	$(Q)$(HOST_CXX) -o $@ $^
+	$(Q)$(HOST_CXX) $(HOST_LDFLAGS) -o $@ $^
 
 # ----- Tests ----------------------------------------------------------------
 
@@ -143,13 +146,13 @@ $(BUILD)/dos/tests/INSTDRV.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/c
 $(BUILD)/host/tests/install_driver: $(call host_objects,$(HOST_RUNTIME) $(DRIVER_SOURCES))
 	@mkdir -p $(@D)
 	@echo "  LD  host $@"
-	$(Q)$(HOST_CXX) -o $@ $^
+	$(Q)$(HOST_CXX) $(HOST_LDFLAGS) -o $@ $^
 
 $(BUILD)/host/tests/probe_module: $(call host_objects,$(HOST_RUNTIME) $(PROBE_SOURCES) \
 		tests/modules/host/module_env.cpp)
 	@mkdir -p $(@D)
 	@echo "  LD  host $@"
-	$(Q)$(HOST_CXX) -o $@ $^
+	$(Q)$(HOST_CXX) $(HOST_LDFLAGS) -o $@ $^
 
 $(BUILD)/host/obj/tests/%.o: HOST_FLAGS += -DPROJECT_DIR=\"$(CURDIR)\"
 
