@@ -9,6 +9,9 @@ DOS_CXX := g++
 
 COMMON_FLAGS := -std=c++20 -Wall -Wextra -Werror -MMD -MP
 HOST_FLAGS := $(COMMON_FLAGS) -O2 -g
+# The C++ runtime linked in: a host program starts without resolving
+# libstdc++'s symbols, a fifth of what a short copy run executed.
+HOST_LDFLAGS := -static-libstdc++ -static-libgcc
 # 16-bit real-mode code from the machine's own compiler: no libraries, no
 # exceptions, no unwinding tables, nothing newer than an 80386.
 DOS_FLAGS := $(COMMON_FLAGS) -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti \
@@ -21,15 +24,17 @@ LAUNCHER_SOURCES := launcher/launcher.cpp launcher/start_program.cpp
 SHARED_RUNTIME := platform/console.cpp platform/format.cpp
 # The installer's building blocks, and the runtime both platforms share.
 INSTALL_PARTS := install/dialogue.cpp install/screens.cpp install/drive_checks.cpp install/copier.cpp \
-	install/diskette_steps.cpp install/config_sys.cpp
+	install/diskette_steps.cpp install/config_sys.cpp install/append_line.cpp
 INSTALL_SOURCES := install/main.cpp $(INSTALL_PARTS) $(SHARED_RUNTIME)
 # Each DOS program adds one of platform/dos/command_words.cpp (main gets
 # the tail's words) or platform/dos/no_command_words.cpp (it gets none).
 DOS_RUNTIME := platform/dos/crt0.S platform/dos/interpreter.S platform/dos/exec.S platform/dos/services.cpp \
-	platform/dos/memory.cpp
+	platform/dos/memory.cpp platform/dos/partial_files.cpp platform/dos/break_handler.S platform/dos/same_file.cpp
 HOST_RUNTIME := platform/host/programs.cpp platform/host/files.cpp platform/host/directories.cpp \
 	platform/host/errors.cpp platform/host/dos_names.cpp platform/host/drives.cpp platform/host/listings.cpp \
-	platform/host/resolver.cpp platform/host/gathered_writes.cpp platform/host/host_console.cpp
+	platform/host/resolver.cpp platform/host/gathered_writes.cpp \
+	platform/host/host_console.cpp platform/host/key_sequences.cpp platform/host/signals.cpp \
+	platform/host/faults.cpp platform/host/same_file.cpp
 
 dos_objects = $(patsubst %,$(BUILD)/dos/obj/%.o,$(basename $(1)))
 host_objects = $(patsubst %,$(BUILD)/host/obj/%.o,$(basename $(1)))
@@ -37,7 +42,7 @@ host_objects = $(patsubst %,$(BUILD)/host/obj/%.o,$(basename $(1)))
 PROGRAMS := $(BUILD)/host/launcher $(BUILD)/dos/LAUNCHER.EXE $(BUILD)/host/install $(BUILD)/dos/INSTALL.EXE \
 	$(BUILD)/host/command
 
-.PHONY: all test demo clean check-test-tools
+.PHONY: all test demo clean check-test-tools fuzz test-sanitizers test-fuzz-corpus
 all: $(PROGRAMS)
 
 # ----- Compiling ------------------------------------------------------------
@@ -96,18 +101,18 @@ $(BUILD)/dos/INSTALL.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/command
 $(BUILD)/host/install: $(call host_objects,$(HOST_RUNTIME) $(INSTALL_SOURCES))
 	@mkdir -p $(@D)
 	@echo "  LD  host $@"
-	$(Q)$(HOST_CXX) -o $@ $^
+	$(Q)$(HOST_CXX) $(HOST_LDFLAGS) -o $@ $^
 
 # The host's stand-in for COMMAND.COM, for COMSPEC in host runs.
 $(BUILD)/host/command: $(call host_objects,$(HOST_RUNTIME) $(SHARED_RUNTIME) command/command_interpreter.cpp)
 	@mkdir -p $(@D)
 	@echo "  LD  host $@"
-	$(Q)$(HOST_CXX) -o $@ $^
+	$(Q)$(HOST_CXX) $(HOST_LDFLAGS) -o $@ $^
 
 $(BUILD)/host/launcher: $(call host_objects,$(HOST_RUNTIME) $(LAUNCHER_SOURCES))
 	@mkdir -p $(@D)
 	@echo "  LD  host $@"
-	$(Q)$(HOST_CXX) -o $@ $^
+	$(Q)$(HOST_CXX) $(HOST_LDFLAGS) -o $@ $^
 
 # ----- Tests ----------------------------------------------------------------
 
@@ -115,7 +120,8 @@ PROBE_SOURCES := tests/modules/probe_module.cpp
 DRIVER_SOURCES := tests/modules/install_driver.cpp $(INSTALL_PARTS) $(SHARED_RUNTIME)
 TEST_PROGRAMS := $(BUILD)/host/tests/probe_module $(BUILD)/dos/tests/PROBE.EXE \
 	$(BUILD)/host/tests/install_driver $(BUILD)/dos/tests/INSTDRV.EXE \
-	$(BUILD)/dos/tests/PROBE.COM $(BUILD)/dos/tests/FREEMEM.EXE $(BUILD)/dos/tests/WORDS.EXE
+	$(BUILD)/dos/tests/PROBE.COM $(BUILD)/dos/tests/FREEMEM.EXE $(BUILD)/dos/tests/WORDS.EXE \
+	$(BUILD)/dos/tests/FAULT.COM
 
 $(BUILD)/dos/tests/PROBE.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/command_words.cpp $(PROBE_SOURCES) \
 		tests/modules/dos/module_env.cpp) platform/dos/dos.ld
@@ -134,6 +140,11 @@ $(BUILD)/dos/tests/FREEMEM.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/n
 $(BUILD)/dos/tests/WORDS.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/command_words.cpp \
 		tests/modules/dos/show_words.cpp) platform/dos/dos.ld
 	$(dos_link)
+
+# The resident fault module: a .COM of its own, no runtime.
+$(BUILD)/dos/tests/FAULT.COM: $(BUILD)/dos/obj/tests/modules/dos/fault.o
+	@echo "  LD  dos  $@"
+	$(Q)ld -m elf_i386 -Ttext=0x100 -e _start --oformat binary -o $@ $<
 
 $(BUILD)/dos/tests/INSTDRV.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/command_words.cpp \
 		$(DRIVER_SOURCES)) platform/dos/dos.ld
@@ -175,13 +186,13 @@ $(BUILD)/dos/tools/LAUNCHER.EXE: $(call dos_objects,$(COUNTING_RUNTIME) platform
 $(BUILD)/host/tests/install_driver: $(call host_objects,$(HOST_RUNTIME) $(DRIVER_SOURCES))
 	@mkdir -p $(@D)
 	@echo "  LD  host $@"
-	$(Q)$(HOST_CXX) -o $@ $^
+	$(Q)$(HOST_CXX) $(HOST_LDFLAGS) -o $@ $^
 
 $(BUILD)/host/tests/probe_module: $(call host_objects,$(HOST_RUNTIME) $(PROBE_SOURCES) \
 		tests/modules/host/module_env.cpp)
 	@mkdir -p $(@D)
 	@echo "  LD  host $@"
-	$(Q)$(HOST_CXX) -o $@ $^
+	$(Q)$(HOST_CXX) $(HOST_LDFLAGS) -o $@ $^
 
 $(BUILD)/host/obj/tests/%.o: HOST_FLAGS += -DPROJECT_DIR=\"$(CURDIR)\"
 
@@ -189,7 +200,7 @@ $(BUILD)/host/obj/tests/%.o: HOST_FLAGS += -DPROJECT_DIR=\"$(CURDIR)\"
 TEST_SOURCES := tests/launcher_scenarios.cpp tests/dos_start_up.cpp tests/install_parts.cpp \
 	tests/screens_test.cpp install/screens.cpp tests/terminal_test.cpp tests/install_runs.cpp \
 	tests/transcript.cpp tests/pty_session.cpp tests/install_diskettes.cpp tests/processor_check_test.cpp \
-	tests/command_interpreter_test.cpp tests/host_names_test.cpp tests/interpreter_test.cpp \
+	tests/command_interpreter_test.cpp tests/host_names_test.cpp tests/interrupted_copy_test.cpp tests/interpreter_test.cpp \
 	tests/test_files.cpp tests/keyboard_session.cpp tests/keyboard_runs.cpp
 $(BUILD)/host/tests/run_tests: $(call host_objects,$(TEST_SOURCES) $(HOST_RUNTIME))
 	@mkdir -p $(@D)
@@ -205,6 +216,107 @@ $(BUILD)/host/tests/console_tests: $(call host_objects,tests/console_input_test.
 test: check-test-tools $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/run_tests $(BUILD)/host/tests/console_tests
 	$(BUILD)/host/tests/console_tests
 	$(BUILD)/host/tests/run_tests
+	@$(MAKE) --no-print-directory test-sanitizers test-fuzz-corpus
+
+# ----- The host under the sanitizers ----------------------------------------
+
+# The host programs built with clang's address and undefined-behaviour
+# sanitizers, every host test run on them; any report fails the run.
+SAN := $(BUILD)/sanitizers
+SAN_CXX := clang++
+SAN_FLAGS := $(COMMON_FLAGS) -O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all
+san_objects = $(patsubst %,$(SAN)/host/obj/%.o,$(basename $(1)))
+HOST_SUITES := Screens.*:Terminal.*:Diskettes.*:CommandInterpreter.*:InterruptedCopy.*:*/Host*
+
+$(SAN)/host/obj/tests/modules/%.o: INCLUDES = -Iplatform -Iinstall
+$(SAN)/host/obj/%.o: %.cpp Makefile
+	@mkdir -p $(@D)
+	@echo "  CXX san  $<"
+	$(Q)$(SAN_CXX) $(SAN_FLAGS) $(INCLUDES) -c $< -o $@
+
+define san_link
+	@mkdir -p $(@D)
+	@echo "  LD  san  $@"
+	$(Q)$(SAN_CXX) -fsanitize=address,undefined -o $@ $^
+endef
+
+$(SAN)/host/install: $(call san_objects,$(HOST_RUNTIME) $(INSTALL_SOURCES))
+	$(san_link)
+$(SAN)/host/launcher: $(call san_objects,$(HOST_RUNTIME) $(LAUNCHER_SOURCES))
+	$(san_link)
+$(SAN)/host/command: $(call san_objects,$(HOST_RUNTIME) $(SHARED_RUNTIME) command/command_interpreter.cpp)
+	$(san_link)
+$(SAN)/host/tests/install_driver: $(call san_objects,$(HOST_RUNTIME) $(DRIVER_SOURCES))
+	$(san_link)
+$(SAN)/host/tests/probe_module: $(call san_objects,$(HOST_RUNTIME) $(PROBE_SOURCES) tests/modules/host/module_env.cpp)
+	$(san_link)
+
+SAN_PROGRAMS := $(SAN)/host/install $(SAN)/host/launcher $(SAN)/host/command $(SAN)/host/tests/install_driver \
+	$(SAN)/host/tests/probe_module
+
+test-sanitizers: $(SAN_PROGRAMS) $(BUILD)/host/tests/run_tests
+	@rm -rf $(SAN)/reports && mkdir -p $(SAN)/reports
+	@echo "  TEST san  host tests on the sanitized programs"
+	$(Q)TEST_BUILD_DIR=$(CURDIR)/$(SAN) ASAN_OPTIONS=log_path=$(CURDIR)/$(SAN)/reports/asan \
+		UBSAN_OPTIONS=log_path=$(CURDIR)/$(SAN)/reports/ubsan:print_stacktrace=1 \
+		$(BUILD)/host/tests/run_tests --gtest_brief=1 --gtest_filter='$(HOST_SUITES)'
+	@if [ -n "$$(ls $(SAN)/reports)" ]; then cat $(SAN)/reports/*; echo "sanitizer reports above" >&2; exit 1; fi
+
+# ----- Fuzzing --------------------------------------------------------------
+
+# One libFuzzer target per input parser, with the sanitizers.  `make fuzz`
+# runs each for FUZZ_SECONDS; `make test` runs each over its seeds in
+# fuzz/corpus/, where a found crash is kept as a case of its own.
+FUZZ := $(BUILD)/fuzz
+FUZZ_SECONDS := 60
+FUZZ_FLAGS := -std=c++20 -Wall -Wextra -Iplatform -Iplatform/host -Iinstall -Ifuzz -O1 -g \
+	-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+fuzz_objects = $(patsubst %,$(FUZZ)/obj/%.o,$(basename $(1))) $(FUZZ)/obj/fuzz/program_end.o
+FUZZ_TARGETS := keys line_read command_word drive_paths interpreter append
+
+$(FUZZ)/obj/%.o: %.cpp Makefile
+	@mkdir -p $(@D)
+	@echo "  CXX fuzz $<"
+	$(Q)$(SAN_CXX) $(FUZZ_FLAGS) -c $< -o $@
+
+# dos::terminate comes back to the target (fuzz/program_end.cpp).
+define fuzz_link
+	@mkdir -p $(@D)
+	@echo "  LD  fuzz $@"
+	$(Q)$(SAN_CXX) -fsanitize=fuzzer,address,undefined -Wl,--wrap=_ZN3dos9terminateEh -o $@ $^
+endef
+
+$(FUZZ)/keys: $(call fuzz_objects,fuzz/keys.cpp platform/host/key_sequences.cpp)
+	$(fuzz_link)
+$(FUZZ)/line_read: $(call fuzz_objects,fuzz/line_read.cpp install/dialogue.cpp platform/format.cpp $(HOST_RUNTIME))
+	$(fuzz_link)
+$(FUZZ)/command_word: $(call fuzz_objects,fuzz/command_word.cpp $(INSTALL_PARTS) $(SHARED_RUNTIME) $(HOST_RUNTIME))
+	$(fuzz_link)
+$(FUZZ)/drive_paths: $(call fuzz_objects,fuzz/drive_paths.cpp $(HOST_RUNTIME))
+	$(fuzz_link)
+$(FUZZ)/interpreter: $(call fuzz_objects,fuzz/interpreter.cpp $(SHARED_RUNTIME) $(HOST_RUNTIME))
+	$(fuzz_link)
+$(FUZZ)/append: $(call fuzz_objects,fuzz/append.cpp install/append_line.cpp $(SHARED_RUNTIME) $(HOST_RUNTIME))
+	$(fuzz_link)
+
+test-fuzz-corpus: $(addprefix $(FUZZ)/,$(FUZZ_TARGETS))
+	@for target in $(FUZZ_TARGETS); do \
+		echo "  FUZZ seeds $$target"; \
+		$(FUZZ)/$$target $(CURDIR)/fuzz/corpus/$$target/* > $(FUZZ)/$$target.seeds.log 2>&1 || \
+			{ cat $(FUZZ)/$$target.seeds.log; exit 1; }; \
+	done
+
+# New inputs go to build/fuzz/corpus/; a finding is left as crash-* there.
+fuzz: $(addprefix $(FUZZ)/,$(FUZZ_TARGETS))
+	@for target in $(FUZZ_TARGETS); do \
+		mkdir -p $(FUZZ)/corpus/$$target; \
+		(cd $(FUZZ)/corpus/$$target && ../../$$target -max_total_time=$(FUZZ_SECONDS) -max_len=1024 \
+			-print_final_stats=1 $(CURDIR)/$(FUZZ)/corpus/$$target $(CURDIR)/fuzz/corpus/$$target > ../../$$target.log 2>&1); \
+		status=$$?; \
+		printf '  %-14s %12s executions in %ss  %s\n' $$target \
+			"$$(sed -n 's/^stat::number_of_executed_units: *//p' $(FUZZ)/$$target.log)" $(FUZZ_SECONDS) \
+			"$$([ $$status = 0 ] && echo 'no finding' || echo 'FINDING: see $(FUZZ)/'$$target.log)"; \
+	done
 
 check-test-tools:
 	@tools/check-test-tools

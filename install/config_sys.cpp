@@ -1,5 +1,6 @@
 #include "config_sys.h"
 
+#include "append_line.h"
 #include "console.h"
 #include "copier.h"
 #include "dialogue.h"
@@ -24,14 +25,22 @@ const struct {
     {"Is there a DEVICE=ANSI.SYS statement in the above list?", "DEVICE=ANSI.SYS\r\n"},
 };
 
+constexpr uint16_t INTERPRETER_BYTES = 128;
+
 // Hands `command` to the command interpreter that COMSPEC names, with
 // "/C", and waits for it; nothing runs when COMSPEC is not set.  Whether
 // it ran is not looked at.
 void run_command(const char* command)
 {
-    char interpreter[128];
+    // One byte more than the name may take, to see a name that is cut.
+    char interpreter[INTERPRETER_BYTES + 1];
     if (!dos::environment_variable("COMSPEC", interpreter, sizeof interpreter))
         return;
+    // A cut name could start another program than the interpreter.
+    if (text::length(interpreter) >= INTERPRETER_BYTES) {
+        print("COMSPEC is longer than %d characters: the file is not listed\n", INTERPRETER_BYTES - 1);
+        return;
+    }
     dos::CommandTail tail;
     const uint16_t length = format_to(tail.text, sizeof tail.text, "/C %s", command);
     tail.count = static_cast<uint8_t>(length);
@@ -54,7 +63,8 @@ void copy_from_disk_1(char drive)
     copy_files("a:\\config.sys", drive, CONFIG_SYS);
 }
 
-// Lists the file and asks about each statement; true when any was added.
+// Lists the file and asks about each statement; true when any was added
+// (a statement that could not be written is told where it failed).
 bool complete_existing(char drive)
 {
     print("\n\n\n\n\n\n\n\n\n\n\n The following list shows the contents of your config.sys file: \n");
@@ -67,10 +77,8 @@ bool complete_existing(char drive)
     print("  DEVICE=ANSI.SYS (make sure the file ANSI.SYS is in your root directory)\n\n");
     bool changed = false;
     for (const auto& statement : STATEMENTS) {
-        if (ask_yes_no(statement.question) == 'N') {
-            append_line(drive, CONFIG_SYS, statement.line);
+        if (ask_yes_no(statement.question) == 'N' && append_line(drive, CONFIG_SYS, statement.line) > 0)
             changed = true;
-        }
     }
     return changed;
 }
@@ -81,7 +89,9 @@ void check_config_sys(char drive)
 {
     if (!entry_exists(drive, CONFIG_SYS)) {
         copy_from_disk_1(drive);
-        show_screen(REBOOT_SCREEN);
+        // The copier removes a copy that failed: a file there is whole.
+        if (entry_exists(drive, CONFIG_SYS))
+            show_screen(REBOOT_SCREEN);
         return;
     }
     if (complete_existing(drive))

@@ -3,6 +3,7 @@
 #include "dos_services.h"
 #include "drive_path.h"
 #include "format.h"
+#include "same_file.h"
 #include "text.h"
 
 namespace {
@@ -13,9 +14,6 @@ char name_list[NAME_LIST_BYTES];
 const char* name_table[NAME_TABLE_SLOTS];
 
 constexpr uint16_t INDEXED_NAMES = NAME_TABLE_SLOTS - 1;
-constexpr uint16_t DESTINATION_BYTES = 64;
-constexpr uint16_t PATTERN_PREFIX_CHARS = 63;
-constexpr uint8_t END_OF_FILE_MARK = 0x1a;
 
 bool is_separator(char c)
 {
@@ -72,11 +70,10 @@ int16_t file_name_part(const char* path, char (&name)[13])
     return static_cast<int16_t>(text::copy(name, sizeof name, start));
 }
 
-int16_t expand_pattern(const char* pattern, char* list, uint16_t size)
+bool start_name_search(NameSearch& search, const char* pattern)
 {
     // The drive part ("a:") and the directory part (up to the last '\'
     // or '/'), from the pattern's first 63 characters.
-    char prefix[PATTERN_PREFIX_CHARS + 2];
     uint16_t prefix_length = 0;
     uint16_t directory_start = 0;
     if (pattern[0] && pattern[1] == ':')
@@ -86,31 +83,74 @@ int16_t expand_pattern(const char* pattern, char* list, uint16_t size)
         if (pattern[i] == '\\' || pattern[i] == '/')
             directory_end = i;
     for (; prefix_length < directory_end; ++prefix_length)
-        prefix[prefix_length] = pattern[prefix_length];
-    if (directory_end > directory_start && !is_separator(prefix[prefix_length - 1]))
-        prefix[prefix_length++] = '\\';
-    prefix[prefix_length] = '\0';
+        search.prefix[prefix_length] = pattern[prefix_length];
+    if (directory_end > directory_start && !is_separator(search.prefix[prefix_length - 1]))
+        search.prefix[prefix_length++] = '\\';
+    search.prefix[prefix_length] = '\0';
+    search.prefix_length = prefix_length;
+    search.pending = dos::find_first(pattern, 0, &search.found) == 0;
+    return search.pending;
+}
 
-    list[0] = '\0';
-    dos::FindRecord found;
-    if (dos::find_first(pattern, 0, &found) != 0)
-        return 0;
+int16_t next_names(NameSearch& search, char* list, uint16_t size)
+{
     uint16_t used = 0;
     int16_t count = 0;
-    do {
-        const uint16_t name_length = text::length(found.name);
-        if (used + prefix_length + name_length + 1 > size)
-            return -1;
-        text::copy(list + used, static_cast<uint16_t>(size - used), prefix);
-        text::copy(list + used + prefix_length, static_cast<uint16_t>(size - used - prefix_length), found.name);
-        used = static_cast<uint16_t>(used + prefix_length + name_length + 1);
-        if (size - used < NAME_LIST_RESERVE)
-            return -1;
+    while (search.pending) {
+        const uint16_t entry = static_cast<uint16_t>(search.prefix_length + text::length(search.found.name) + 1);
+        // A name that would leave less than the reserve free waits, in
+        // the search's record, for the next list.
+        if (used + entry + NAME_LIST_RESERVE > size)
+            break;
+        text::copy(list + used, static_cast<uint16_t>(size - used), search.prefix);
+        text::copy(list + used + search.prefix_length, static_cast<uint16_t>(size - used - search.prefix_length),
+                   search.found.name);
+        used = static_cast<uint16_t>(used + entry);
         ++count;
-    } while (dos::find_next(&found) == 0);
+        search.pending = dos::find_next(&search.found) == 0;
+    }
     list[used] = '\0';
     return count;
 }
+
+namespace {
+
+// Copies the file `name` (from the name list) to `destination`, whose
+// first `prefix_length` characters are the directory in directory mode.
+void copy_one(const char* name, char (&destination)[DESTINATION_BYTES], uint16_t prefix_length, bool directory_mode)
+{
+    uint16_t source;
+    if (dos::open_file(name, dos::OPEN_READ, &source) != 0) {
+        print("open error on file: %s\n", name);
+        return;
+    }
+    char bare_name[13];
+    file_name_part(name, bare_name);
+    print("\n%s", bare_name);
+    if (directory_mode)
+        text::copy(destination + prefix_length, static_cast<uint16_t>(sizeof destination - prefix_length), bare_name);
+    // Created, the target would be cut to nothing: a source that is the
+    // target itself (reached through another drive letter) would be lost.
+    uint16_t target;
+    if (same_file(name, destination) || dos::create_file(destination, 0, &target) != 0) {
+        print("error on file: %s\n", destination);
+        dos::close_file(source);
+        return;
+    }
+    CopyFailure failure = copy_contents(source, target);
+    dos::close_file(source);
+    // DOS writes the directory entry at the close: a failed one leaves a
+    // copy as bad as a failed write.
+    if (dos::close_file(target) != 0 && failure == CopyFailure::None)
+        failure = CopyFailure::Write;
+    // A copy that did not complete must not pass for a good one.
+    if (failure != CopyFailure::None) {
+        dos::delete_file(destination);
+        print(failure_message(failure), destination);
+    }
+}
+
+}  // namespace
 
 int16_t copy_matching_files(const char* source_pattern, const char* destination_path)
 {
@@ -128,47 +168,23 @@ int16_t copy_matching_files(const char* source_pattern, const char* destination_
         destination[prefix_length] = '\0';
     }
 
-    int16_t count = expand_pattern(source_pattern, name_list, NAME_LIST_BYTES);
-    if (count <= 0)
-        count = 0;
-
-    // More names than the table holds are copied in rounds of 399.
-    const char* next = name_list;
-    for (int16_t done = 0; done < count;) {
-        const uint16_t indexed = index_names(next);
-        for (uint16_t slot = 0; slot < indexed; ++slot) {
-            const char* name = name_table[slot];
-            uint16_t source;
-            if (dos::open_file(name, dos::OPEN_READ, &source) != 0) {
-                print("open error on file: %s\n", name);
-                continue;
+    // The names a list at a time, each list in rounds of the table's 399,
+    // until the search has no more.
+    int16_t count = 0;
+    NameSearch search;
+    if (start_name_search(search, source_pattern)) {
+        while (const int16_t listed = next_names(search, name_list, NAME_LIST_BYTES)) {
+            const char* next = name_list;
+            for (int16_t done = 0; done < listed;) {
+                const uint16_t indexed = index_names(next);
+                for (uint16_t slot = 0; slot < indexed; ++slot)
+                    copy_one(name_table[slot], destination, prefix_length, directory_mode);
+                done = static_cast<int16_t>(done + indexed);
+                if (indexed == 0)
+                    break;
             }
-            file_name_part(name, bare_name);
-            print("\n%s", bare_name);
-            if (directory_mode)
-                text::copy(destination + prefix_length, static_cast<uint16_t>(sizeof destination - prefix_length),
-                           bare_name);
-            uint16_t target;
-            if (dos::create_file(destination, 0, &target) != 0) {
-                print("error on file: %s\n", destination);
-                dos::close_file(source);
-                continue;
-            }
-            CopyFailure failure = copy_contents(source, target);
-            dos::close_file(source);
-            // DOS writes the directory entry at the close: a failed one
-            // leaves a copy as bad as a failed write.
-            if (dos::close_file(target) != 0 && failure == CopyFailure::None)
-                failure = CopyFailure::Write;
-            // A copy that did not complete must not pass for a good one.
-            if (failure != CopyFailure::None) {
-                dos::delete_file(destination);
-                print(failure_message(failure), destination);
-            }
+            count = static_cast<int16_t>(count + listed);
         }
-        done = static_cast<int16_t>(done + indexed);
-        if (indexed == 0)
-            break;
     }
 
     print("\n     %d File(s) copied\n", count);
@@ -180,35 +196,4 @@ int16_t copy_files(const char* source_pattern, char drive_letter, const char* de
     char path[256];
     place_drive_path(path, sizeof path, drive_letter, destination);
     return copy_matching_files(source_pattern, path);
-}
-
-int16_t append_line(char drive_letter, const char* file, const char* text)
-{
-    char path[256];
-    place_drive_path(path, sizeof path, drive_letter, file);
-    uint16_t handle;
-    char before = '\n';   // the byte before the insertion point; none yet
-    if (dos::open_file(path, dos::OPEN_READ_WRITE, &handle) == 0) {
-        char byte;
-        uint16_t moved;
-        while (dos::read_file(handle, &byte, 1, &moved) == 0 && moved == 1) {
-            if (static_cast<uint8_t>(byte) == END_OF_FILE_MARK) {
-                uint32_t position;
-                dos::seek_file(handle, -1, dos::SEEK_FROM_CURRENT, &position);
-                break;
-            }
-            before = byte;
-        }
-        // A last line without its line end would run into the new one.
-        if (before != '\n') {
-            uint16_t written;
-            dos::write_file(handle, "\r\n", 2, &written);
-        }
-    } else if (dos::create_file(path, 0, &handle) != 0) {
-        return 0;
-    }
-    uint16_t written = 0;
-    dos::write_file(handle, text, text::length(text), &written);
-    dos::close_file(handle);
-    return static_cast<int16_t>(written);
 }

@@ -1,6 +1,7 @@
-// Copies the application's files from a diskette to the target drive,
-// and adds statements to a text file there.
+// Copies the application's files from a diskette to the target drive.
 #pragma once
+
+#include "dos_services.h"
 
 #include <stdint.h>
 
@@ -16,21 +17,33 @@ int16_t copy_files(const char* source_pattern, char drive_letter, const char* de
 // Copies every ordinary file that `source_pattern` matches into the
 // directory `destination_path` under its own name, or, when that path is
 // not a directory, onto it.  Prints each file's name and a count line;
-// returns the number of names matched (0 when none did, or they did not
-// fit the name list).
+// returns the number of names matched (0 when none did).  A source that
+// is the target itself is not copied.
 int16_t copy_matching_files(const char* source_pattern, const char* destination_path);
 
-// Stores the names that `pattern` matches (search attribute 0) in `list`
-// of `size` bytes, each formed from the pattern's drive and directory and
-// the name found, and ended by a zero byte; an empty name ends the list.
-// Returns the number of names, 0 for none, -1 when the list overflowed.
-int16_t expand_pattern(const char* pattern, char* list, uint16_t size);
+constexpr uint16_t DESTINATION_BYTES = 64;
+constexpr uint16_t PATTERN_PREFIX_CHARS = 63;
+
+// A pattern's names, gathered one name list at a time: a name that does
+// not fit one list waits in the search for the next.
+struct NameSearch {
+    dos::FindRecord found;   // the search's own state, and the name found last
+    bool pending;            // found.name is not in a list yet
+    char prefix[PATTERN_PREFIX_CHARS + 2];
+    uint16_t prefix_length;
+};
+
+// Starts the search (attribute 0) for `pattern`; false when nothing
+// matches.
+bool start_name_search(NameSearch& search, const char* pattern);
+
+// Stores the next names the search finds in `list` of `size` bytes, each
+// formed from the pattern's drive and directory and the name found, and
+// ended by a zero byte, while each leaves NAME_LIST_RESERVE bytes free; an
+// empty name ends the list.  Returns the number of names, 0 when the
+// search has no more.
+int16_t next_names(NameSearch& search, char* list, uint16_t size);
 
 // The part of `path` after its last ':', '\' or '/', cut to 12
 // characters, into `name`; returns its length.
 int16_t file_name_part(const char* path, char (&name)[13]);
-
-// Writes `text` over the first end-of-file mark (1Ah) of the DrivePath
-// `file`, or at its end when it has none; creates a missing file.
-// Returns the bytes the write reported.
-int16_t append_line(char drive_letter, const char* file, const char* text);

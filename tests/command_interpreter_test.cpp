@@ -4,13 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 
 namespace {
 
 std::string type(const std::string& dir, const std::string& dos_path)
 {
-    test_files::run("cd '" + dir + "' && DOS_DRIVE_C='" + dir + "' '" + test_files::build_dir() +
+    test_files::run("cd '" + dir + "' && DOS_DRIVE_C='" + dir + "' timeout 10 '" + test_files::build_dir() +
                     "/host/command' /C TYPE '" + dos_path + "' > '" + dir + "/../OUT.TXT'");
     return test_files::read(dir + "/../OUT.TXT");
 }
@@ -23,6 +25,9 @@ TEST(CommandInterpreter, TypesAFileOrSaysItIsNotThere)
     test_files::write(dir + "/CONFIG.SYS", "FILES=10\r\nA\x1a" "behind the mark");
     EXPECT_EQ(type(dir, "c:\\config.sys"), "FILES=10\r\nA");
     EXPECT_EQ(type(dir, "c:\\nothere.sys"), "File c:\\nothere.sys not found.\r\n");
+    // A FIFO is no file on a drive: nothing waits for a writer.
+    mkfifo((dir + "/FIFO.SYS").c_str(), 0666);
+    EXPECT_EQ(type(dir, "c:\\fifo.sys"), "File c:\\fifo.sys not found.\r\n");
 }
 
 }  // namespace

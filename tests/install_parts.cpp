@@ -44,10 +44,24 @@ struct Case {
     Tree a = {};                     // the diskette; empty: DISK
     const char* c_space = nullptr;   // "bytes/sector,sectors/cluster,total,free"
     Platforms platforms = Both;
-    int file_limit_kb = 0;           // host: files may not grow beyond this
+    int file_limit_blocks = 0;       // host: files may not grow beyond this many 512-byte blocks
     bool nearly_full_b = false;      // DOS: a diskette in B: with 20 KB free
     Tree a_after = {};               // drive A afterwards; empty: not checked
+    std::string full_b_config = {};  // DOS: a full diskette in B: holding this CONFIG.SYS, which must stay
+    bool a_is_c_kd500 = false;       // host: drive A is C's \KD500
 };
+
+Case with_a_in_c_kd500(Case c)
+{
+    c.a_is_c_kd500 = true;
+    return c;
+}
+
+Case on_full_b(Case c, const std::string& config)
+{
+    c.full_b_config = config;
+    return c;
+}
 
 std::string bytes(size_t count, char seed)
 {
@@ -106,6 +120,9 @@ const Tree ALL_PROGRAMS = {{"KD500/", ""},
 const std::vector<std::string> PROGRAM_NAMES = {"BIG1.EXE", "BIG2.EXE", "BIG3.EXE", "EMPTY.EXE", "KDS.EXE"};
 
 const std::string CONFIG = "FILES=10\r\nBUFFERS=5\r\n";
+const std::string APPEND_ERROR = "error on file: C:\\config.sys\r\n";
+// 1,020 bytes: 4 short of a 1 KB limit on file size.
+const std::string FULL_CONFIG = CONFIG + std::string(1020 - CONFIG.size() - 2, ';') + "\r\n";
 
 // `count` files named like F0000001.TXT, with their copies in `copies`.
 Tree numbered_files(int count, const char* format, const std::string& copies = "")
@@ -127,6 +144,15 @@ std::vector<std::string> numbered_names(int count, const char* format)
     for (const Entry& entry : numbered_files(count, format))
         names.push_back(entry.path);
     return names;
+}
+
+// The files of a tree, copied into `directory`.
+Tree copies_in(const std::string& directory, const Tree& files)
+{
+    Tree copies;
+    for (const Entry& entry : files)
+        copies.push_back({directory + "/" + entry.path, entry.content});
+    return copies;
 }
 
 Tree plus(Tree tree, const Tree& more)
@@ -198,12 +224,45 @@ const std::vector<Case> CASES = {
     {"ROUNDS", {"copy", "c:0*", "C:\\out"}, "", copied(numbered_names(400, "%04d")) + result("400"),
      plus({{"OUT/", ""}}, numbered_files(400, "%04d", "OUT")), plus({{"OUT/", ""}}, numbered_files(400, "%04d")),
      {}, nullptr, HostOnly},
-    // 262 names of 15 bytes leave the 66 bytes the list must keep; 263 do not.
+    // 262 names of 15 bytes leave the 66 bytes the list must keep; the
+    // 263rd and those after go into the next list, the search going on
+    // from where it stopped.
     {"LIST262", {"copy", "c:F*.TXT", "C:\\out"}, "", copied(numbered_names(262, "F%07d.TXT")) + result("262"),
      plus({{"OUT/", ""}}, numbered_files(262, "F%07d.TXT", "OUT")),
      plus({{"OUT/", ""}}, numbered_files(262, "F%07d.TXT")), {}, nullptr, HostOnly},
-    {"LIST263", {"copy", "c:F*.TXT", "C:\\out"}, "", copied({}) + result("0"),
-     plus({{"OUT/", ""}}, numbered_files(263, "F%07d.TXT")), plus({{"OUT/", ""}}, numbered_files(263, "F%07d.TXT"))},
+    {"LIST263", {"copy", "c:F*.TXT", "C:\\out"}, "", copied(numbered_names(263, "F%07d.TXT")) + result("263"),
+     plus({{"OUT/", ""}}, numbered_files(263, "F%07d.TXT", "OUT")),
+     plus({{"OUT/", ""}}, numbered_files(263, "F%07d.TXT"))},
+    // A diskette of 450 and one of 1,200 files: two lists and five.
+    {"NAMES450", {"copy", "a:F*.TXT", "C:\\out"}, "", copied(numbered_names(450, "F%07d.TXT")) + result("450"),
+     plus({{"OUT/", ""}}, copies_in("OUT", numbered_files(450, "F%07d.TXT"))), {{"OUT/", ""}},
+     numbered_files(450, "F%07d.TXT")},
+    {"NAMES1K2", {"copy", "a:F*.TXT", "C:\\out"}, "", copied(numbered_names(1200, "F%07d.TXT")) + result("1200"),
+     plus({{"OUT/", ""}}, copies_in("OUT", numbered_files(1200, "F%07d.TXT"))), {{"OUT/", ""}},
+     numbered_files(1200, "F%07d.TXT")},
+    // Drive A mapped onto C:\kd500 (as SUBST or ASSIGN would): each file
+    // there is its own source.
+    with_a_in_c_kd500({"SELFMAP", {"copyto", "a:\\*.exe", "C", "_:\\kd500"}, "",
+                       "\r\nBIG1.EXE" "error on file: C:\\kd500\\BIG1.EXE\r\n"
+                       "\r\nKDS.EXE" "error on file: C:\\kd500\\KDS.EXE\r\n" "\r\n     2 File(s) copied\r\n" +
+                           result("2"),
+                       {{"KD500/", ""}, {"KD500/BIG1.EXE", disk_file("BIG1.EXE")}, {"KD500/KDS.EXE", "main module"}},
+                       {{"KD500/", ""}, {"KD500/BIG1.EXE", disk_file("BIG1.EXE")}, {"KD500/KDS.EXE", "main module"}},
+                       {}, nullptr, HostOnly}),
+    // Only files and directories are on a host drive: a FIFO or a device
+    // is no file, neither for a search nor by its name.  (A file may not
+    // grow beyond 1 MB here, in case a device is copied all the same.)
+    {"SPECIAL", {"copyto", "a:\\*.*", "C", "_:\\kd500"}, "", copied({"KDS.EXE"}) + result("1"),
+     {{"KD500/", ""}, {"KD500/KDS.EXE", "main module"}}, KD500,
+     {{"KDS.EXE", "main module"}, {"FIFO.EXE", test_files::fifo()}, {"ZERO.EXE", test_files::zero_device()}}, nullptr, HostOnly, 2048},
+    {"SPECNAME", {"copyto", "a:\\zero.exe", "C", "_:\\kd500"}, "", copied({}) + result("0"), KD500, KD500,
+     {{"ZERO.EXE", test_files::zero_device()}}, nullptr, HostOnly, 2048},
+    {"SPECCONF", {"append", "C", "_:\\config.sys", "FILES"}, "", APPEND_ERROR + result("0"),
+     {{"CONFIG.SYS", test_files::fifo()}}, {{"CONFIG.SYS", test_files::fifo()}}, {}, nullptr, HostOnly},
+    // A file is not copied onto itself: it would be cut to nothing.
+    {"SELFCOPY", {"copy", "c:\\kd500\\*.exe", "C:\\kd500"}, "",
+     "\r\nKDS.EXE" "error on file: C:\\kd500\\KDS.EXE\r\n" "\r\n     1 File(s) copied\r\n" + result("1"),
+     {{"KD500/", ""}, {"KD500/KDS.EXE", "main module"}}, {{"KD500/", ""}, {"KD500/KDS.EXE", "main module"}}},
     // Host names: only 8.3 names are seen, whatever their case.
     {"DOSNAMES", {"copyto", "a:\\*.exe", "C", "_:\\kd500"}, "", copied({"KDS.EXE", "LOWER.EXE"}) + result("2"),
      {{"KD500/", ""}, {"KD500/KDS.EXE", "main module"}, {"KD500/LOWER.EXE", "lower"}}, KD500,
@@ -243,10 +302,23 @@ const std::vector<Case> CASES = {
      {{"CONFIG.SYS", CONFIG + "BUFFERS=14\r\n"}}, {{"CONFIG.SYS", CONFIG + "\x1a"}}},
     {"APPEOFS", {"append", "C", "_:\\config.sys", "DEVICE"}, "", result("17"),
      {{"CONFIG.SYS", CONFIG + "DEVICE=ANSI.SYS\r\n"}}, {{"CONFIG.SYS", CONFIG + "\x1a\x1a\x1a"}}},
-    // Bytes behind the mark that the text does not reach stay behind it.
-    {"APPMID", {"append", "C", "_:\\config.sys", "FILES"}, "", result("10"),
-     {{"CONFIG.SYS", CONFIG + "FILES=20\r\n" + "the rest"}},
-     {{"CONFIG.SYS", CONFIG + "\x1a" + "123456789the rest"}}},
+    // What stood behind the mark stays dead: a new mark follows the text.
+    {"APPDEAD", {"append", "C", "_:\\config.sys", "FILES"}, "", result("10"),
+     {{"CONFIG.SYS", CONFIG + "FILES=20\r\n" + "\x1a" + ".SYS\r\n"}},
+     {{"CONFIG.SYS", CONFIG + "\x1a" + "DEVICE=OLD.SYS\r\n"}}},
+    // A file that cannot be written is left as it was, and the line says so.
+    {"APPDIR", {"append", "C", "_:\\config.sys", "FILES"}, "", APPEND_ERROR + result("0"), {{"CONFIG.SYS/", ""}},
+     {{"CONFIG.SYS/", ""}}},
+    {"APPRDONL", {"append", "C", "_:\\config.sys", "FILES"}, "", APPEND_ERROR + result("0"),
+     {{"CONFIG.SYS", CONFIG}}, {{"CONFIG.SYS", CONFIG, "r"}}, {}, nullptr, HostOnly},
+    // A full disk takes 4 of the 17 bytes: they go again (a limit on file
+    // size on the host, a full diskette on DOS).
+    {"APPFULL", {"append", "C", "_:\\config.sys", "DEVICE"}, "",
+     "write error, nothing added: C:\\config.sys\r\n" + result("0"), {{"CONFIG.SYS", FULL_CONFIG}},
+     {{"CONFIG.SYS", FULL_CONFIG}}, {}, nullptr, HostOnly, 2},
+    on_full_b({"APPFULLB", {"append", "B", "_:\\config.sys", "DEVICE"}, "",
+               "write error, nothing added: B:\\config.sys\r\n" + result("0"), {}, {}, {}, nullptr, DosOnly},
+              FULL_CONFIG),
     {"APPNEW", {"append", "C", "_:\\config.sys", "FILES"}, "", result("10"), {{"CONFIG.SYS", "FILES=20\r\n"}}},
     {"APPEMPTY", {"append", "C", "_:\\config.sys", "FILES"}, "", result("10"), {{"CONFIG.SYS", "FILES=20\r\n"}},
      {{"CONFIG.SYS", ""}}},
@@ -352,6 +424,14 @@ void make_nearly_full_diskette(const std::string& image)
     test_files::make_diskette(image, {{"FILLER.DAT", std::string(1213952 - 20480, 'f')}});
 }
 
+// A 1.2 MB diskette with no byte free but what the last cluster of its
+// CONFIG.SYS leaves (clusters of 512 bytes).
+void make_full_diskette(const std::string& image, const std::string& config)
+{
+    test_files::make_diskette(image, {{"CONFIG.SYS", config},
+                                      {"FILLER.DAT", std::string(1213952 - (config.size() + 511) / 512 * 512, 'f')}});
+}
+
 std::string shell_quote(const std::string& word)
 {
     std::string quoted = "'";
@@ -383,16 +463,18 @@ TEST_P(HostParts, BehavesAsTheInstallerNeeds)
     const Case& c = GetParam();
     const std::string dir = build_dir() + "/test/parts-host/" + c.name;
     test_files::remove_tree(dir);
-    make_tree(dir + "/A", c.a.empty() ? DISK : c.a);
+    if (!c.a_is_c_kd500)
+        make_tree(dir + "/A", c.a.empty() ? DISK : c.a);
     make_tree(dir + "/C", c.c_before);
     test_files::write(dir + "/IN.TXT", c.input);
     std::string command = "cd '" + dir + "/C' && ";
-    if (c.file_limit_kb)   // a write beyond the limit then fails instead of ending the program
-        command += "trap '' XFSZ && ulimit -f " + std::to_string(c.file_limit_kb) + " && ";
-    command += "DOS_DRIVE_A='" + dir + "/A' DOS_DRIVE_C='" + dir + "/C' ";
+    if (c.file_limit_blocks)   // a write beyond the limit then fails instead of ending the program
+        command += "trap '' XFSZ && ulimit -f " + std::to_string(c.file_limit_blocks) + " && ";
+    command += "DOS_DRIVE_A='" + dir + (c.a_is_c_kd500 ? "/C/KD500" : "/A") + "' DOS_DRIVE_C='" + dir + "/C' ";
     if (c.c_space)
         command += "DOS_DRIVE_C_SPACE=" + std::string(c.c_space) + " ";
-    command += "'" + build_dir() + "/host/tests/install_driver'";
+    // A driver that hangs (on a FIFO, say) fails its case, not the run.
+    command += "timeout 20 '" + build_dir() + "/host/tests/install_driver'";
     for (const std::string& word : c.words)
         command += " " + shell_quote(word);
     test_files::run(command + " < '" + dir + "/IN.TXT' > '" + dir + "/OUT.TXT'");
@@ -443,6 +525,10 @@ public:
             if (c.c_space)
                 batch += " -size " + std::string(c.c_space);
             batch += "\r\nmount -u a\r\nimgmount a \"" + dir + "/A.IMG\" -t floppy\r\n";
+            if (!c.full_b_config.empty()) {
+                make_full_diskette(dir + "/B.IMG", c.full_b_config);
+                batch += "mount -u a\r\nimgmount b \"" + dir + "/B.IMG\" -t floppy\r\n";
+            }
             if (c.nearly_full_b) {
                 // DOSBox 0.74 mixes up the FATs of two diskette images
                 // mounted at once, and overwrites files: one at a time.
@@ -453,7 +539,7 @@ public:
             for (const std::string& word : c.words)
                 batch += " " + word;
             batch += " < " + std::string(c.name) + ".IN > " + c.name + ".OUT\r\n";
-            if (c.nearly_full_b)
+            if (c.nearly_full_b || !c.full_b_config.empty())
                 batch += "mount -u b\r\n";
         }
         batch += "exit\r\n";
@@ -471,6 +557,11 @@ TEST_P(DosParts, BehavesAsTheInstallerNeeds)
         EXPECT_EQ(test_files::read(output), c.output);
         if (!c.c_after.empty() || !c.c_before.empty())
             expect_tree(dos_root(mode) + "/" + c.name + "/C", c.c_after);
+        if (!c.full_b_config.empty()) {
+            const std::string dir = dos_root(mode) + "/" + c.name;
+            test_files::run("mcopy -n -i '" + dir + "/B.IMG' ::CONFIG.SYS '" + dir + "/B.CFG'");
+            EXPECT_TRUE(test_files::read(dir + "/B.CFG") == c.full_b_config) << "B:\\CONFIG.SYS changed";
+        }
     }
 }
 

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -102,7 +104,25 @@ struct InstallRun {
     std::function<Tree()> c_after;
     std::function<Tree()> d_after;
     bool host_only_without_comspec = false;   // on the host, with COMSPEC unset
+    bool long_comspec = false;                // COMSPEC of 149 characters
+    const char* fault = nullptr;              // "ss n ee": the n-th call of DOS service ss fails with ee
+    bool interrupted = false;                 // Ctrl-C ends the run (fault "ss n C")
 };
+
+const std::string LONG_COMSPEC_LINE = "COMSPEC is longer than 127 characters: the file is not listed\n";
+
+// Host: a COMSPEC whose first 127 characters name the stand-in interpreter.
+std::string long_host_comspec()
+{
+    const std::string dir = build_dir() + "/test/comspec/";
+    const std::string cut = dir + std::string(127 - dir.size() - 8, 'x') + "/command";
+    test_files::make_directory(cut.substr(0, cut.size() - 8));
+    test_files::copy(build_dir() + "/host/command", cut, true);
+    return cut + std::string(22, 'y');
+}
+
+// DOS: the shell's own interpreter, and more.
+const std::string LONG_DOS_COMSPEC = "Z:\\COMMAND.COM" + std::string(135, 'X');
 
 void PrintTo(const InstallRun& run, std::ostream* out)
 {
@@ -162,6 +182,11 @@ const std::vector<InstallRun> RUNS = {
          return out + screen(COMPLETE_SCREEN);
      },
      [] { return Tree{{"CONFIG.SYS", OLD_CONFIG}}; }, [] { return Tree{}; }, true},
+    // A COMSPEC that does not fit its buffer is not run cut short.
+    {"LONGCOMS", {"config"}, "kyyy", {{"CONFIG.SYS", OLD_CONFIG}}, {}, nullptr, false,
+     [] { return screen(WELCOME_SCREEN) + welcome() + config_listing(text_mode(LONG_COMSPEC_LINE), "yyy") +
+                 screen(COMPLETE_SCREEN); },
+     [] { return Tree{{"CONFIG.SYS", OLD_CONFIG}}; }, [] { return Tree{}; }, false, true},
     {"CONFNEW", {"CONFIG", "extra"}, "k", {}, {}, nullptr, false,
      [] { return screen(WELCOME_SCREEN) + welcome() + config_copy() + screen(REBOOT_SCREEN) + screen(COMPLETE_SCREEN); },
      [] { return Tree{{"CONFIG.SYS", all_disk().at("CONFIG.SYS")}}; }, [] { return Tree{}; }},
@@ -171,6 +196,59 @@ const std::vector<InstallRun> RUNS = {
      [] { return Tree{}; }},
     {"WORDX", {"x", "config"}, "", {}, {}, nullptr, false, [] { return input_error(); }, [] { return Tree{}; },
      [] { return Tree{}; }},
+};
+
+// Faults at the service interface: one call of the installer fails as DOS
+// can fail it (error 5, access denied; DOS_FAULT on the host, FAULT.COM
+// in DOSBox).  Every failure is told, and nothing is left half done.
+std::string config_copy_failing(const std::string& failure)
+{
+    return text_mode("\n***** Copying CONFIG.SYS file to root directory *****\n") + failure +
+           text_mode("\n     1 File(s) copied\n");
+}
+
+Tree no_files()
+{
+    return {};
+}
+
+InstallRun config_fault(const char* name, const char* fault, const std::string& after_first_answer)
+{
+    return {name, {"config"}, "knyy", {{"CONFIG.SYS", OLD_CONFIG}}, {}, nullptr, false,
+            [=] { return screen(WELCOME_SCREEN) + welcome() + config_listing(OLD_CONFIG, "nyy", {after_first_answer}) +
+                         screen(COMPLETE_SCREEN); },
+            [] { return Tree{{"CONFIG.SYS", OLD_CONFIG}}; }, no_files, false, false, fault};
+}
+
+InstallRun config_copy_fault(const char* name, const char* fault, const std::string& failure)
+{
+    return {name, {"config"}, "k", {}, {}, nullptr, false,
+            [=] { return screen(WELCOME_SCREEN) + welcome() + config_copy_failing(failure) + screen(COMPLETE_SCREEN); },
+            no_files, no_files, false, false, fault};
+}
+
+const std::vector<InstallRun> FAULTS = {
+    // Appends to CONFIG.SYS (the 4th write is the statement's; the 1st
+    // close the file's).
+    config_fault("FAPOPEN", "3D 1 5", "error on file: C:\\config.sys\n"),
+    config_fault("FAPREAD", "3F 1 5", "read error, nothing added: C:\\config.sys\n"),
+    config_fault("FAPWRITE", "40 4 5", "write error, nothing added: C:\\config.sys\n"),
+    config_fault("FAPCLOSE", "3E 1 5", "write error, nothing added: C:\\config.sys\n"),
+    // The copy of Disk 1's CONFIG.SYS (the 2nd write is the copy's).
+    config_copy_fault("FCFOPEN", "3D 1 5", "open error on file: a:CONFIG.SYS\r\n"),
+    config_copy_fault("FCFCREAT", "3C 1 5", "\r\nCONFIG.SYSerror on file: C:\\config.sys\r\n"),
+    config_copy_fault("FCFREAD", "3F 1 5", "\r\nCONFIG.SYSread error, copy removed: C:\\config.sys\r\n"),
+    config_copy_fault("FCFWRITE", "40 2 5", "\r\nCONFIG.SYSwrite error, copy removed: C:\\config.sys\r\n"),
+    // The 2nd close is the copy's (the source is closed first).
+    config_copy_fault("FCFCLOSE", "3E 2 5", "\r\nCONFIG.SYSwrite error, copy removed: C:\\config.sys\r\n"),
+    // Ctrl-C at the write of the copy: the empty CONFIG.SYS goes, or the
+    // next run would take it for the user's own.  What the buffer held is
+    // lost with the program.
+    {"FCFBREAK", {"config"}, "k", {}, {}, nullptr, false, [] { return screen(WELCOME_SCREEN) + welcome(); }, no_files,
+     no_files, false, false, "40 2 C", true},
+    {"FMKDIR", {}, "yc\ny", {}, {}, nullptr, false,
+     [] { return opening() + target('C') + creating() + error_line("Cannot Create kd500  sub-directory"); }, no_files,
+     no_files, false, false, "39 1 5"},
 };
 
 // ----- Host -----------------------------------------------------------------
@@ -189,14 +267,22 @@ void run_on_host(const InstallRun& run)
     test_files::write(dir + "/KEYS.TXT", run.keys);
     std::string command = "cd '" + (run.from_c ? dir + "/C" : DISTRIBUTION + "/ALL") + "' && DOS_DRIVE_A='" +
                           DISTRIBUTION + "/ALL' DOS_DRIVE_C='" + dir + "/C' DOS_DRIVE_D='" + dir + "/D' ";
-    command += run.host_only_without_comspec ? "env -u COMSPEC " : "COMSPEC='" + build_dir() + "/host/command' ";
+    if (run.host_only_without_comspec)
+        command += "env -u COMSPEC ";
+    else
+        command += "COMSPEC='" + (run.long_comspec ? long_host_comspec() : build_dir() + "/host/command") + "' ";
     if (run.c_space)
         command += "DOS_DRIVE_C_SPACE=" + std::string(run.c_space) + " ";
+    if (run.fault)
+        command += "DOS_FAULT='" + std::string(run.fault) + "' ";
     command += "'" + build_dir() + "/host/install'";
     for (const std::string& word : run.words)
         command += " " + word;
     const int status = test_files::run(command + " < '" + dir + "/KEYS.TXT' > '" + dir + "/OUT.TXT'");
-    EXPECT_EQ(status, 1) << "every run ends with exit code 1";
+    if (run.interrupted)   // the shell's status for SIGINT, or none when it was the installer
+        EXPECT_TRUE(status == 128 + SIGINT || status == -1) << "status " << status;
+    else
+        EXPECT_EQ(status, 1) << "every run ends with exit code 1";
 }
 
 class HostRuns : public testing::TestWithParam<InstallRun> {};
@@ -213,6 +299,8 @@ TEST_P(HostRuns, FollowTheInstallersDialogue)
 
 INSTANTIATE_TEST_SUITE_P(Runs, HostRuns, testing::ValuesIn(RUNS),
                          [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, HostRuns, testing::ValuesIn(FAULTS),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ----- DOS ------------------------------------------------------------------
 
@@ -225,6 +313,14 @@ std::vector<InstallRun> dos_runs()
     for (const InstallRun& run : RUNS)
         if (!run.host_only_without_comspec)
             runs.push_back(run);
+    return runs;
+}
+
+// Every run of the one DOSBox session.
+std::vector<InstallRun> dos_session()
+{
+    std::vector<InstallRun> runs = dos_runs();
+    runs.insert(runs.end(), FAULTS.begin(), FAULTS.end());
     return runs;
 }
 
@@ -290,8 +386,9 @@ public:
         test_files::make_directory(run_dir);
         const std::string image = root + "/ALL.IMG";
         make_dos_diskette(image, mode);
+        test_files::copy(build_dir() + "/dos/tests/FAULT.COM", run_dir + "/FAULT.COM", false);
         std::string batch = "@echo off\r\nimgmount a \"" + image + "\" -t floppy\r\n";
-        for (const InstallRun& run : dos_runs()) {
+        for (const InstallRun& run : dos_session()) {
             const std::string dir = root + "/" + run.name;
             write_tree(dir + "/C", run.c_before);
             write_tree(dir + "/D", run.d_before);
@@ -301,10 +398,15 @@ public:
                 batch += " -size " + std::string(run.c_space);
             batch += "\r\nmount -u d\r\nmount d \"" + dir + "/D\"\r\n";
             batch += run.from_c ? "c:\r\n" : "a:\r\n";
+            batch += "E:\\FAULT " + std::string(run.fault ? run.fault : "0 0 0") + "\r\n";
+            if (run.long_comspec)
+                batch += "set COMSPEC=" + LONG_DOS_COMSPEC + "\r\n";
             batch += "A:\\INSTALL";
             for (const std::string& word : run.words)
                 batch += " " + word;
             batch += " < E:\\" + std::string(run.name) + ".KEY > E:\\" + run.name + ".OUT\r\n";
+            if (run.long_comspec)
+                batch += "set COMSPEC=Z:\\COMMAND.COM\r\n";
             batch += "if errorlevel 1 echo one> E:\\" + std::string(run.name) + ".RC1\r\n";
             batch += "if errorlevel 2 echo two> E:\\" + std::string(run.name) + ".RC2\r\n";
             batch += "e:\r\n";
@@ -323,8 +425,11 @@ TEST_P(DosRuns, FollowTheInstallersDialogue)
         const std::string out = dos_root(mode) + "/RUN/" + run.name;
         ASSERT_TRUE(test_files::exists(out + ".OUT")) << "the DOSBox run did not reach " << run.name;
         EXPECT_EQ(test_files::read(out + ".OUT"), run.output());
-        EXPECT_FALSE(test_files::read(out + ".RC1").empty() || !test_files::read(out + ".RC2").empty())
-            << "every run ends with exit code 1";
+        if (run.interrupted)   // DOS ends it with exit code 0
+            EXPECT_TRUE(test_files::read(out + ".RC1").empty());
+        else
+            EXPECT_FALSE(test_files::read(out + ".RC1").empty() || !test_files::read(out + ".RC2").empty())
+                << "every run ends with exit code 1";
         // The same run on the host leaves the same files, the DOS programs
         // aside, whose images differ.
         for (const char* drive : {"C", "D"}) {
@@ -350,6 +455,8 @@ TEST_P(DosRuns, FollowTheInstallersDialogue)
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, DosRuns, testing::ValuesIn(dos_runs()),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, DosRuns, testing::ValuesIn(FAULTS),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Installed, the application starts as its users start it: KD5 runs the

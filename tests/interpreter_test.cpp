@@ -206,6 +206,8 @@ private:
             return jump_indirect();
         if (h == "ret")
             return returns();
+        if (h == "lret")   // to the harness's CS, which no case knows: the installer's Ctrl-C runs take it
+            return;
         if (h == "int")
             return interrupt();
         if (h == "stos" || h == "movs")

@@ -35,6 +35,7 @@ public:
 
     const std::string& output() const { return output_; }
     int master() const { return master_; }
+    pid_t pid() const { return child_; }
     // The terminal's settings as the program left them.
     struct termios terminal() const;
 

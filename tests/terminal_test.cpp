@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <string.h>
 #include <sys/wait.h>
 #include <termios.h>
 
@@ -72,6 +73,38 @@ TEST(Terminal, IsPutBackWhenCtrlCEndsAKeyWait)
     const TerminalRun run = run_in_terminal({"yesno"}, {{QUESTION, "\x03"}}, "C");
     EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGINT);
     EXPECT_TRUE(line_editing(run.terminal_after));
+}
+
+// Whatever signal ends a key wait, the terminal edits lines and echoes again.
+TEST(Terminal, IsPutBackWhenAnySignalEndsAKeyWait)
+{
+    for (int signal : {SIGHUP, SIGTERM, SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE, SIGXCPU}) {
+        PtySession session({test_files::build_dir() + "/host/tests/install_driver", "yesno"}, ".", {"LANG=C"});
+        ASSERT_TRUE(session.wait_for(QUESTION) && session.press(""));
+        kill(session.pid(), signal);
+        const int status = session.finish();
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << strsignal(signal);
+        EXPECT_TRUE(line_editing(session.terminal())) << strsignal(signal);
+    }
+}
+
+// Stopped (Ctrl-Z), it leaves the terminal as it found it; going on, it
+// takes single keys without echo again.
+TEST(Terminal, WaitsForAKeyAgainAfterAStop)
+{
+    PtySession session({test_files::build_dir() + "/host/tests/install_driver", "yesno"}, ".", {"LANG=C"});
+    ASSERT_TRUE(session.wait_for(QUESTION) && session.press(""));
+    kill(session.pid(), SIGTSTP);
+    bool put_back = false;
+    for (int waited = 0; waited < 100 && !put_back; ++waited) {
+        session.read_some(10);
+        put_back = line_editing(session.terminal());
+    }
+    EXPECT_TRUE(put_back);
+    kill(session.pid(), SIGCONT);
+    EXPECT_TRUE(session.press("y"));
+    session.finish();
+    EXPECT_EQ(session.output(), QUESTION + "y\r\nresult Y\r\n");
 }
 
 TEST(Terminal, ReadsLinesWithTheTerminalsOwnEcho)

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -90,6 +93,16 @@ std::string link_to(const std::string& target)
     return LINK_MARK + target;
 }
 
+std::string fifo()
+{
+    return "\x01fifo";
+}
+
+std::string zero_device()
+{
+    return "\x01character device";
+}
+
 Tree read_tree(const std::string& root)
 {
     Tree tree;
@@ -101,6 +114,10 @@ Tree read_tree(const std::string& root)
             tree[path] = link_to(fs::read_symlink(item.path()).string());
         else if (item.is_directory())
             tree[path + "/"] = "";
+        else if (item.is_fifo())
+            tree[path] = fifo();
+        else if (item.is_character_file())
+            tree[path] = zero_device();
         else
             tree[path] = read(item.path().string());
     }
@@ -115,6 +132,10 @@ void write_tree(const std::string& root, const Tree& tree)
             fs::create_directory_symlink(content.substr(LINK_MARK.size()), root + "/" + path);
         else if (path.back() == '/')
             make_directory(root + "/" + path);
+        else if (content == fifo())
+            mkfifo((root + "/" + path).c_str(), 0666);
+        else if (content == zero_device())
+            mknod((root + "/" + path).c_str(), S_IFCHR | 0666, makedev(1, 5));
         else
             write(root + "/" + path, content);
     }
@@ -133,10 +154,27 @@ void expect_trees_equal(const Tree& actual, const Tree& expected, const std::str
 void make_diskette(const std::string& image, const std::vector<DisketteFile>& files, const std::string& label)
 {
     const std::string staging = image + ".staging";
-    run("rm -f " + quoted(image) + " && mformat -C -f 1200 " + (label.empty() ? "" : "-v " + label + " ") + "-i " +
-        quoted(image) + " ::");
+    const size_t root_sectors = std::max<size_t>(14, (files.size() + 1) * 32 / 512 + 1);
+    run("rm -f " + quoted(image) + " && mformat -C -f 1200 -r " + std::to_string(root_sectors) + " " +
+        (label.empty() ? "" : "-v " + label + " ") + "-i " + quoted(image) + " ::");
+    // Plain files of the root that follow one another go in with one mcopy.
+    const std::string together = staging + "-files";
+    std::string batch;
+    auto copy_batch = [&] {
+        if (!batch.empty())
+            run("mcopy -i " + quoted(image) + batch + " ::");
+        batch.clear();
+    };
+    remove_tree(together);
+    make_directory(together);
     for (const DisketteFile& file : files) {
         const std::string target = quoted("::" + file.path.substr(0, file.path.find_last_not_of('/') + 1));
+        if (file.host_file.empty() && file.attributes.empty() && file.path.find('/') == std::string::npos) {
+            write(together + "/" + file.path, file.content);
+            batch += " " + quoted(together + "/" + file.path);
+            continue;
+        }
+        copy_batch();
         if (file.path.back() == '/') {
             run("mmd -i " + quoted(image) + " " + target);
             continue;
@@ -147,7 +185,9 @@ void make_diskette(const std::string& image, const std::vector<DisketteFile>& fi
         for (char attribute : file.attributes)
             run("mattrib -i " + quoted(image) + " +" + std::string(1, attribute) + " " + target);
     }
+    copy_batch();
     fs::remove(staging);
+    remove_tree(together);
 }
 
 void run_dosbox(const std::string& dir, const std::vector<std::string>& commands, char drive, int timeout)
@@ -231,7 +271,9 @@ std::string project_dir()
 
 std::string build_dir()
 {
-    return project_dir() + "/build";
+    // TEST_BUILD_DIR: the host programs of another build (the sanitizers').
+    const char* other = getenv("TEST_BUILD_DIR");
+    return other && *other ? std::string(other) : project_dir() + "/build";
 }
 
 int run(const std::string& command)

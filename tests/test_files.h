@@ -23,12 +23,17 @@ using Tree = std::map<std::string, std::string>;
 Tree read_tree(const std::string& root);
 void write_tree(const std::string& root, const Tree& tree);
 std::string link_to(const std::string& target);
+// Special files in a tree: a FIFO, and a character device (written as
+// /dev/zero is, read as any).
+std::string fifo();
+std::string zero_device();
 // Expects the same paths and contents; `what` names the tree in messages.
 void expect_trees_equal(const Tree& actual, const Tree& expected, const std::string& what);
 
 // A 1.2 MB FAT12 diskette image holding `files`, copied in the order
 // given: each a directory (its path ends in '/'), `content`, or a host
-// file, with DOS attributes ("hsr": hidden, system, read-only).
+// file, with DOS attributes ("hsr": hidden, system, read-only).  Its root
+// directory has room for all of them.
 struct DisketteFile {
     std::string path;
     std::string content;
@@ -65,7 +70,8 @@ void copy_dos_program(const std::string& from, const std::string& to, DosMode mo
 // Runs `session` for each mode, the two at once (separate DOSBox runs).
 void in_each_dos_mode(const std::function<void(DosMode)>& session);
 
-// The project's top directory and its build directory.
+// The project's top directory and the build directory of the programs
+// under test (TEST_BUILD_DIR when set).
 std::string project_dir();
 std::string build_dir();
 

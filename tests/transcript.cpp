@@ -72,7 +72,7 @@ std::string demo_warning(const std::string& answer)
            yes_no("Do you wish to install the domonstration data?", answer);
 }
 
-std::string config_listing(const std::string& file, const std::string& answers)
+std::string config_listing(const std::string& file, const std::string& answers, const std::vector<std::string>& after)
 {
     std::string listed = file.substr(0, file.find('\x1a'));
     std::string out = text_mode("\n\n\n\n\n\n\n\n\n\n\n The following list shows the contents of your config.sys file: \n") +
@@ -86,7 +86,7 @@ std::string config_listing(const std::string& file, const std::string& answers)
                                "Is there a BUFFERS=14 (or greater) statement in the above list?",
                                "Is there a DEVICE=ANSI.SYS statement in the above list?"};
     for (size_t i = 0; i < 3; ++i)
-        out += yes_no(questions[i], answers.substr(i, 1));
+        out += yes_no(questions[i], answers.substr(i, 1)) + (i < after.size() ? text_mode(after[i]) : "");
     return out;
 }
 

@@ -25,7 +25,10 @@ std::string batch_banner();
 std::string banner(const std::string& label, char letter);
 std::string copied(const std::vector<std::string>& names);
 std::string demo_warning(const std::string& answer);
-std::string config_listing(const std::string& file, const std::string& answers);
+// The listing and the three questions; after[i], when given, follows the
+// answer to question i.
+std::string config_listing(const std::string& file, const std::string& answers,
+                           const std::vector<std::string>& after = {});
 std::string config_copy();
 std::string welcome();
 std::string input_error();

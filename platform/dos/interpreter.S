@@ -67,6 +67,9 @@ target:         .skip 2
 saved_sp:       .skip 2
 resume_ip:      .skip 2
 int_ax:         .skip 2
+nested_sp:      .skip 2         /* the native stack while a handler runs nested */
+handler_23:     .skip 2         /* the guest's INT 23h and 24h handlers */
+handler_24:     .skip 2
 num:            .skip 8         /* multiply and divide */
 den:            .skip 4
 signs:          .skip 2
@@ -1148,6 +1151,34 @@ do_int:
         call    print_count
 1:
 #endif
+#ifndef SMALL_INTERPRETER
+        /* The guest's own INT 23h or 24h handler: DOS gets a trampoline
+           that runs it on the interpreter (function 25h changes nothing
+           else). */
+        cmpb    $0x21, %al
+        jne     3f
+        cmpb    $0x25, regs + EAX + 1
+        jne     3f
+        movw    sregs + S_DS, %bx
+        movw    %cs, %cx
+        cmpw    %cx, %bx
+        jne     3f
+        movb    regs + EAX, %bl
+        movw    $trampoline_23, %dx
+        movw    $handler_23, %di
+        cmpb    $0x23, %bl
+        je      2f
+        movw    $trampoline_24, %dx
+        movw    $handler_24, %di
+        cmpb    $0x24, %bl
+        jne     3f
+2:      movw    regs + EDX, %cx
+        movw    %cx, (%di)
+        movw    regs + EAX, %ax
+        int     $0x21
+        jmp     next
+3:
+#endif
         movb    %al, int_instruction + 1
         movw    %si, resume_ip
         movw    aflags, %ax
@@ -1200,6 +1231,110 @@ int_instruction:
         jmp     next
 
 #ifndef SMALL_INTERPRETER
+/* DOS calls the guest's INT 23h or 24h handler here, as an interrupt,
+   with the registers it had: the handler runs on the interpreter, on the
+   guest's stack below where it was, from a frame whose return address is
+   nested_sentinel; its far return there comes back to nested_exit, which
+   returns to DOS as the handler did. */
+trampoline_23:
+        pushw   %bx
+        movw    $handler_23, %bx
+        jmp     1f
+trampoline_24:
+        pushw   %bx
+        movw    $handler_24, %bx
+1:      pushw   %cs:saved_sp            /* what a nested INT overwrites */
+        pushw   %cs:resume_ip
+        pushw   %cs:insn_ip
+        pushw   %cs:int_ax
+        pushw   %cs:regs + ESP
+        pushw   %cs:sflags
+        pushw   %ds
+        pushw   %cs
+        popw    %ds
+        popw    sregs + S_DS
+        movw    %es, sregs + S_ES
+        movw    %ax, regs + EAX
+        movw    %cx, regs + ECX
+        movw    %dx, regs + EDX
+        movw    %bp, regs + EBP
+        movw    %si, regs + ESI
+        movw    %di, regs + EDI
+        movw    %sp, %bp
+        movw    12(%bp), %ax            /* BX as DOS gave it */
+        movw    %ax, regs + EBX
+        movw    (%bx), %si              /* the guest's handler */
+        movw    18(%bp), %ax            /* the flags of DOS's INT */
+        movw    %ax, %dx
+        andw    $0x08d5, %dx
+        orw     $0x0202, %dx
+        movw    %dx, aflags
+        movw    %ax, %dx
+        andw    $0x7700, %dx
+        movw    %dx, sflags
+        movb    $2, osz
+        xorw    %dx, %dx
+        call    push_value              /* the guest's frame: flags, CS, IP */
+        movw    %cs, %ax
+        call    push_value
+        movw    $nested_sentinel, %ax
+        call    push_value
+        movw    %sp, nested_sp
+        cld
+        jmp     next
+nested_sentinel:
+/* The handler's far return to nested_sentinel: a RETF to DOS with its CF. */
+nested_exit:
+        movw    nested_sp, %sp
+        popw    sflags
+        popw    regs + ESP
+        popw    int_ax
+        popw    insn_ip
+        popw    resume_ip
+        popw    saved_sp
+        popw    %bx
+        movw    aflags, %ax
+        andw    $0x08d5, %ax
+        orw     $0x0202, %ax
+        pushw   %ax
+        pushw   sregs + S_DS
+        movw    sregs + S_ES, %es
+        movw    regs + EBX, %bx
+        movw    regs + ECX, %cx
+        movw    regs + EDX, %dx
+        movw    regs + EBP, %bp
+        movw    regs + ESI, %si
+        movw    regs + EDI, %di
+        movw    regs + EAX, %ax
+        popw    %ds
+        popfw
+        lretw
+
+/* CB, CA: a far return, within the program's segment or to the frame of
+   a handler DOS called. */
+h_lret: xorw    %cx, %cx
+        cmpb    $0xca, opcode
+        jne     1f
+        lodsw
+        movw    %ax, %cx
+1:      pushw   %cx
+        call    pop_value
+        pushw   %ax
+        call    pop_value
+        popw    %bx
+        popw    %cx
+        addw    %cx, regs + ESP
+        movw    %cs, %dx
+        cmpw    %dx, %ax
+        jne     2f
+        cmpw    $nested_sentinel, %bx
+        je      nested_exit
+        movw    %bx, %si
+        jmp     next
+2:      jmp     h_bad                   /* out of the program's segment */
+#endif
+
+#ifndef SMALL_INTERPRETER
 /* A divide error: INT 0 with the IP of the divide, as a 386 faults. */
 divide_error:
         movw    insn_ip, %si
@@ -1219,6 +1354,12 @@ h_cld:  andb    $0xfb, sflags + 1       /* FC */
 h_std:  orb     $0x04, sflags + 1       /* FD */
         jmp     next
 h_nop:  jmp     next                    /* 90 */
+h_clc:  andb    $0xfe, aflags           /* F8 */
+        jmp     next
+h_stc:  orb     $0x01, aflags           /* F9 */
+        jmp     next
+h_cmc:  xorb    $0x01, aflags           /* F5 */
+        jmp     next
 
 /* ----- Strings ---------------------------------------------------------- */
 
@@ -1808,10 +1949,14 @@ handlers:
         handler cld
         handler std
         handler nop
+        handler clc
+        handler stc
+        handler cmc
 
         handler stos
         handler movs
 #ifndef SMALL_INTERPRETER
+        handler lret
         handler not
         handler neg
         handler cbw
@@ -2060,6 +2205,9 @@ handlers:
         form 0xfc, -, cld, "-", "-", "cld"
         form 0xfd, -, std, "-", "-", "std"
         form 0x90, -, nop, "-", "-", "nop"
+        form 0xf8, -, clc, "-", "c", "clc"
+        form 0xf9, -, stc, "-", "c", "stc"
+        form 0xf5, -, cmc, "-", "c", "cmc"
         /* Strings */
         form 0xaa, -, stos, "a16 rep", "-", "stosb"
         form 0xab, -, stos, "a16 rep", "-", "stos"
@@ -2067,8 +2215,12 @@ handlers:
         form 0xa5, -, movs, "a16 rep", "-", "movs"
 
         /* Left out of the small interpreter (-DSMALL_INTERPRETER), for a
-           program that needs none of them. */
+           program that needs none of them; with lret go the trampolines
+           for the guest's own INT 23h and 24h handlers, which end with
+           one. */
 #ifndef SMALL_INTERPRETER
+        form 0xcb, -, lret, "-", "-", "lret"
+        form 0xca, -, lret, "iw", "-", "lret"
         form 0xf6, 2, not, "rm8", "-", "not"
         form 0xf7, 2, not, "rm", "-", "not"
         form 0xf6, 3, neg, "rm8", "oszapc", "neg"

@@ -1,6 +1,7 @@
 // INT 21h services for the real-mode tiny model: DS = ES = SS = the PSP,
 // so every near pointer is an offset in the one segment.
 #include "dos_services.h"
+#include "partial_files.h"
 #include "psp.h"
 
 namespace dos {
@@ -80,6 +81,7 @@ uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
     if (failed)
         return ax;
     *handle = ax;
+    partial_files::created(ax, path);
     return 0;
 }
 
@@ -121,6 +123,7 @@ uint16_t seek_file(uint16_t handle, int32_t offset, uint8_t method, uint32_t* po
 
 uint16_t close_file(uint16_t handle)
 {
+    partial_files::closed(handle);
     uint16_t ax = 0x3e00;
     bool failed;
     asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "b"(handle) : "memory");

@@ -4,6 +4,7 @@
 #include "dos_services.h"
 #include "drives.h"
 #include "errors.h"
+#include "faults.h"
 #include "listings.h"
 #include "resolver.h"
 
@@ -61,6 +62,8 @@ void get_disk_free_space(uint8_t drive, DiskFreeInfo* info)
 
 uint16_t get_attributes(const char* path, uint16_t* attributes)
 {
+    if (const uint16_t fault = host::injected_fault(0x43))
+        return fault;
     const host::Resolved entry = host::resolve(path);
     if (entry.outcome != host::Resolved::Found || entry.name.empty())
         return entry.outcome == host::Resolved::Found ? ERROR_FILE_NOT_FOUND : host::not_found_error(entry);
@@ -73,6 +76,8 @@ uint16_t get_attributes(const char* path, uint16_t* attributes)
 
 uint16_t create_directory(const char* path)
 {
+    if (const uint16_t fault = host::injected_fault(0x39))
+        return fault;
     const host::Resolved entry = host::resolve(path);
     if (entry.outcome == host::Resolved::Found || entry.outcome == host::Resolved::Hidden)
         return ERROR_ACCESS_DENIED;
@@ -131,6 +136,8 @@ uint16_t report_next(uint32_t id, FindRecord* record)
 
 uint16_t find_first(const char* pattern, uint16_t attributes, FindRecord* record)
 {
+    if (const uint16_t fault = host::injected_fault(0x4e))
+        return fault;
     // The pattern's directory is resolved like any path; its last part is
     // matched against that directory's DOS names.
     const char* last = pattern;
@@ -166,6 +173,8 @@ uint16_t find_first(const char* pattern, uint16_t attributes, FindRecord* record
 
 uint16_t find_next(FindRecord* record)
 {
+    if (const uint16_t fault = host::injected_fault(0x4f))
+        return fault;
     uint32_t id;
     memcpy(&id, record->reserved, sizeof id);
     if (id == 0 || search_numbers[id % KEPT_SEARCHES] != id)

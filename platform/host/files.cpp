@@ -3,13 +3,18 @@
 #include "dos_names.h"
 #include "dos_services.h"
 #include "errors.h"
+#include "faults.h"
 #include "gathered_writes.h"
 #include "host_console.h"
 #include "listings.h"
 #include "resolver.h"
+#include "signals.h"
 
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,18 +26,21 @@ using host::dos_error;
 
 namespace {
 
+// Opened without waiting: what became a FIFO since the lookup must not
+// hold the open (checked_handle turns it away; an ordinary file reads and
+// writes the same either way).
 uint16_t open_host(const std::string& path, int flags, mode_t mode, int* fd)
 {
-    *fd = open(path.c_str(), flags | O_CLOEXEC, mode);
+    *fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
     return *fd < 0 ? dos_error(errno) : 0;
 }
 
-// The opened file as DOS may use it: no directory, and nothing read-only
-// for writing.  Closes it otherwise.
+// The opened file as DOS may use it: an ordinary file, and nothing
+// read-only for writing.  Closes it otherwise.
 uint16_t checked_handle(int fd, bool writing, uint16_t* handle)
 {
     struct stat info;
-    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || (writing && host::is_read_only(info.st_mode))) {
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || (writing && host::is_read_only(info.st_mode))) {
         close(fd);
         return ERROR_ACCESS_DENIED;
     }
@@ -40,10 +48,72 @@ uint16_t checked_handle(int fd, bool writing, uint16_t* handle)
     return 0;
 }
 
+// Files created and not yet closed.  A signal that ends the program while
+// one is being written removes it: a partial copy must not pass for a
+// whole one (a module the launcher would start).
+struct BeingWritten {
+    volatile sig_atomic_t open;   // the handle plus 1; 0: a free slot
+    char path[PATH_MAX];
+};
+constexpr int MOST_BEING_WRITTEN = 20;
+BeingWritten being_written[MOST_BEING_WRITTEN];
+bool being_written_ready;
+
+void remove_partial_files()
+{
+    for (BeingWritten& file : being_written)
+        if (file.open)
+            unlink(file.path);
+}
+
+void note_being_written(uint16_t handle, const std::string& path)
+{
+    if (path.size() >= PATH_MAX)
+        return;
+    for (BeingWritten& file : being_written) {
+        if (!file.open) {
+            memcpy(file.path, path.c_str(), path.size() + 1);
+            file.open = handle + 1;
+            return;
+        }
+    }
+}
+
+// Signals wait while a file is made ready to be written and noted, so
+// that one coming on the way removes it.
+class SignalsHeld {
+public:
+    SignalsHeld()
+    {
+        if (!being_written_ready) {
+            host::add_signal_hooks({remove_partial_files, nullptr, nullptr});
+            being_written_ready = true;
+        }
+        sigset_t all;
+        sigfillset(&all);
+        sigprocmask(SIG_BLOCK, &all, &before_);
+    }
+    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t before_;
+};
+
+void note_closed(uint16_t handle)
+{
+    for (BeingWritten& file : being_written)
+        if (file.open == handle + 1)
+            file.open = 0;
+}
+
 }  // namespace
 
 uint16_t open_file(const char* path, uint8_t access, uint16_t* handle)
 {
+    if (const uint16_t fault = host::injected_fault(0x3d))
+        return fault;
     static const int modes[] = {O_RDONLY, O_WRONLY, O_RDWR};
     if (access > OPEN_READ_WRITE)
         return ERROR_INVALID_ACCESS;
@@ -61,7 +131,10 @@ uint16_t open_file(const char* path, uint8_t access, uint16_t* handle)
 
 uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
 {
+    if (const uint16_t fault = host::injected_fault(0x3c))
+        return fault;
     const host::Resolved file = host::resolve(path);
+    const SignalsHeld held;
     int fd;
     uint16_t error;
     switch (file.outcome) {
@@ -93,6 +166,7 @@ uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
     default:
         return ERROR_PATH_NOT_FOUND;
     }
+    note_being_written(*handle, file.host_path);
     if (attributes & ATTRIBUTE_READ_ONLY)
         fchmod(fd, 0444);
     host::start_gathering(fd);
@@ -101,6 +175,8 @@ uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
 
 uint16_t read_file(uint16_t handle, void* buffer, uint16_t count, uint16_t* moved)
 {
+    if (const uint16_t fault = host::injected_fault(0x3f))
+        return fault;
     if (const uint16_t error = host::flush_gathered(handle, false))
         return error;
     ssize_t n;
@@ -115,6 +191,8 @@ uint16_t read_file(uint16_t handle, void* buffer, uint16_t count, uint16_t* move
 
 uint16_t write_file(uint16_t handle, const void* buffer, uint16_t count, uint16_t* moved)
 {
+    if (const uint16_t fault = host::injected_fault(0x40))
+        return fault;
     if (handle == 1) {
         const long n = host::write_standard_output(buffer, count);
         if (n < 0)
@@ -129,6 +207,8 @@ uint16_t write_file(uint16_t handle, const void* buffer, uint16_t count, uint16_
 
 uint16_t seek_file(uint16_t handle, int32_t offset, uint8_t method, uint32_t* position)
 {
+    if (const uint16_t fault = host::injected_fault(0x42))
+        return fault;
     static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
     if (method > SEEK_FROM_END)
         return ERROR_INVALID_FUNCTION;
@@ -143,6 +223,9 @@ uint16_t seek_file(uint16_t handle, int32_t offset, uint8_t method, uint32_t* po
 
 uint16_t close_file(uint16_t handle)
 {
+    if (const uint16_t fault = host::injected_fault(0x3e))
+        return fault;
+    note_closed(handle);
     const uint16_t error = host::flush_gathered(handle, true);
     if (close(handle) != 0)
         return dos_error(errno);
@@ -151,6 +234,8 @@ uint16_t close_file(uint16_t handle)
 
 uint16_t delete_file(const char* path)
 {
+    if (const uint16_t fault = host::injected_fault(0x41))
+        return fault;
     const host::Resolved file = host::resolve(path);
     if (file.outcome != host::Resolved::Found)
         return host::not_found_error(file);

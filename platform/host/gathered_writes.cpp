@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <map>
@@ -84,6 +85,15 @@ bool reserve(int fd, Gathering& g, off_t end)
 
 uint16_t write_through(int fd, const void* buffer, uint16_t count, uint16_t* moved)
 {
+    // A write of no bytes sets the file's length to the position.
+    if (count == 0) {
+        struct stat info;
+        const off_t position = lseek(fd, 0, SEEK_CUR);
+        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && position >= 0 && ftruncate(fd, position) != 0)
+            return dos_error(errno);
+        *moved = 0;
+        return 0;
+    }
     ssize_t n;
     do
         n = write(fd, buffer, count);

@@ -1,6 +1,8 @@
 #include "host_console.h"
 
 #include "dos_services.h"
+#include "key_sequences.h"
+#include "signals.h"
 
 #include <errno.h>
 #include <poll.h>
@@ -110,8 +112,11 @@ long write_standard_output(const void* buffer, uint16_t count)
 namespace {
 
 // A terminal is read in non-canonical mode without echo for the length of
-// one key, and put back as it was afterwards, on Ctrl-C too.
+// one key, and put back as it was afterwards, before any signal ends the
+// program and while a stop signal holds it; the key mode comes back when
+// it goes on.
 struct termios saved_terminal;
+struct termios key_terminal;
 volatile sig_atomic_t terminal_changed;
 
 void restore_terminal()
@@ -122,11 +127,16 @@ void restore_terminal()
     }
 }
 
-void restore_and_die(int signal)
+void restore_while_stopped()
 {
-    restore_terminal();
-    ::signal(signal, SIG_DFL);
-    raise(signal);
+    if (terminal_changed)
+        tcsetattr(0, TCSANOW, &saved_terminal);
+}
+
+void key_mode_again()
+{
+    if (terminal_changed)
+        tcsetattr(0, TCSANOW, &key_terminal);
 }
 
 // One byte from standard input; false at its end.  With a timeout in
@@ -152,83 +162,37 @@ bool read_byte(uint8_t* byte, int timeout = -1)
 // that came right after an ESC without making a sequence of it.
 std::string pending_keys;
 
-// The PC scan code of a cursor or function key's sequence (what follows
-// ESC and its introducer), or 0.
-uint8_t scan_code_of(const std::string& sequence)
+// The bytes that may follow an ESC come within 50 ms of it.
+bool next_sequence_byte(uint8_t* byte)
 {
-    static const struct {
-        const char* sequence;
-        uint8_t scan;
-    } keys[] = {
-        {"A", 0x48}, {"B", 0x50}, {"C", 0x4d}, {"D", 0x4b}, {"H", 0x47}, {"F", 0x4f},
-        {"P", 0x3b}, {"Q", 0x3c}, {"R", 0x3d}, {"S", 0x3e},
-        {"[A", 0x3b}, {"[B", 0x3c}, {"[C", 0x3d}, {"[D", 0x3e}, {"[E", 0x3f},   // the Linux console
-        {"1~", 0x47}, {"2~", 0x52}, {"3~", 0x53}, {"4~", 0x4f}, {"5~", 0x49}, {"6~", 0x51},
-        {"11~", 0x3b}, {"12~", 0x3c}, {"13~", 0x3d}, {"14~", 0x3e}, {"15~", 0x3f},
-        {"17~", 0x40}, {"18~", 0x41}, {"19~", 0x42}, {"20~", 0x43}, {"21~", 0x44},
-        {"23~", 0x85}, {"24~", 0x86},
-    };
-    for (const auto& key : keys)
-        if (sequence == key.sequence)
-            return key.scan;
-    return 0;
-}
-
-// After an ESC: a key's sequence becomes 0 and its scan code; anything
-// else leaves the ESC a key of its own.  A sequence no PC key sends is
-// dropped, and the byte after an ESC that starts none is kept for later.
-void read_escape_sequence(uint8_t* key)
-{
-    uint8_t introducer;
-    if (!read_byte(&introducer, 50))
-        return;
-    if (introducer != '[' && introducer != 'O') {
-        pending_keys += static_cast<char>(introducer);
-        return;
-    }
-    std::string sequence;
-    uint8_t c;
-    while (sequence.size() < 8 && read_byte(&c, 50)) {
-        sequence += static_cast<char>(c);
-        const bool final_byte = c >= 0x40 && c <= 0x7e;
-        if (final_byte && !(introducer == '[' && sequence == "["))
-            break;
-    }
-    if (const uint8_t scan = scan_code_of(sequence)) {
-        *key = 0;
-        pending_keys += static_cast<char>(scan);
-    }
+    return read_byte(byte, 50);
 }
 
 bool read_terminal_key(uint8_t* key)
 {
-    struct termios raw;
     if (tcgetattr(0, &saved_terminal) != 0)
         return read_byte(key);
-    raw = saved_terminal;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    struct sigaction restore = {}, saved_int, saved_term, saved_quit;
-    restore.sa_handler = restore_and_die;
-    sigaction(SIGINT, &restore, &saved_int);
-    sigaction(SIGTERM, &restore, &saved_term);
-    sigaction(SIGQUIT, &restore, &saved_quit);
+    static bool hooked = false;
+    if (!hooked) {
+        add_signal_hooks({restore_terminal, restore_while_stopped, key_mode_again});
+        hooked = true;
+    }
+    key_terminal = saved_terminal;
+    key_terminal.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    key_terminal.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
+    key_terminal.c_cc[VMIN] = 1;
+    key_terminal.c_cc[VTIME] = 0;
     terminal_changed = 1;
-    tcsetattr(0, TCSANOW, &raw);
+    tcsetattr(0, TCSANOW, &key_terminal);
 
     bool got = read_byte(key);
     if (got && *key == 0x1b) {
-        read_escape_sequence(key);
+        decode_escape_sequence(next_sequence_byte, key, &pending_keys);
     } else if (got && *key == 0x7f) {
         *key = 8;   // the terminal's Backspace
     }
 
     restore_terminal();
-    sigaction(SIGINT, &saved_int, nullptr);
-    sigaction(SIGTERM, &saved_term, nullptr);
-    sigaction(SIGQUIT, &saved_quit, nullptr);
     return got;
 }
 

@@ -169,12 +169,15 @@ Listing read_listing(int fd)
             const std::string_view name = entry->d_name;
             if (name == "." || name == "..")
                 continue;
-            DirectoryEntry found{std::string(name), entry->d_type == DT_DIR, entry->d_type == DT_LNK};
+            DirectoryEntry found{std::string(name), entry->d_type == DT_DIR, entry->d_type == DT_LNK,
+                                 entry->d_type != DT_DIR && entry->d_type != DT_LNK && entry->d_type != DT_REG &&
+                                     entry->d_type != DT_UNKNOWN};
             if (entry->d_type == DT_UNKNOWN) {
                 struct stat type;
                 if (fstatat(fd, entry->d_name, &type, AT_SYMLINK_NOFOLLOW) == 0) {
                     found.is_directory = S_ISDIR(type.st_mode);
                     found.is_link = S_ISLNK(type.st_mode);
+                    found.is_special = !S_ISDIR(type.st_mode) && !S_ISLNK(type.st_mode) && !S_ISREG(type.st_mode);
                 }
             }
             listing.entries.push_back(std::move(found));

@@ -26,6 +26,7 @@ struct DirectoryEntry {
     std::string name;     // the host's name
     bool is_directory;    // false for a link: where it leads may change
     bool is_link;
+    bool is_special = false;   // neither a file nor a directory nor a link: a FIFO, a device, a socket
 };
 
 // The entries of a directory.

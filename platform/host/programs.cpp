@@ -4,6 +4,7 @@
 #include "command_words.h"
 #include "dos_services.h"
 #include "errors.h"
+#include "faults.h"
 #include "resolver.h"
 #include "text.h"
 
@@ -112,6 +113,8 @@ uint8_t parse_file_name(const char* text, uint8_t options, Fcb* fcb)
 
 uint16_t load_and_execute(const char* program, const ExecRequest& request)
 {
+    if (const uint16_t fault = host::injected_fault(0x4b))
+        return fault;
     // A module is found as any file is; COMSPEC names a host program by
     // its host path.
     std::string path = program;

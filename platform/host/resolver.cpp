@@ -23,16 +23,22 @@ std::string joined(const std::string& directory, const std::string& name)
     return directory == "/" ? "/" + name : directory + "/" + name;
 }
 
-// A link is followed only while it stays on the drive.
+// A link is followed only while it stays on the drive, and leads to a
+// file or a directory.
 bool leads_off(const std::string& path, const std::string& root)
 {
     char buffer[PATH_MAX];
-    return !realpath(path.c_str(), buffer) || !is_inside(buffer, root);
+    struct stat target;
+    return !realpath(path.c_str(), buffer) || !is_inside(buffer, root) || stat(buffer, &target) != 0 ||
+           !(S_ISREG(target.st_mode) || S_ISDIR(target.st_mode));
 }
 
+// A drive holds files and directories only: a FIFO would hang a read,
+// a device be copied without end.
 bool is_visible(const DirectoryEntry& entry, const std::string& directory, const std::string& root)
 {
-    return is_dos_name(entry.name) && !(entry.is_link && leads_off(joined(directory, entry.name), root));
+    return is_dos_name(entry.name) && !entry.is_special &&
+           !(entry.is_link && leads_off(joined(directory, entry.name), root));
 }
 
 enum class Lookup { Found, Absent, Hidden };

@@ -12,6 +12,7 @@
 //   drive                           ask_target_drive
 //   yesno, line MAX, key            ask_yes_no, ask_line, press_any_key
 //   screen NAME, error              show_screen, show_error
+#include "append_line.h"
 #include "console.h"
 #include "copier.h"
 #include "dialogue.h"

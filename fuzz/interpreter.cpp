@@ -1,0 +1,62 @@
+// The host's stand-in command interpreter: any command line, on a drive
+// C with a CONFIG.SYS, a directory and names DOS cannot see.
+#define main interpreter_main
+#include "../command/command_interpreter.cpp"
+#undef main
+
+#include "program_end.h"
+
+#include <stddef.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    discard_standard_output();
+    char base[] = "/tmp/fuzz-command-XXXXXX";
+    if (!mkdtemp(base))
+        abort();
+    const std::string c = std::string(base) + "/C";
+    mkdir(c.c_str(), 0777);
+    mkdir((c + "/KD500").c_str(), 0777);
+    if (FILE* file = fopen((c + "/CONFIG.SYS").c_str(), "w")) {
+        fputs("FILES=10\r\n\x1a" "dead", file);
+        fclose(file);
+    }
+    setenv("DOS_DRIVE_C", c.c_str(), 1);
+    if (chdir(c.c_str()) != 0)
+        abort();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // Arguments as the host hands them over: the command tail split at
+    // blanks (here also at line ends and zero bytes).
+    std::vector<std::string> words = {"command"};
+    bool in_word = false;
+    for (size_t i = 0; i < size && i < 127; ++i) {
+        const char c = static_cast<char>(data[i]);
+        if (c == ' ' || c == '\n' || c == '\0') {
+            in_word = false;
+            continue;
+        }
+        if (!in_word)
+            words.emplace_back();
+        words.back() += c;
+        in_word = true;
+    }
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    // It always ends through console::exit.
+    if (run_to_end([&] { interpreter_main(static_cast<int>(words.size()), argv.data()); }))
+        abort();
+    return 0;
+}

@@ -1,0 +1,56 @@
+// A signal that ends the host installer in the middle of a copy: the
+// partial target goes with it, the source stays.
+#include "test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+extern char** environ;
+
+namespace {
+
+TEST(InterruptedCopy, LeavesNoPartialTarget)
+{
+    const std::string dir = test_files::build_dir() + "/test/interrupted";
+    test_files::remove_tree(dir);
+    test_files::make_directory(dir + "/A");
+    test_files::make_directory(dir + "/C");
+    // Sparse: 512 MB to read, none of it on the disk.
+    test_files::write(dir + "/A/BIG.EXE", "");
+    ASSERT_EQ(truncate((dir + "/A/BIG.EXE").c_str(), 512L << 20), 0);
+    const std::string driver = test_files::build_dir() + "/host/tests/install_driver";
+    const std::string drive_a = "DOS_DRIVE_A=" + dir + "/A", drive_c = "DOS_DRIVE_C=" + dir + "/C";
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        char* argv[] = {const_cast<char*>(driver.c_str()), const_cast<char*>("copy"),
+                        const_cast<char*>("a:\\big.exe"), const_cast<char*>("C:\\big.exe"), nullptr};
+        char* envp[] = {const_cast<char*>(drive_a.c_str()), const_cast<char*>(drive_c.c_str()), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        pid_t pid;
+        ASSERT_EQ(posix_spawn(&pid, driver.c_str(), &actions, nullptr, argv, envp), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        // As soon as the target is there, the copy is under way.
+        struct stat info;
+        for (int waited = 0; waited < 10000 && stat((dir + "/C/BIG.EXE").c_str(), &info) != 0; ++waited)
+            usleep(100);
+        kill(pid, signal);
+        int status;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << strsignal(signal);
+        EXPECT_FALSE(test_files::exists(dir + "/C/BIG.EXE")) << strsignal(signal);
+        EXPECT_EQ(stat((dir + "/A/BIG.EXE").c_str(), &info), 0);
+        EXPECT_EQ(info.st_size, 512L << 20);
+    }
+}
+
+}  // namespace
