@@ -502,20 +502,24 @@ TEST(InputFromNul, EndsTheRunAtTheFirstQuestion)
     const std::string expected = screen(REQUIREMENTS_SCREEN) +
                                  text_mode("\nDo you have the required diskettes? (Y/N): \n") +
                                  error_line("No more input: the installation stops here");
-    const std::string dir = build_dir() + "/test/input-from-nul";
-    test_files::remove_tree(dir);
-    test_files::make_directory(dir + "/E");
-    make_dos_diskette(dir + "/ALL.IMG");
-    test_files::run_dosbox(dir + "/E", {"imgmount a \"" + dir + "/ALL.IMG\" -t floppy", "a:", "INSTALL < NUL > E:\\OUT.TXT",
-                                        "if errorlevel 1 echo one> E:\\RC1.TXT"},
-                           'e');
-    EXPECT_EQ(test_files::read(dir + "/E/OUT.TXT"), expected) << "DOS";
-    EXPECT_EQ(test_files::read(dir + "/E/RC1.TXT"), "one\r\n") << "DOS";
+    for (DosMode mode : test_files::DOS_MODES) {
+        const std::string dir = build_dir() + "/test/input-from-nul/" + test_files::mode_name(mode);
+        test_files::remove_tree(dir);
+        test_files::make_directory(dir + "/E");
+        make_dos_diskette(dir + "/ALL.IMG", mode);
+        test_files::run_dosbox(dir + "/E",
+                               {"imgmount a \"" + dir + "/ALL.IMG\" -t floppy", "a:", "INSTALL < NUL > E:\\OUT.TXT",
+                                "if errorlevel 1 echo one> E:\\RC1.TXT"},
+                               'e');
+        EXPECT_EQ(test_files::read(dir + "/E/OUT.TXT"), expected) << test_files::mode_name(mode);
+        EXPECT_EQ(test_files::read(dir + "/E/RC1.TXT"), "one\r\n") << test_files::mode_name(mode);
+    }
 
     make_distribution();
     const int status = test_files::run("cd '" + DISTRIBUTION + "/ALL' && DOS_DRIVE_A=. '" + build_dir() +
-                                       "/host/install' < /dev/null > '" + dir + "/HOST.TXT'");
-    EXPECT_EQ(test_files::read(dir + "/HOST.TXT"), expected) << "host";
+                                       "/host/install' < /dev/null > '" + build_dir() +
+                                       "/test/input-from-nul/HOST.TXT'");
+    EXPECT_EQ(test_files::read(build_dir() + "/test/input-from-nul/HOST.TXT"), expected) << "host";
     EXPECT_EQ(status, 1);
 }
 

@@ -5,7 +5,8 @@
 // line stays on the screen and out of the transcript, which must equal
 // what a run with the same keys from a file gives.  The full installation
 // runs a second time with nothing redirected, for a screenshot of every
-// screen the user sees (build/test/keyboard/screens).
+// screen the user sees (build/test/keyboard/screens/native, and
+// .../interpreted).  Every run is made natively and on the interpreter.
 #include "keyboard_session.h"
 #include "screens.h"
 #include "test_files.h"
@@ -17,12 +18,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
 
 using namespace transcript;
 using test_files::build_dir;
+using test_files::DosMode;
 using test_files::names;
 using test_files::read_tree;
 using test_files::Tree;
@@ -31,34 +34,38 @@ const std::string ROOT = build_dir() + "/test/keyboard";
 const std::string OLD_CONFIG = "FILES=10\r\nBUFFERS=5\r\n";
 const Echo FROM_FILE;   // DOS echoes a typed line on the screen, not into the output
 
-const std::map<std::string, Tree>& disks()
+// The sample diskettes with the DOS programs, for running natively or
+// (their start-up told so) on the interpreter.
+const Tree& disk(DosMode mode, const std::string& name)
 {
-    static std::map<std::string, Tree> disks;
+    static std::map<DosMode, std::map<std::string, Tree>> disks;
     if (disks.empty()) {
-        test_files::make_dos_distribution(ROOT + "/distribution");
-        for (const char* disk : {"DISK1", "DISK2", "DISK3", "DISK4", "DEMO"})
-            disks[disk] = read_tree(ROOT + "/distribution/" + disk);
+        const std::string dir = ROOT + "/distribution";
+        test_files::make_dos_distribution(dir);
+        for (DosMode each : test_files::DOS_MODES) {
+            for (const char* disk : {"DISK1", "DISK2", "DISK3", "DISK4", "DEMO"}) {
+                Tree tree = read_tree(dir + "/" + disk);
+                for (const std::string& program : names(tree, ".EXE"))
+                    tree[program] = test_files::dos_program(dir + "/" + disk + "/" + program, each);
+                disks[each][disk] = tree;
+            }
+        }
     }
-    return disks;
-}
-
-const Tree& disk(const std::string& name)
-{
-    return disks().at(name);
+    return disks.at(mode).at(name);
 }
 
 // What a diskette puts below \kd500, as a tree of drive C.
-Tree in_kd500(const std::string& name, const std::string& extension = "")
+Tree in_kd500(DosMode mode, const std::string& name, const std::string& extension = "")
 {
     Tree tree;
-    for (const std::string& file : names(disk(name), extension))
-        tree["KD500/" + file] = disk(name).at(file);
+    for (const std::string& file : names(disk(mode, name), extension))
+        tree["KD500/" + file] = disk(mode, name).at(file);
     return tree;
 }
 
-std::string copies(const std::string& name, const std::string& label, const std::string& extension = "")
+std::string copies(DosMode mode, const std::string& name, const std::string& label, const std::string& extension = "")
 {
-    return banner(label, 'C') + copied(names(disk(name), extension));
+    return banner(label, 'C') + copied(names(disk(mode, name), extension));
 }
 
 // A run of the installer in its own DOSBox, started from drive A with
@@ -66,13 +73,13 @@ std::string copies(const std::string& name, const std::string& label, const std:
 // folder for screenshots.
 class TypedRun {
 public:
-    TypedRun(const std::string& name, const std::string& command, const std::string& first, const Tree& c_before = {},
-        const std::string& screens = "")
-        : dir_(ROOT + "/" + name)
+    TypedRun(DosMode mode, const std::string& name, const std::string& command, const std::string& first,
+             const Tree& c_before = {}, bool screens = false)
+        : mode_(mode), dir_(ROOT + "/" + test_files::mode_name(mode) + "/" + name)
     {
         test_files::remove_tree(dir_);
         test_files::write_tree(dir_ + "/C", c_before);
-        redirected_ = screens.empty();
+        redirected_ = !screens;
         std::vector<std::string> batch = {"a:", command + (redirected_ ? " > C:\\OUT.TXT" : ""),
                                           "if errorlevel 1 echo one> E:\\RC1.TXT",
                                           "if errorlevel 2 echo two> E:\\RC2.TXT"};
@@ -80,12 +87,13 @@ public:
         if (!redirected_)
             batch.push_back("pause > NUL");
         batch.push_back("exit");
-        session_ = std::make_unique<KeyboardSession>(dir_, batch, disk(first));
+        session_ = std::make_unique<KeyboardSession>(dir_, batch, disk(mode, first));
         if (!redirected_)
-            session_->take_screenshots(screens);
+            session_->take_screenshots(ROOT + "/screens/" + test_files::mode_name(mode));
     }
 
     KeyboardSession& session() { return *session_; }
+    DosMode mode() const { return mode_; }
 
     // The installed files once every file of `files` is whole on C.
     void wait_for(const Tree& files)
@@ -102,7 +110,7 @@ public:
             session_->press("k");
             EXPECT_TRUE(session_->wait_for_drive_a_look()) << "no probe of drive A";
         }
-        session_->insert(disk(next));
+        session_->insert(disk(mode_, next));
         session_->press("k");
     }
 
@@ -126,18 +134,20 @@ public:
     }
 
 private:
+    DosMode mode_;
     std::string dir_;
     bool redirected_ = true;
     std::unique_ptr<KeyboardSession> session_;
 };
 
 // Everything of a full installation, with a CONFIG.SYS from Disk 1.
-Tree full_installation()
+Tree full_installation(DosMode mode)
 {
-    Tree tree = {{"KD500/", ""}, {"KD5.BAT", disk("DISK1").at("KD5.BA1")}, {"CONFIG.SYS", disk("DISK1").at("CONFIG.SYS")}};
-    tree.merge(in_kd500("DISK1", ".EXE"));
+    const Tree& disk_1 = disk(mode, "DISK1");
+    Tree tree = {{"KD500/", ""}, {"KD5.BAT", disk_1.at("KD5.BA1")}, {"CONFIG.SYS", disk_1.at("CONFIG.SYS")}};
+    tree.merge(in_kd500(mode, "DISK1", ".EXE"));
     for (const char* name : {"DISK2", "DISK3", "DISK4", "DEMO"})
-        tree.merge(in_kd500(name));
+        tree.merge(in_kd500(mode, name));
     return tree;
 }
 
@@ -146,6 +156,7 @@ Tree full_installation()
 std::string type_full_installation(TypedRun& run)
 {
     KeyboardSession& s = run.session();
+    const DosMode mode = run.mode();
     s.screenshot("01-requirements");
     // Wrong keys first: a letter, a digit, Enter, Esc, F1 (0, then ';').
     s.press("x 5 Return Escape F1 y");
@@ -162,7 +173,7 @@ std::string type_full_installation(TypedRun& run)
     s.screenshot("03-confirmation");
     s.press("y");
     expected += yes_no("Do you wish to continue?", "y") + creating() + batch_banner() + copied({"KD5.BA1"}) +
-                copies("DISK1", "Disk 1 of 4", ".EXE");
+                copies(mode, "DISK1", "Disk 1 of 4", ".EXE");
 
     const struct {
         const char* disk;
@@ -175,21 +186,21 @@ std::string type_full_installation(TypedRun& run)
         {"DISK4", "Disk 4 of 4", disk_request(4), true},
         {"DEMO", "Demo Data", demo_request(), true},
     };
-    Tree disk_1 = in_kd500("DISK1", ".EXE");
-    disk_1["KD5.BAT"] = disk("DISK1").at("KD5.BA1");
+    Tree disk_1 = in_kd500(mode, "DISK1", ".EXE");
+    disk_1["KD5.BAT"] = disk(mode, "DISK1").at("KD5.BA1");
     run.wait_for(disk_1);
     int shot = 4;
     for (const auto& step : steps) {
         s.screenshot("0" + std::to_string(shot++) + "-" + step.disk + "-request");
         run.answer_request(step.disk, step.late);
-        run.wait_for(in_kd500(step.disk));
-        expected += (step.late ? step.request : "") + step.request + copies(step.disk, step.label);
+        run.wait_for(in_kd500(mode, step.disk));
+        expected += (step.late ? step.request : "") + step.request + copies(mode, step.disk, step.label);
     }
     // CONFIG.SYS comes from Disk 1, which is asked for again.
     s.screenshot("08-disk-1-request");
     run.answer_request("DISK1", false);
     expected += disk_request(1) + config_copy() + screen(REBOOT_SCREEN) + screen(COMPLETE_SCREEN);
-    run.wait_for({{"CONFIG.SYS", disk("DISK1").at("CONFIG.SYS")}});
+    run.wait_for({{"CONFIG.SYS", disk(mode, "DISK1").at("CONFIG.SYS")}});
     s.screenshot("09-complete");
     return expected;
 }
@@ -199,34 +210,37 @@ void expect_started(TypedRun& run)
     ASSERT_TRUE(run.session().started()) << "no DOSBox window, or its batch did not start";
 }
 
-TEST(Keyboard, FullInstallationTypedKeyByKey)
+class Keyboard : public testing::TestWithParam<DosMode> {};
+
+TEST_P(Keyboard, FullInstallationTypedKeyByKey)
 {
-    TypedRun run("FULL", "INSTALL", "DISK1");
+    TypedRun run(GetParam(), "FULL", "INSTALL", "DISK1");
     expect_started(run);
     const std::string expected = type_full_installation(run);
     run.finish();
     EXPECT_EQ(run.transcript(), expected);
-    EXPECT_TRUE(run.c_after() == full_installation());
+    EXPECT_TRUE(run.c_after() == full_installation(GetParam()));
 }
 
 // The same keys with nothing redirected: what the user sees.
-TEST(Keyboard, FullInstallationOnTheScreen)
+TEST_P(Keyboard, FullInstallationOnTheScreen)
 {
-    TypedRun run("SCREEN", "INSTALL", "DISK1", {}, ROOT + "/screens");
+    TypedRun run(GetParam(), "SCREEN", "INSTALL", "DISK1", {}, true);
     expect_started(run);
     type_full_installation(run);
     run.finish();
-    EXPECT_TRUE(run.c_after() == full_installation());
+    EXPECT_TRUE(run.c_after() == full_installation(GetParam()));
 }
 
 // Again over the first installation: the data there is kept, and the
 // statement CONFIG.SYS lacks is added.
-TEST(Keyboard, RepeatedInstallationKeepsTheData)
+TEST_P(Keyboard, RepeatedInstallationKeepsTheData)
 {
-    Tree before = full_installation();
+    const DosMode mode = GetParam();
+    Tree before = full_installation(mode);
     before["KD500/CHAIN.FLE"] = "my own data";
     before["CONFIG.SYS"] = OLD_CONFIG;
-    TypedRun run("REPEAT", "INSTALL", "DISK1", before);
+    TypedRun run(mode, "REPEAT", "INSTALL", "DISK1", before);
     expect_started(run);
     KeyboardSession& s = run.session();
     s.press("Y");
@@ -234,16 +248,16 @@ TEST(Keyboard, RepeatedInstallationKeepsTheData)
     s.press("y");
     std::string expected = screen(REQUIREMENTS_SCREEN) + yes_no("Do you have the required diskettes?", "Y") +
                            drive_question(FROM_FILE, "") + confirmation('C') + yes_no("Do you wish to continue?", "y") +
-                           creating() + batch_banner() + copied({"KD5.BA1"}) + copies("DISK1", "Disk 1 of 4", ".EXE");
+                           creating() + batch_banner() + copied({"KD5.BA1"}) + copies(mode, "DISK1", "Disk 1 of 4", ".EXE");
     // Each new diskette goes in when its request is up.
-    run.wait_for({{"KD5.BAT", disk("DISK1").at("KD5.BA1")}});
+    run.wait_for({{"KD5.BAT", disk(mode, "DISK1").at("KD5.BA1")}});
     const char* const labels[] = {"Disk 2 of 4", "Disk 3 of 4", "Disk 4 of 4"};
     for (int i = 0; i < 3; ++i) {
         const std::string name = "DISK" + std::to_string(i + 2);
         s.screenshot("request");
         run.answer_request(name, false);
-        run.wait_for(in_kd500(name));
-        expected += disk_request(i + 2) + copies(name, labels[i]);
+        run.wait_for(in_kd500(mode, name));
+        expected += disk_request(i + 2) + copies(mode, name, labels[i]);
     }
     s.press("n");
     s.press("y n y");
@@ -255,18 +269,21 @@ TEST(Keyboard, RepeatedInstallationKeepsTheData)
     EXPECT_TRUE(run.c_after() == after);
 }
 
-TEST(Keyboard, ConfigAloneAnsweredByKeys)
+TEST_P(Keyboard, ConfigAloneAnsweredByKeys)
 {
-    TypedRun run("CONFIG", "INSTALL config", "DISK1", {{"CONFIG.SYS", OLD_CONFIG}});
+    TypedRun run(GetParam(), "CONFIG", "INSTALL config", "DISK1", {{"CONFIG.SYS", OLD_CONFIG}});
     expect_started(run);
     run.session().press("space");
     run.session().press("n N n");
     run.finish();
     EXPECT_EQ(run.transcript(), screen(WELCOME_SCREEN) + welcome() + config_listing(OLD_CONFIG, "nNn") +
                                     screen(REBOOT_SCREEN) + screen(COMPLETE_SCREEN));
-    EXPECT_EQ(test_files::read(ROOT + "/CONFIG/C/CONFIG.SYS"),
+    EXPECT_EQ(test_files::read(ROOT + "/" + test_files::mode_name(GetParam()) + "/CONFIG/C/CONFIG.SYS"),
               OLD_CONFIG + "FILES=20\r\nBUFFERS=14\r\nDEVICE=ANSI.SYS\r\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, Keyboard, testing::ValuesIn(test_files::DOS_MODES),
+                         [](const auto& info) { return test_files::mode_name(info.param); });
 
 // Ways out of the first questions.
 struct ShortRun {
@@ -275,22 +292,23 @@ struct ShortRun {
     std::function<std::string()> transcript;
 };
 
-class ShortRuns : public testing::TestWithParam<ShortRun> {};
+class ShortRuns : public testing::TestWithParam<std::tuple<ShortRun, DosMode>> {};
 
 TEST_P(ShortRuns, EndAsTheInstallerSays)
 {
-    TypedRun run(GetParam().name, "INSTALL", "DISK1");
+    const ShortRun& short_run = std::get<0>(GetParam());
+    TypedRun run(std::get<1>(GetParam()), short_run.name, "INSTALL", "DISK1");
     expect_started(run);
-    for (const std::string& keys : GetParam().presses)
+    for (const std::string& keys : short_run.presses)
         run.session().press(keys);
     run.finish();
-    EXPECT_EQ(run.transcript(), GetParam().transcript());
+    EXPECT_EQ(run.transcript(), short_run.transcript());
     EXPECT_TRUE(run.c_after().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keyboard, ShortRuns,
-    testing::Values(
+    testing::Combine(testing::Values(
         // Ctrl-Z first on the line is the end of the input.
         ShortRun{"CTRLZ", {"y", "ctrl+z Return"},
                  [] {
@@ -304,6 +322,9 @@ INSTANTIATE_TEST_SUITE_P(
                      return screen(REQUIREMENTS_SCREEN) + yes_no("Do you have the required diskettes?", "n") +
                             screen(RESTART_SCREEN);
                  }}),
-    [](const auto& info) { return std::string(info.param.name); });
+                     testing::ValuesIn(test_files::DOS_MODES)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + test_files::mode_name(std::get<1>(info.param));
+    });
 
 }  // namespace
