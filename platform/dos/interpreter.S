@@ -656,6 +656,24 @@ combine:
         movw    %bx, aflags
         ret
 
+/* The guest's 16-bit registers, DS, ES and the flags in AX (IF set) into
+   the processor's own, for a call that leaves the interpreter. */
+        .macro  load_guest_registers
+        orw     $0x0202, %ax
+        pushw   %ax
+        pushw   sregs + S_DS
+        movw    sregs + S_ES, %es
+        movw    regs + EBX, %bx
+        movw    regs + ECX, %cx
+        movw    regs + EDX, %dx
+        movw    regs + EBP, %bp
+        movw    regs + ESI, %si
+        movw    regs + EDI, %di
+        movw    regs + EAX, %ax
+        popw    %ds
+        popfw
+        .endm
+
         .macro  alu8_op lo
         \lo     %bl, %al
         ret
@@ -1186,19 +1204,7 @@ do_int:
         movw    sflags, %bx
         andw    $0x0400, %bx            /* DF */
         orw     %bx, %ax
-        orw     $0x0202, %ax
-        pushw   %ax
-        pushw   sregs + S_DS
-        movw    sregs + S_ES, %es
-        movw    regs + EBX, %bx
-        movw    regs + ECX, %cx
-        movw    regs + EDX, %dx
-        movw    regs + EBP, %bp
-        movw    regs + ESI, %si
-        movw    regs + EDI, %di
-        movw    regs + EAX, %ax
-        popw    %ds
-        popfw
+        load_guest_registers
         movw    %sp, %cs:saved_sp
         jmp     int_instruction         /* past what the 8088 prefetched */
 int_instruction:
@@ -1295,19 +1301,7 @@ nested_exit:
         popw    %bx
         movw    aflags, %ax
         andw    $0x08d5, %ax
-        orw     $0x0202, %ax
-        pushw   %ax
-        pushw   sregs + S_DS
-        movw    sregs + S_ES, %es
-        movw    regs + EBX, %bx
-        movw    regs + ECX, %cx
-        movw    regs + EDX, %dx
-        movw    regs + EBP, %bp
-        movw    regs + ESI, %si
-        movw    regs + EDI, %di
-        movw    regs + EAX, %ax
-        popw    %ds
-        popfw
+        load_guest_registers
         lretw
 
 /* CB, CA: a far return, within the program's segment or to the frame of
