@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -15,6 +16,25 @@
 #include <thread>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The programs under test start with every signal at its default, as a
+// foreground job does, however the runner itself was started: a shell's
+// background job starts with SIGINT and SIGQUIT ignored, and the programs
+// keep a signal ignored that they were started with ignored, so Ctrl-C
+// would reach none of them.
+const bool signals_at_default = [] {
+    for (int signal = 1; signal < NSIG; ++signal)
+        if (signal != SIGKILL && signal != SIGSTOP)
+            ::signal(signal, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    return true;
+}();
+
+}  // namespace
 
 namespace test_files {
 
