@@ -4,6 +4,7 @@
 #include "../command/command_interpreter.cpp"
 #undef main
 
+#include "command_tail.h"
 #include "program_end.h"
 
 #include <stddef.h>
@@ -13,7 +14,6 @@
 #include <unistd.h>
 
 #include <string>
-#include <vector>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -36,27 +36,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // Arguments as the host hands them over: the command tail split at
-    // blanks (here also at line ends and zero bytes).
-    std::vector<std::string> words = {"command"};
-    bool in_word = false;
-    for (size_t i = 0; i < size && i < 127; ++i) {
-        const char c = static_cast<char>(data[i]);
-        if (c == ' ' || c == '\n' || c == '\0') {
-            in_word = false;
-            continue;
-        }
-        if (!in_word)
-            words.emplace_back();
-        words.back() += c;
-        in_word = true;
-    }
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
+    char name[] = "command";
+    CommandWords words;
+    command_words_from(data, size, name, words);
     // It always ends through console::exit.
-    if (run_to_end([&] { interpreter_main(static_cast<int>(words.size()), argv.data()); }))
+    if (run_to_end([&] { interpreter_main(words.argc, words.argv); }))
         abort();
     return 0;
 }
