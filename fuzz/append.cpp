@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fclose(file);
     }
     const std::string statement = STATEMENTS[size % 3];
-    if (append_line('C', " :\\config.sys", statement.c_str()) != static_cast<int16_t>(statement.size()))
+    if (append_line("C:\\config.sys", statement.c_str()) != static_cast<int16_t>(statement.size()))
         abort();
     const std::string now = read_all(config_path);
     const std::string live = old.substr(0, old.find('\x1a'));

@@ -1,8 +1,8 @@
 #include "append_line.h"
 
 #include "dos_services.h"
-#include "drive_path.h"
 #include "format.h"
+#include "target.h"
 #include "text.h"
 
 namespace {
@@ -34,17 +34,17 @@ bool find_insertion(uint16_t handle, Insertion* insertion)
     }
     insertion->at = at;
     insertion->needs_line_end = before != '\n';
-    return dos::seek_file(handle, 0, 2, &insertion->old_length) == 0 && insertion->old_length >= at;
+    return dos::seek_file(handle, 0, dos::SEEK_FROM_END, &insertion->old_length) == 0 && insertion->old_length >= at;
 }
 
 // Whether the drive has room for the file to grow from `length` by
 // `growth` bytes: the rest of its last cluster and the free ones.  Checked
 // first, because a write that fills the disk leaves part of the text, and
 // not every DOS file system cuts a file with a write of no bytes.
-bool has_room(char drive_letter, uint32_t length, uint32_t growth)
+bool has_room(uint8_t drive, uint32_t length, uint32_t growth)
 {
     dos::DiskFreeInfo info;
-    dos::get_disk_free_space(static_cast<uint8_t>(text::upper(drive_letter) - 'A' + 1), &info);
+    dos::get_disk_free_space(drive, &info);
     if (info.sectors_per_cluster == dos::INVALID_DRIVE || growth == 0)
         return true;
     const uint32_t cluster = static_cast<uint32_t>(info.sectors_per_cluster) * info.bytes_per_sector;
@@ -58,7 +58,7 @@ bool write_at(uint16_t handle, uint32_t position, const char* bytes, uint16_t co
 {
     uint32_t reached;
     uint16_t written = 0;
-    return dos::seek_file(handle, static_cast<int32_t>(position), 0, &reached) == 0 &&
+    return dos::seek_file(handle, static_cast<int32_t>(position), dos::SEEK_FROM_START, &reached) == 0 &&
            dos::write_file(handle, bytes, count, &written) == 0 && written == count;
 }
 
@@ -79,14 +79,12 @@ bool restore(uint16_t handle, const Saved& saved)
 
 }  // namespace
 
-int16_t append_line(char drive_letter, const char* file, const char* text)
+int16_t append_line(const char* path, const char* text)
 {
-    char path[256];
-    place_drive_path(path, sizeof path, drive_letter, file);
     const uint16_t text_length = text::length(text);
 
     uint16_t handle;
-    const uint16_t opened = dos::open_file(path, 2, &handle);
+    const uint16_t opened = dos::open_file(path, dos::OPEN_READ_WRITE, &handle);
     // Only a missing file is created: one that cannot be opened for
     // another reason must not be cut to nothing.
     const bool created = opened == dos::ERROR_FILE_NOT_FOUND;
@@ -130,7 +128,7 @@ int16_t append_line(char drive_letter, const char* file, const char* text)
     saved.count = static_cast<uint16_t>(behind < length ? behind : length);
     uint32_t position;
     uint16_t moved = 0;
-    if (dos::seek_file(handle, static_cast<int32_t>(insertion.at), 0, &position) != 0 ||
+    if (dos::seek_file(handle, static_cast<int32_t>(insertion.at), dos::SEEK_FROM_START, &position) != 0 ||
         dos::read_file(handle, saved.bytes, saved.count, &moved) != 0 || moved != saved.count) {
         dos::close_file(handle);
         return nothing_added("read error, nothing added: %s\n");
@@ -138,7 +136,7 @@ int16_t append_line(char drive_letter, const char* file, const char* text)
 
     const uint32_t end = insertion.at + length;
     const uint32_t growth = end > insertion.old_length ? end - insertion.old_length : 0;
-    bool done = fits && has_room(drive_letter, insertion.old_length, growth) &&
+    bool done = fits && has_room(drive_of(path), insertion.old_length, growth) &&
                 write_at(handle, insertion.at, addition, length);
     if (!done)
         restore(handle, saved);
@@ -148,7 +146,7 @@ int16_t append_line(char drive_letter, const char* file, const char* text)
     if (dos::close_file(handle) != 0 && done) {
         done = false;
         dos::close_file(handle);
-        if (dos::open_file(path, 2, &handle) == 0) {
+        if (dos::open_file(path, dos::OPEN_READ_WRITE, &handle) == 0) {
             restore(handle, saved);
             dos::close_file(handle);
         }

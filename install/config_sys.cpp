@@ -14,8 +14,6 @@
 
 namespace {
 
-const char CONFIG_SYS[] = " :\\config.sys";
-
 const struct {
     const char* question;
     const char* line;
@@ -27,10 +25,10 @@ const struct {
 
 constexpr uint16_t INTERPRETER_BYTES = 128;
 
-// Hands `command` to the command interpreter that COMSPEC names, with
-// "/C", and waits for it; nothing runs when COMSPEC is not set.  Whether
+// Hands "/C `command` `path`" to the command interpreter that COMSPEC
+// names and waits for it; nothing runs when COMSPEC is not set.  Whether
 // it ran is not looked at.
-void run_command(const char* command)
+void run_command(const char* command, const char* path)
 {
     // One byte more than the name may take, to see a name that is cut.
     char interpreter[INTERPRETER_BYTES + 1];
@@ -42,7 +40,7 @@ void run_command(const char* command)
         return;
     }
     dos::CommandTail tail;
-    const uint16_t length = format_to(tail.text, sizeof tail.text, "/C %s", command);
+    const uint16_t length = format_to(tail.text, sizeof tail.text, "/C %s %s", command, path);
     tail.count = static_cast<uint8_t>(length);
     tail.text[length] = '\r';
     dos::Fcb fcb1 = {};
@@ -56,20 +54,20 @@ void run_command(const char* command)
         dos::child_status();
 }
 
-void copy_from_disk_1(char drive)
+void copy_from_disk_1(const char* path)
 {
     wait_for_disk_1();
     print("\n***** Copying CONFIG.SYS file to root directory *****\n");
-    copy_files("a:\\config.sys", drive, CONFIG_SYS);
+    copy_matching_files("a:\\config.sys", path);
 }
 
 // Lists the file and asks about each statement; true when any was added
 // (a statement that could not be written is told where it failed).
-bool complete_existing(char drive)
+bool complete_existing(const char* path)
 {
     print("\n\n\n\n\n\n\n\n\n\n\n The following list shows the contents of your config.sys file: \n");
     print("********************************************* \n\n");
-    run_command("type c:\\config.sys");
+    run_command("type", path);
     print("\n********************************************* \n");
     print("\nThis list should have at least the following statements(in any order):\n");
     print("  FILES=20 (or a number greater than 20)\n");
@@ -77,7 +75,7 @@ bool complete_existing(char drive)
     print("  DEVICE=ANSI.SYS (make sure the file ANSI.SYS is in your root directory)\n\n");
     bool changed = false;
     for (const auto& statement : STATEMENTS) {
-        if (ask_yes_no(statement.question) == 'N' && append_line(drive, CONFIG_SYS, statement.line) > 0)
+        if (ask_yes_no(statement.question) == 'N' && append_line(path, statement.line) > 0)
             changed = true;
     }
     return changed;
@@ -85,15 +83,15 @@ bool complete_existing(char drive)
 
 }  // namespace
 
-void check_config_sys(char drive)
+void check_config_sys(const char* path)
 {
-    if (!entry_exists(drive, CONFIG_SYS)) {
-        copy_from_disk_1(drive);
+    if (!entry_exists(path)) {
+        copy_from_disk_1(path);
         // The copier removes a copy that failed: a file there is whole.
-        if (entry_exists(drive, CONFIG_SYS))
+        if (entry_exists(path))
             show_screen(REBOOT_SCREEN);
         return;
     }
-    if (complete_existing(drive))
+    if (complete_existing(path))
         show_screen(REBOOT_SCREEN);
 }

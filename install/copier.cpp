@@ -1,17 +1,32 @@
 #include "copier.h"
 
 #include "dos_services.h"
-#include "drive_path.h"
 #include "format.h"
 #include "same_file.h"
 #include "text.h"
 
 namespace {
 
+constexpr uint16_t COPY_CHUNK_BYTES = 32767;   // most moved by one read and one write
+// The names a pattern matched go into one list of fixed size, indexed by
+// one table.  The limits are kept as they are on purpose: 4,000 bytes with
+// 66 of them always left free take at least 262 names of a diskette
+// root's form ("a:" and up to 12 characters, 15 bytes with the zero), more
+// than the 224 entries of a 5.25-inch diskette's root; the table indexes
+// 399 names at a time and keeps a null slot.  Names beyond either wait
+// for the next list or round, so no limit loses a file.
+constexpr uint16_t NAME_LIST_BYTES = 4000;
+constexpr uint16_t NAME_TABLE_SLOTS = 400;
+constexpr uint16_t NAME_LIST_RESERVE = 66;
+constexpr uint16_t DESTINATION_BYTES = 64;
+constexpr uint16_t PATTERN_PREFIX_CHARS = 63;
+
 // One of each for the whole run, shared by every call.
 char copy_buffer[COPY_CHUNK_BYTES];
 char name_list[NAME_LIST_BYTES];
 const char* name_table[NAME_TABLE_SLOTS];
+// Files of the whole run that were not copied, each told by its error line.
+int16_t failures;
 
 constexpr uint16_t INDEXED_NAMES = NAME_TABLE_SLOTS - 1;
 
@@ -59,8 +74,17 @@ CopyFailure copy_contents(uint16_t source, uint16_t target)
     }
 }
 
-}  // namespace
+// A pattern's names, gathered one name list at a time: a name that does
+// not fit one list waits in the search for the next.
+struct NameSearch {
+    dos::FindRecord found;   // the search's own state, and the name found last
+    bool pending;            // found.name is not in a list yet
+    char prefix[PATTERN_PREFIX_CHARS + 2];
+    uint16_t prefix_length;
+};
 
+// The part of `path` after its last ':', '\' or '/', cut to 12
+// characters, into `name`; returns its length.
 int16_t file_name_part(const char* path, char (&name)[13])
 {
     const char* start = path;
@@ -70,6 +94,8 @@ int16_t file_name_part(const char* path, char (&name)[13])
     return static_cast<int16_t>(text::copy(name, sizeof name, start));
 }
 
+// Starts the search (ordinary files only) for `pattern`; false when
+// nothing matches.
 bool start_name_search(NameSearch& search, const char* pattern)
 {
     // The drive part ("a:") and the directory part (up to the last '\'
@@ -92,6 +118,11 @@ bool start_name_search(NameSearch& search, const char* pattern)
     return search.pending;
 }
 
+// Stores the next names the search finds in `list` of `size` bytes, each
+// formed from the pattern's drive and directory and the name found, and
+// ended by a zero byte, while each leaves NAME_LIST_RESERVE bytes free; an
+// empty name ends the list.  Returns the number of names, 0 when the
+// search has no more.
 int16_t next_names(NameSearch& search, char* list, uint16_t size)
 {
     uint16_t used = 0;
@@ -113,16 +144,15 @@ int16_t next_names(NameSearch& search, char* list, uint16_t size)
     return count;
 }
 
-namespace {
-
 // Copies the file `name` (from the name list) to `destination`, whose
-// first `prefix_length` characters are the directory in directory mode.
-void copy_one(const char* name, char (&destination)[DESTINATION_BYTES], uint16_t prefix_length, bool directory_mode)
+// first `prefix_length` characters are the directory in directory mode;
+// false when the file was not copied, with a line saying why.
+bool copy_one(const char* name, char (&destination)[DESTINATION_BYTES], uint16_t prefix_length, bool directory_mode)
 {
     uint16_t source;
     if (dos::open_file(name, dos::OPEN_READ, &source) != 0) {
         print("open error on file: %s\n", name);
-        return;
+        return false;
     }
     char bare_name[13];
     file_name_part(name, bare_name);
@@ -135,7 +165,7 @@ void copy_one(const char* name, char (&destination)[DESTINATION_BYTES], uint16_t
     if (same_file(name, destination) || dos::create_file(destination, 0, &target) != 0) {
         print("error on file: %s\n", destination);
         dos::close_file(source);
-        return;
+        return false;
     }
     CopyFailure failure = copy_contents(source, target);
     dos::close_file(source);
@@ -147,7 +177,9 @@ void copy_one(const char* name, char (&destination)[DESTINATION_BYTES], uint16_t
     if (failure != CopyFailure::None) {
         dos::delete_file(destination);
         print(failure_message(failure), destination);
+        return false;
     }
+    return true;
 }
 
 }  // namespace
@@ -177,13 +209,16 @@ int16_t copy_matching_files(const char* source_pattern, const char* destination_
             const char* next = name_list;
             for (int16_t done = 0; done < listed;) {
                 const uint16_t indexed = index_names(next);
-                for (uint16_t slot = 0; slot < indexed; ++slot)
-                    copy_one(name_table[slot], destination, prefix_length, directory_mode);
+                for (uint16_t slot = 0; slot < indexed; ++slot) {
+                    if (copy_one(name_table[slot], destination, prefix_length, directory_mode))
+                        ++count;
+                    else
+                        ++failures;
+                }
                 done = static_cast<int16_t>(done + indexed);
                 if (indexed == 0)
                     break;
             }
-            count = static_cast<int16_t>(count + listed);
         }
     }
 
@@ -191,9 +226,7 @@ int16_t copy_matching_files(const char* source_pattern, const char* destination_
     return count;
 }
 
-int16_t copy_files(const char* source_pattern, char drive_letter, const char* destination)
+int16_t failed_copies()
 {
-    char path[256];
-    place_drive_path(path, sizeof path, drive_letter, destination);
-    return copy_matching_files(source_pattern, path);
+    return failures;
 }

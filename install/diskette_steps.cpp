@@ -9,82 +9,80 @@
 
 namespace {
 
-const char BANNER[] = "\n***** Copying %s %s to %c:\\%s *****\n\n";
-const char PRODUCT_DISK_REQUEST[] = "Please insert %s %s in drive A";
+struct DisketteStep {
+    const char* label;     // in the banner
+    const char* request;   // what the user is asked for
+    const char* probe;     // an ordinary file only this diskette holds
+    const char* pattern;   // what is copied into \kd500
+    bool always_ask;       // ask even when the probe is there already
+};
 
-// Search attribute 0: only an ordinary file counts, not a directory, a
-// volume label, or a hidden or system file.
-bool probe_found(const char* probe_path)
+// Disk 1 is not asked for when it is in the drive already: the installer
+// was most likely started from it.
+const DisketteStep STEPS[] = {
+    {"Disk 1 of 4", "Please insert Disk 1 of 4 Diskette in drive A", "a:\\kds.exe", "a:\\*.exe", false},
+    {"Disk 2 of 4", "Please insert TAVO LEDGER COMPANION 500 Disk 2 of 4 in drive A", "a:\\kdsrep.exe", "a:\\*.*",
+     true},
+    {"Disk 3 of 4", "Please insert TAVO LEDGER COMPANION 500 Disk 3 of 4 in drive A", "a:\\kdsdis.exe", "a:\\*.*",
+     true},
+    {"Disk 4 of 4", "Please insert TAVO LEDGER COMPANION 500 Disk 4 of 4 in drive A", "a:\\kdsbld.exe", "a:\\*.*",
+     true},
+    {"Demo Data", "Please insert TAVO LEDGER COMPANION 500 Demo Data diskette in drive A", "a:\\chain.fle", "a:\\*.*",
+     true},
+};
+constexpr const DisketteStep& DISK_1 = STEPS[0];
+constexpr const DisketteStep& DEMO_DATA = STEPS[4];
+
+// Returns once the step's probe file is in drive A; shows its request and
+// waits for a key until then.
+void wait_for(const DisketteStep& step)
 {
-    dos::FindRecord record;
-    return dos::find_first(probe_path, 0, &record) == 0;
+    if (!step.always_ask && file_exists(step.probe))
+        return;
+    do
+        press_any_key(step.request);
+    while (!file_exists(step.probe));
 }
 
-// Disks 2 to 4 differ only in their texts.
-void install_program_disk(char drive_letter, const char* label, const char* probe_path)
+// Data already in \kd500 is replaced only when the user says so.
+bool may_replace_data(const Target& target)
 {
-    char prompt[DISKETTE_PROMPT_BYTES];
-    format_to(prompt, sizeof prompt, PRODUCT_DISK_REQUEST, PRODUCT_TITLE, label);
-    wait_for_diskette(prompt, probe_path, 1);
-    print(BANNER, PRODUCT_TITLE, label, drive_letter, DIRECTORY_WORD);
-    copy_files("a:\\*.*", drive_letter, APPLICATION_DIRECTORY);
+    if (!file_exists(target.existing_data))
+        return true;
+    ring_bell();
+    print("\n\n\n\n\n\n****************************");
+    print("\n\nData files already exist in the \\%ssub-directory.", DIRECTORY_WORD);
+    print("\nIf you install the demonstration data, your current files will be destroyed.\n");
+    return ask_yes_no("Do you wish to install the domonstration data?") == 'Y';
+}
+
+void install_step(const Target& target, const DisketteStep& step)
+{
+    if (&step == &DEMO_DATA && !may_replace_data(target))
+        return;
+    wait_for(step);
+    if (&step == &DISK_1) {
+        print("\n***** Copying %s batch file to root directory *****\n", DIRECTORY_WORD);
+        copy_matching_files("a:\\kd5.ba1", target.batch_file);
+    }
+    print("\n***** Copying %s %s to %c:\\%s *****\n\n", PRODUCT_TITLE, step.label, target.letter, DIRECTORY_WORD);
+    copy_matching_files(step.pattern, target.directory);
 }
 
 }  // namespace
 
-void wait_for_diskette(const char* prompt, const char* probe_path, int16_t always_prompt)
-{
-    if (always_prompt == 0 && probe_found(probe_path))
-        return;
-    do
-        press_any_key(prompt);
-    while (!probe_found(probe_path));
-}
-
 void wait_for_disk_1()
 {
-    char prompt[DISKETTE_PROMPT_BYTES];
-    format_to(prompt, sizeof prompt, DISK_1_REQUEST, DISK_1_LABEL);
-    wait_for_diskette(prompt, DISK_1_PROBE, 0);
+    wait_for(DISK_1);
 }
 
-void install_disk_1(char drive_letter)
+void install_diskettes(const Target& target)
 {
-    wait_for_disk_1();
-    print("\n***** Copying %s batch file to root directory *****\n", DIRECTORY_WORD);
-    copy_files("a:\\kd5.ba1", drive_letter, " :\\kd5.bat");
-    print(BANNER, PRODUCT_TITLE, DISK_1_LABEL, drive_letter, DIRECTORY_WORD);
-    copy_files("a:\\*.exe", drive_letter, APPLICATION_DIRECTORY);
+    for (const DisketteStep& step : STEPS)
+        install_step(target, step);
 }
 
-void install_disk_2(char drive_letter)
+void install_demo_data(const Target& target)
 {
-    install_program_disk(drive_letter, "Disk 2 of 4", "a:\\kdsrep.exe");
-}
-
-void install_disk_3(char drive_letter)
-{
-    install_program_disk(drive_letter, "Disk 3 of 4", "a:\\kdsdis.exe");
-}
-
-void install_disk_4(char drive_letter)
-{
-    install_program_disk(drive_letter, "Disk 4 of 4", "a:\\kdsbld.exe");
-}
-
-void install_demo_data(char drive_letter)
-{
-    if (path_exists(drive_letter, " :\\kd500\\chain.fle")) {
-        ring_bell();
-        print("\n\n\n\n\n\n****************************");
-        print("\n\nData files already exist in the \\%ssub-directory.", DIRECTORY_WORD);
-        print("\nIf you install the demonstration data, your current files will be destroyed.\n");
-        if (ask_yes_no("Do you wish to install the domonstration data?") == 'N')
-            return;
-    }
-    char prompt[DISKETTE_PROMPT_BYTES];
-    format_to(prompt, sizeof prompt, "Please insert %s %s diskette in drive A", PRODUCT_TITLE, "Demo Data");
-    wait_for_diskette(prompt, "a:\\chain.fle", 1);
-    print(BANNER, PRODUCT_TITLE, "Demo Data", drive_letter, DIRECTORY_WORD);
-    copy_files("a:\\*.*", drive_letter, APPLICATION_DIRECTORY);
+    install_step(target, DEMO_DATA);
 }

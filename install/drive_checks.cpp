@@ -2,18 +2,17 @@
 
 #include "console.h"
 #include "dialogue.h"
-#include "drive_path.h"
+#include "dos_services.h"
 #include "format.h"
 #include "screens.h"
+#include "target.h"
 #include "text.h"
 
 namespace {
 
-// DOS numbers drives from 1 (A) for the free-space service.
-uint8_t free_space_drive(char drive_letter)
-{
-    return static_cast<uint8_t>(drive_letter - 'A' + 1);
-}
+// A drive number beyond any: select disk then changes nothing and only
+// reports the count of drives.
+constexpr uint8_t DRIVE_COUNT_PROBE = 100;
 
 }  // namespace
 
@@ -30,59 +29,49 @@ char ask_target_drive()
             show_error("Invalid drive letter");
             continue;
         }
-        DiskFreeInfo info;
-        dos::get_disk_free_space(free_space_drive(static_cast<char>(letter)), &info);
+        dos::DiskFreeInfo info;
+        dos::get_disk_free_space(drive_number(static_cast<char>(letter)), &info);
         if (info.sectors_per_cluster != dos::INVALID_DRIVE)
             return static_cast<char>(letter);
     }
 }
 
-int16_t path_exists(char drive_letter, const char* drive_path)
+bool file_exists(const char* path)
 {
-    char path[20];
-    place_drive_path(path, sizeof path, drive_letter, drive_path);
     dos::FindRecord record;
-    return dos::find_first(path, 0, &record) == 0 ? 1 : 0;
+    return dos::find_first(path, 0, &record) == 0;
 }
 
-int16_t entry_exists(char drive_letter, const char* drive_path)
+bool entry_exists(const char* path)
 {
-    char path[256];
-    place_drive_path(path, sizeof path, drive_letter, drive_path);
     uint16_t attributes;
-    return dos::get_attributes(path, &attributes) == 0 ? 1 : 0;
+    return dos::get_attributes(path, &attributes) == 0;
 }
 
-int16_t directory_exists(char drive_letter, const char* drive_path)
+bool directory_exists(const char* path)
 {
-    char path[256];
-    place_drive_path(path, sizeof path, drive_letter, drive_path);
     uint16_t attributes;
-    return dos::get_attributes(path, &attributes) == 0 && (attributes & dos::ATTRIBUTE_DIRECTORY) ? 1 : 0;
+    return dos::get_attributes(path, &attributes) == 0 && (attributes & dos::ATTRIBUTE_DIRECTORY);
 }
 
-int16_t make_directory(char drive_letter, const char* drive_path)
+bool make_directory(const char* path)
 {
-    if (directory_exists(drive_letter, drive_path))
-        return 0;
-    char path[256];
-    place_drive_path(path, sizeof path, drive_letter, drive_path);
-    return dos::create_directory(path) == 0 ? 0 : -1;
+    return directory_exists(path) || dos::create_directory(path) == 0;
 }
 
-int16_t has_free_space(char drive_letter, int32_t required)
+bool has_free_space(uint8_t drive, int32_t required)
 {
-    DiskFreeInfo info;
-    dos::get_disk_free_space(free_space_drive(drive_letter), &info);
+    dos::DiskFreeInfo info;
+    dos::get_disk_free_space(drive, &info);
     if (info.sectors_per_cluster == dos::INVALID_DRIVE)
-        return 0;
+        return false;
     const uint32_t cluster_bytes = static_cast<uint32_t>(info.sectors_per_cluster) * info.bytes_per_sector;
     // A count of 2^31 bytes or more does not fit the signed figure: such a
     // drive has room enough, however much is asked.
     if (info.available_clusters != 0 && cluster_bytes > 0x7fffffffu / info.available_clusters)
-        return 1;
+        return true;
     const int32_t free_bytes = static_cast<int32_t>(cluster_bytes * info.available_clusters);
-    return free_bytes >= required ? 1 : 0;
+    return free_bytes >= required;
 }
 
 void fail_no_space(int32_t required)

@@ -2,6 +2,7 @@
 // Every run ends with exit code 1, the successful ones included.
 #include "config_sys.h"
 #include "console.h"
+#include "copier.h"
 #include "dialogue.h"
 #include "diskette_steps.h"
 #include "dos_services.h"
@@ -9,6 +10,7 @@
 #include "format.h"
 #include "product.h"
 #include "screens.h"
+#include "target.h"
 #include "text.h"
 
 namespace {
@@ -19,9 +21,36 @@ enum InstallMode : int16_t {
     ConfigOnly = 2,  // the CONFIG.SYS check alone
 };
 
+// The system's CONFIG.SYS is on drive C, whichever drive the application
+// goes to.
+const char CONFIG_SYS[] = "C:\\config.sys";
+
+Target target_on(char letter)
+{
+    Target target;
+    target.letter = letter;
+    target.drive = drive_number(letter);
+    format_to(target.directory, sizeof target.directory, "%c:\\kd500", letter);
+    format_to(target.batch_file, sizeof target.batch_file, "%c:\\kd5.bat", letter);
+    format_to(target.existing_data, sizeof target.existing_data, "%c:\\kd500\\chain.fle", letter);
+    return target;
+}
+
 [[noreturn]] void restart()
 {
     show_screen(RESTART_SCREEN);
+    console::exit(1);
+}
+
+// The run's last screen.  A run in which a file could not be copied is no
+// installation, though it went to its end: it must not say it is complete.
+[[noreturn]] void finish()
+{
+    if (const int16_t failed = failed_copies()) {
+        show_error("%d file(s) could not be copied: the installation is not complete", failed);
+        restart();
+    }
+    show_screen(COMPLETE_SCREEN);
     console::exit(1);
 }
 
@@ -38,22 +67,18 @@ InstallMode mode_from(int argc, char** argv)
     console::exit(1);
 }
 
-void install_everything(char drive_letter)
+void install_everything(const Target& target)
 {
     // Space matters only for a first installation.
-    if (!entry_exists(drive_letter, APPLICATION_DIRECTORY) && !has_free_space(drive_letter, REQUIRED_FREE_BYTES))
+    if (!entry_exists(target.directory) && !has_free_space(target.drive, REQUIRED_FREE_BYTES))
         fail_no_space(REQUIRED_FREE_BYTES);
     print("\n***** Creating %s sub-directory *****\n", DIRECTORY_WORD);
-    if (make_directory(drive_letter, APPLICATION_DIRECTORY) != 0) {
+    if (!make_directory(target.directory)) {
         show_error("Cannot Create %s sub-directory", DIRECTORY_WORD);
         console::exit(1);
     }
-    install_disk_1(drive_letter);
-    install_disk_2(drive_letter);
-    install_disk_3(drive_letter);
-    install_disk_4(drive_letter);
-    install_demo_data(drive_letter);
-    check_config_sys('C');
+    install_diskettes(target);
+    check_config_sys(CONFIG_SYS);
 }
 
 }  // namespace
@@ -74,29 +99,27 @@ int main(int argc, char** argv)
         print("\n\nPress any key to continue \n\n ");
         read_one_key();
         if (mode == ConfigOnly) {
-            check_config_sys('C');
-            show_screen(COMPLETE_SCREEN);
-            console::exit(1);
+            check_config_sys(CONFIG_SYS);
+            finish();
         }
     }
 
-    const char drive_letter = ask_target_drive();
+    const Target target = target_on(ask_target_drive());
     print("%s will now be installed in the \\%ssub-directory\n\ron drive %c.", PRODUCT_TITLE, DIRECTORY_WORD,
-          drive_letter);
+          target.letter);
     if (ask_yes_no("Do you wish to continue?") == 'N')
         restart();
 
     if (mode == Full) {
-        install_everything(drive_letter);
+        install_everything(target);
     } else {
         // Without the directory every file of the diskette would be copied
         // onto one file named kd500, each over the one before.
-        if (!directory_exists(drive_letter, APPLICATION_DIRECTORY)) {
-            show_error("The \\%ssub-directory is not on drive %c", DIRECTORY_WORD, drive_letter);
+        if (!directory_exists(target.directory)) {
+            show_error("The \\%ssub-directory is not on drive %c", DIRECTORY_WORD, target.letter);
             console::exit(1);
         }
-        install_demo_data(drive_letter);
+        install_demo_data(target);
     }
-    show_screen(COMPLETE_SCREEN);
-    console::exit(1);
+    finish();
 }

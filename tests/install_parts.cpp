@@ -180,45 +180,49 @@ std::string drive_dialogue(const std::vector<bool>& refused, char taken)
 
 const std::vector<Case> CASES = {
     // The copier.
-    {"BATCH", {"copyto", "a:\\kd5.ba1", "C", "_:\\kd5.bat"}, "", copied({"KD5.BA1"}) + result("1"),
+    {"BATCH", {"copy", "a:\\kd5.ba1", "C:\\kd5.bat"}, "", copied({"KD5.BA1"}) + result("1"),
      {{"KD5.BAT", disk_file("KD5.BA1")}}},
-    {"REPLACE", {"copyto", "a:\\kd5.ba1", "C", "_:\\kd5.bat"}, "", copied({"KD5.BA1"}) + result("1"),
+    {"REPLACE", {"copy", "a:\\kd5.ba1", "C:\\kd5.bat"}, "", copied({"KD5.BA1"}) + result("1"),
      {{"KD5.BAT", disk_file("KD5.BA1")}}, {{"KD5.BAT", "an older, longer batch file"}}},
-    {"PROGRAMS", {"copyto", "a:\\*.exe", "C", "_:\\kd500"}, "", copied(PROGRAM_NAMES) + result("5"), ALL_PROGRAMS,
+    {"PROGRAMS", {"copy", "a:\\*.exe", "C:\\kd500"}, "", copied(PROGRAM_NAMES) + result("5"), ALL_PROGRAMS,
      KD500},
-    {"OVERWRTE", {"copyto", "a:\\*.exe", "C", "_:\\kd500"}, "", copied(PROGRAM_NAMES) + result("5"), ALL_PROGRAMS,
+    {"OVERWRTE", {"copy", "a:\\*.exe", "C:\\kd500"}, "", copied(PROGRAM_NAMES) + result("5"), ALL_PROGRAMS,
      {{"KD500/", ""}, {"KD500/KDS.EXE", "an older main module, longer than the new one"}}},
     {"DIRSLASH", {"copy", "a:\\*.exe", "C:\\kd500\\"}, "", copied(PROGRAM_NAMES) + result("5"), ALL_PROGRAMS,
      KD500},
     // No directory of that name: one file, each copy replacing the last.
-    {"ONTOFILE", {"copyto", "a:\\*.exe", "C", "_:\\kd500"}, "", copied(PROGRAM_NAMES) + result("5"),
+    {"ONTOFILE", {"copy", "a:\\*.exe", "C:\\kd500"}, "", copied(PROGRAM_NAMES) + result("5"),
      {{"KD500", disk_file("KDS.EXE")}}},
-    {"NOMATCH", {"copyto", "a:\\*.dat", "C", "_:\\kd500"}, "", copied({}) + result("0"), KD500, KD500},
-    // A directory where a file should go: the name is printed, then why.
-    {"CREATERR", {"copyto", "a:\\kds.exe", "C", "_:\\kd500"}, "",
-     "\r\nKDS.EXE" "error on file: C:\\kd500\\KDS.EXE\r\n" "\r\n     1 File(s) copied\r\n" + result("1"),
-     {{"KD500/", ""}, {"KD500/KDS.EXE/", ""}}, {{"KD500/", ""}, {"KD500/KDS.EXE/", ""}}},
+    {"NOMATCH", {"copy", "a:\\*.dat", "C:\\kd500"}, "", copied({}) + result("0"), KD500, KD500},
+    // A directory where a file should go: the name is printed, then why;
+    // the count is of the files copied.
+    {"CREATERR", {"copy", "a:\\*.exe", "C:\\kd500"}, "",
+     "\r\nBIG1.EXE\r\nBIG2.EXE\r\nBIG3.EXE\r\nEMPTY.EXE"
+     "\r\nKDS.EXE" "error on file: C:\\kd500\\KDS.EXE\r\n" "\r\n     4 File(s) copied\r\n" + result("4"),
+     {{"KD500/", ""}, {"KD500/BIG1.EXE", disk_file("BIG1.EXE")}, {"KD500/BIG2.EXE", disk_file("BIG2.EXE")},
+      {"KD500/BIG3.EXE", disk_file("BIG3.EXE")}, {"KD500/EMPTY.EXE", ""}, {"KD500/KDS.EXE/", ""}},
+     {{"KD500/", ""}, {"KD500/KDS.EXE/", ""}}},
 
     // Only ordinary files match, read-only ones included: no hidden or
     // system file, no directory, no volume label.
-    {"ATTRS", {"copyto", "a:\\*.*", "C", "_:\\kd500"}, "", copied({"KDS.EXE", "RDONLY.EXE"}) + result("2"),
+    {"ATTRS", {"copy", "a:\\*.*", "C:\\kd500"}, "", copied({"KDS.EXE", "RDONLY.EXE"}) + result("2"),
      {{"KD500/", ""}, {"KD500/KDS.EXE", "main module"}, {"KD500/RDONLY.EXE", "r"}}, KD500, ODD_DISK, nullptr,
      DosOnly},
-    {"EXISTHID", {"exists", "A", "_:\\hidden.exe"}, "", "path 0 entry 1\r\n", {}, {}, ODD_DISK, nullptr, DosOnly},
-    {"EXISTSUB", {"exists", "A", "_:\\subdir"}, "", "path 0 entry 1\r\n", {}, {}, ODD_DISK},
+    {"EXISTHID", {"exists", "A:\\hidden.exe"}, "", "path 0 entry 1\r\n", {}, {}, ODD_DISK, nullptr, DosOnly},
+    {"EXISTSUB", {"exists", "A:\\subdir"}, "", "path 0 entry 1\r\n", {}, {}, ODD_DISK},
     // A full disk: the short copy is reported and removed.
     {"FULL", {"copy", "a:\\big3.exe", "C:\\big.exe"}, "",
-     "\r\nBIG3.EXE" "write error, copy removed: C:\\big.exe\r\n" "\r\n     1 File(s) copied\r\n" + result("1"),
+     "\r\nBIG3.EXE" "write error, copy removed: C:\\big.exe\r\n" "\r\n     0 File(s) copied\r\n" + result("0"),
      {{"KEEP.TXT", "kept"}}, {{"KEEP.TXT", "kept"}}, {}, nullptr, HostOnly, 40},
     {"FULLB", {"copy", "c:\\big3.exe", "B:\\big.exe"}, "",
-     "\r\nBIG3.EXE" "write error, copy removed: B:\\big.exe\r\n" "\r\n     1 File(s) copied\r\n" + result("1"),
+     "\r\nBIG3.EXE" "write error, copy removed: B:\\big.exe\r\n" "\r\n     0 File(s) copied\r\n" + result("0"),
      {{"BIG3.EXE", disk_file("BIG3.EXE")}}, {{"BIG3.EXE", disk_file("BIG3.EXE")}}, {}, nullptr, DosOnly, 0, true},
     // A file of several megabytes, and one that meets the file size limit
     // two megabytes in: the host writes such files in large pieces.
     {"HUGE", {"copy", "a:\\huge.dat", "C:\\huge.dat"}, "", copied({"HUGE.DAT"}) + result("1"),
      {{"HUGE.DAT", bytes(2621447, 'h')}}, {}, {{"HUGE.DAT", bytes(2621447, 'h')}}, nullptr, HostOnly},
     {"HUGEFULL", {"copy", "a:\\huge.dat", "C:\\huge.dat"}, "",
-     "\r\nHUGE.DAT" "write error, copy removed: C:\\huge.dat\r\n" "\r\n     1 File(s) copied\r\n" + result("1"),
+     "\r\nHUGE.DAT" "write error, copy removed: C:\\huge.dat\r\n" "\r\n     0 File(s) copied\r\n" + result("0"),
      {{"KEEP.TXT", "kept"}}, {{"KEEP.TXT", "kept"}}, {{"HUGE.DAT", bytes(2621447, 'h')}}, nullptr, HostOnly, 2000},
     // More names than the table's 399 slots: copied in rounds.
     {"ROUNDS", {"copy", "c:0*", "C:\\out"}, "", copied(numbered_names(400, "%04d")) + result("400"),
@@ -242,100 +246,100 @@ const std::vector<Case> CASES = {
      numbered_files(1200, "F%07d.TXT")},
     // Drive A mapped onto C:\kd500 (as SUBST or ASSIGN would): each file
     // there is its own source.
-    with_a_in_c_kd500({"SELFMAP", {"copyto", "a:\\*.exe", "C", "_:\\kd500"}, "",
+    with_a_in_c_kd500({"SELFMAP", {"copy", "a:\\*.exe", "C:\\kd500"}, "",
                        "\r\nBIG1.EXE" "error on file: C:\\kd500\\BIG1.EXE\r\n"
-                       "\r\nKDS.EXE" "error on file: C:\\kd500\\KDS.EXE\r\n" "\r\n     2 File(s) copied\r\n" +
-                           result("2"),
+                       "\r\nKDS.EXE" "error on file: C:\\kd500\\KDS.EXE\r\n" "\r\n     0 File(s) copied\r\n" +
+                           result("0"),
                        {{"KD500/", ""}, {"KD500/BIG1.EXE", disk_file("BIG1.EXE")}, {"KD500/KDS.EXE", "main module"}},
                        {{"KD500/", ""}, {"KD500/BIG1.EXE", disk_file("BIG1.EXE")}, {"KD500/KDS.EXE", "main module"}},
                        {}, nullptr, HostOnly}),
     // Only files and directories are on a host drive: a FIFO or a device
     // is no file, neither for a search nor by its name.  (A file may not
     // grow beyond 1 MB here, in case a device is copied all the same.)
-    {"SPECIAL", {"copyto", "a:\\*.*", "C", "_:\\kd500"}, "", copied({"KDS.EXE"}) + result("1"),
+    {"SPECIAL", {"copy", "a:\\*.*", "C:\\kd500"}, "", copied({"KDS.EXE"}) + result("1"),
      {{"KD500/", ""}, {"KD500/KDS.EXE", "main module"}}, KD500,
      {{"KDS.EXE", "main module"}, {"FIFO.EXE", test_files::fifo()}, {"ZERO.EXE", test_files::zero_device()}}, nullptr, HostOnly, 2048},
-    {"SPECNAME", {"copyto", "a:\\zero.exe", "C", "_:\\kd500"}, "", copied({}) + result("0"), KD500, KD500,
+    {"SPECNAME", {"copy", "a:\\zero.exe", "C:\\kd500"}, "", copied({}) + result("0"), KD500, KD500,
      {{"ZERO.EXE", test_files::zero_device()}}, nullptr, HostOnly, 2048},
-    {"SPECCONF", {"append", "C", "_:\\config.sys", "FILES"}, "", APPEND_ERROR + result("0"),
+    {"SPECCONF", {"append", "C:\\config.sys", "FILES"}, "", APPEND_ERROR + result("0"),
      {{"CONFIG.SYS", test_files::fifo()}}, {{"CONFIG.SYS", test_files::fifo()}}, {}, nullptr, HostOnly},
     // A file is not copied onto itself: it would be cut to nothing.
     {"SELFCOPY", {"copy", "c:\\kd500\\*.exe", "C:\\kd500"}, "",
-     "\r\nKDS.EXE" "error on file: C:\\kd500\\KDS.EXE\r\n" "\r\n     1 File(s) copied\r\n" + result("1"),
+     "\r\nKDS.EXE" "error on file: C:\\kd500\\KDS.EXE\r\n" "\r\n     0 File(s) copied\r\n" + result("0"),
      {{"KD500/", ""}, {"KD500/KDS.EXE", "main module"}}, {{"KD500/", ""}, {"KD500/KDS.EXE", "main module"}}},
     // Host names: only 8.3 names are seen, whatever their case.
-    {"DOSNAMES", {"copyto", "a:\\*.exe", "C", "_:\\kd500"}, "", copied({"KDS.EXE", "LOWER.EXE"}) + result("2"),
+    {"DOSNAMES", {"copy", "a:\\*.exe", "C:\\kd500"}, "", copied({"KDS.EXE", "LOWER.EXE"}) + result("2"),
      {{"KD500/", ""}, {"KD500/KDS.EXE", "main module"}, {"KD500/LOWER.EXE", "lower"}}, KD500,
      {{"KDS.EXE", "main module"}, {"lower.exe", "lower"}, {"longfilename.exe", "long"}, {"TOOLONG.EXEC", "long"}},
      nullptr, HostOnly},
     // ".." stops at the drive's root; a link that leads off the drive is
     // not followed, one that stays on it is.
-    {"DOTDOT", {"exists", "C", "_:\\..\\A\\KDS.EXE"}, "", "path 0 entry 0\r\n", {}},
-    {"LINKOUT", {"exists", "C", "_:\\out\\KDS.EXE"}, "", "path 0 entry 0\r\n",
+    {"DOTDOT", {"exists", "C:\\..\\A\\KDS.EXE"}, "", "path 0 entry 0\r\n", {}},
+    {"LINKOUT", {"exists", "C:\\out\\KDS.EXE"}, "", "path 0 entry 0\r\n",
      {{"OUT", "", "", "../../A"}}, {{"OUT", "", "", "../../A"}}, {}, nullptr, HostOnly},
-    {"LINKIN", {"exists", "C", "_:\\in\\KDS.EXE"}, "", "path 1 entry 1\r\n",
+    {"LINKIN", {"exists", "C:\\in\\KDS.EXE"}, "", "path 1 entry 1\r\n",
      {{"IN", "", "", "KD500"}, {"KD500/", ""}, {"KD500/KDS.EXE", "x"}},
      {{"IN", "", "", "KD500"}, {"KD500/", ""}, {"KD500/KDS.EXE", "x"}}, {}, nullptr, HostOnly},
 
     // A name that leads off the drive, or a dangling link, is no place to
     // create a file: nothing outside the drive changes.
     {"LINKWRIT", {"copy", "a:\\kd5.ba1", "C:\\evil.txt"}, "",
-     "\r\nKD5.BA1" "error on file: C:\\evil.txt\r\n" "\r\n     1 File(s) copied\r\n" + result("1"),
+     "\r\nKD5.BA1" "error on file: C:\\evil.txt\r\n" "\r\n     0 File(s) copied\r\n" + result("0"),
      {{"EVIL.TXT", "", "", "../A/KDS.EXE"}}, {{"EVIL.TXT", "", "", "../A/KDS.EXE"}}, {}, nullptr, HostOnly, 0, false,
      DISK},
     {"LINKNEW", {"copy", "a:\\kd5.ba1", "C:\\new.txt"}, "",
-     "\r\nKD5.BA1" "error on file: C:\\new.txt\r\n" "\r\n     1 File(s) copied\r\n" + result("1"),
+     "\r\nKD5.BA1" "error on file: C:\\new.txt\r\n" "\r\n     0 File(s) copied\r\n" + result("0"),
      {{"NEW.TXT", "", "", "../A/NEWFILE.TXT"}}, {{"NEW.TXT", "", "", "../A/NEWFILE.TXT"}}, {}, nullptr, HostOnly, 0,
      false, DISK},
     // A name longer than 8.3 is cut to it, as DOS creates it.
     {"LONGNAME", {"copy", "a:\\kd5.ba1", "C:\\longname.text"}, "", copied({"KD5.BA1"}) + result("1"),
      {{"LONGNAME.TEX", disk_file("KD5.BA1")}}},
     // A read-only target stays as it is.
-    {"RDONLY", {"copyto", "a:\\kd5.ba1", "C", "_:\\kd5.bat"}, "",
-     "\r\nKD5.BA1" "error on file: C:\\kd5.bat\r\n" "\r\n     1 File(s) copied\r\n" + result("1"),
+    {"RDONLY", {"copy", "a:\\kd5.ba1", "C:\\kd5.bat"}, "",
+     "\r\nKD5.BA1" "error on file: C:\\kd5.bat\r\n" "\r\n     0 File(s) copied\r\n" + result("0"),
      {{"KD5.BAT", "old"}}, {{"KD5.BAT", "old", "r"}}, {}, nullptr, HostOnly},
 
     // append_line.
-    {"APPEND", {"append", "C", "_:\\config.sys", "FILES"}, "", result("10"),
+    {"APPEND", {"append", "C:\\config.sys", "FILES"}, "", result("10"),
      {{"CONFIG.SYS", CONFIG + "FILES=20\r\n"}}, {{"CONFIG.SYS", CONFIG}}},
-    {"APPEOF", {"append", "C", "_:\\config.sys", "BUFFERS"}, "", result("12"),
+    {"APPEOF", {"append", "C:\\config.sys", "BUFFERS"}, "", result("12"),
      {{"CONFIG.SYS", CONFIG + "BUFFERS=14\r\n"}}, {{"CONFIG.SYS", CONFIG + "\x1a"}}},
-    {"APPEOFS", {"append", "C", "_:\\config.sys", "DEVICE"}, "", result("17"),
+    {"APPEOFS", {"append", "C:\\config.sys", "DEVICE"}, "", result("17"),
      {{"CONFIG.SYS", CONFIG + "DEVICE=ANSI.SYS\r\n"}}, {{"CONFIG.SYS", CONFIG + "\x1a\x1a\x1a"}}},
     // What stood behind the mark stays dead: a new mark follows the text.
-    {"APPDEAD", {"append", "C", "_:\\config.sys", "FILES"}, "", result("10"),
+    {"APPDEAD", {"append", "C:\\config.sys", "FILES"}, "", result("10"),
      {{"CONFIG.SYS", CONFIG + "FILES=20\r\n" + "\x1a" + ".SYS\r\n"}},
      {{"CONFIG.SYS", CONFIG + "\x1a" + "DEVICE=OLD.SYS\r\n"}}},
     // A file that cannot be written is left as it was, and the line says so.
-    {"APPDIR", {"append", "C", "_:\\config.sys", "FILES"}, "", APPEND_ERROR + result("0"), {{"CONFIG.SYS/", ""}},
+    {"APPDIR", {"append", "C:\\config.sys", "FILES"}, "", APPEND_ERROR + result("0"), {{"CONFIG.SYS/", ""}},
      {{"CONFIG.SYS/", ""}}},
-    {"APPRDONL", {"append", "C", "_:\\config.sys", "FILES"}, "", APPEND_ERROR + result("0"),
+    {"APPRDONL", {"append", "C:\\config.sys", "FILES"}, "", APPEND_ERROR + result("0"),
      {{"CONFIG.SYS", CONFIG}}, {{"CONFIG.SYS", CONFIG, "r"}}, {}, nullptr, HostOnly},
     // A full disk takes 4 of the 17 bytes: they go again (a limit on file
     // size on the host, a full diskette on DOS).
-    {"APPFULL", {"append", "C", "_:\\config.sys", "DEVICE"}, "",
+    {"APPFULL", {"append", "C:\\config.sys", "DEVICE"}, "",
      "write error, nothing added: C:\\config.sys\r\n" + result("0"), {{"CONFIG.SYS", FULL_CONFIG}},
      {{"CONFIG.SYS", FULL_CONFIG}}, {}, nullptr, HostOnly, 2},
-    on_full_b({"APPFULLB", {"append", "B", "_:\\config.sys", "DEVICE"}, "",
+    on_full_b({"APPFULLB", {"append", "B:\\config.sys", "DEVICE"}, "",
                "write error, nothing added: B:\\config.sys\r\n" + result("0"), {}, {}, {}, nullptr, DosOnly},
               FULL_CONFIG),
-    {"APPNEW", {"append", "C", "_:\\config.sys", "FILES"}, "", result("10"), {{"CONFIG.SYS", "FILES=20\r\n"}}},
-    {"APPEMPTY", {"append", "C", "_:\\config.sys", "FILES"}, "", result("10"), {{"CONFIG.SYS", "FILES=20\r\n"}},
+    {"APPNEW", {"append", "C:\\config.sys", "FILES"}, "", result("10"), {{"CONFIG.SYS", "FILES=20\r\n"}}},
+    {"APPEMPTY", {"append", "C:\\config.sys", "FILES"}, "", result("10"), {{"CONFIG.SYS", "FILES=20\r\n"}},
      {{"CONFIG.SYS", ""}}},
     // A last line without its line end gets one before the new statement.
-    {"APPNOEOL", {"append", "C", "_:\\config.sys", "DEVICE"}, "", result("17"),
+    {"APPNOEOL", {"append", "C:\\config.sys", "DEVICE"}, "", result("17"),
      {{"CONFIG.SYS", "FILES=10\r\nDEVICE=ANSI.SYS\r\n"}}, {{"CONFIG.SYS", "FILES=10"}}},
-    {"APPNOEL2", {"append", "C", "_:\\config.sys", "DEVICE"}, "", result("17"),
+    {"APPNOEL2", {"append", "C:\\config.sys", "DEVICE"}, "", result("17"),
      {{"CONFIG.SYS", "FILES=10\r\nDEVICE=ANSI.SYS\r\n"}}, {{"CONFIG.SYS", "FILES=10\x1a"}}},
 
     // Drive checks.
-    {"EXISTDIR", {"exists", "C", "_:\\kd500"}, "", "path 0 entry 1\r\n", KD500, KD500},
-    {"EXISTFIL", {"exists", "C", "_:\\kd500"}, "", "path 1 entry 1\r\n", {{"KD500", "x"}}, {{"KD500", "x"}}},
-    {"EXISTNO", {"exists", "C", "_:\\kd500\\chain.fle"}, "", "path 0 entry 0\r\n", KD500, KD500},
-    {"MKDIR", {"mkdir", "C", "_:\\kd500"}, "", result("0"), KD500},
-    {"MKDIRDIR", {"mkdir", "C", "_:\\kd500"}, "", result("0"), {{"KD500/", ""}, {"KD500/CHAIN.FLE", "data"}},
+    {"EXISTDIR", {"exists", "C:\\kd500"}, "", "path 0 entry 1\r\n", KD500, KD500},
+    {"EXISTFIL", {"exists", "C:\\kd500"}, "", "path 1 entry 1\r\n", {{"KD500", "x"}}, {{"KD500", "x"}}},
+    {"EXISTNO", {"exists", "C:\\kd500\\chain.fle"}, "", "path 0 entry 0\r\n", KD500, KD500},
+    {"MKDIR", {"mkdir", "C:\\kd500"}, "", result("0"), KD500},
+    {"MKDIRDIR", {"mkdir", "C:\\kd500"}, "", result("0"), {{"KD500/", ""}, {"KD500/CHAIN.FLE", "data"}},
      {{"KD500/", ""}, {"KD500/CHAIN.FLE", "data"}}},
-    {"MKDIRFIL", {"mkdir", "C", "_:\\kd500"}, "", result("-1"), {{"KD500", "x"}}, {{"KD500", "x"}}},
+    {"MKDIRFIL", {"mkdir", "C:\\kd500"}, "", result("-1"), {{"KD500", "x"}}, {{"KD500", "x"}}},
     {"SPACEEQ", {"space", "C", "1500000"}, "", result("1"), {}, {}, {}, "500,1,4000,3000"},
     {"SPACELT", {"space", "C", "1500001"}, "", result("0"), {}, {}, {}, "500,1,4000,3000"},
     // 65,535 clusters of 64 KB: beyond what a signed count holds.

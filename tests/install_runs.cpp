@@ -70,10 +70,13 @@ const std::string OLD_CONFIG = "FILES=10\r\nBUFFERS=5\r\n";
 
 // The full installation's middle, from the creation message to the end of
 // the demonstration data, with the one diskette in drive A.
-std::string full_copies(char letter, const std::string& demo_answer)
+// Failures as copied() takes them, of the batch file and of Disk 1's programs.
+using Failures = std::map<std::string, std::string>;
+std::string full_copies(char letter, const std::string& demo_answer, const Failures& batch = {},
+                        const Failures& programs = {})
 {
-    std::string out = creating() + batch_banner() + copied({"KD5.BA1"}) + banner("Disk 1 of 4", letter) +
-                      copied(names(all_disk(), ".EXE"));
+    std::string out = creating() + batch_banner() + copied({"KD5.BA1"}, batch) + banner("Disk 1 of 4", letter) +
+                      copied(names(all_disk(), ".EXE"), programs);
     for (int disk = 2; disk <= 4; ++disk)
         out += disk_request(disk) + banner("Disk " + std::to_string(disk) + " of 4", letter) + copied(names(all_disk()));
     out += demo_warning(demo_answer);
@@ -204,7 +207,7 @@ const std::vector<InstallRun> RUNS = {
 std::string config_copy_failing(const std::string& failure)
 {
     return text_mode("\n***** Copying CONFIG.SYS file to root directory *****\n") + failure +
-           text_mode("\n     1 File(s) copied\n");
+           text_mode("\n     0 File(s) copied\n");
 }
 
 Tree no_files()
@@ -223,7 +226,8 @@ InstallRun config_fault(const char* name, const char* fault, const std::string& 
 InstallRun config_copy_fault(const char* name, const char* fault, const std::string& failure)
 {
     return {name, {"config"}, "k", {}, {}, nullptr, false,
-            [=] { return screen(WELCOME_SCREEN) + welcome() + config_copy_failing(failure) + screen(COMPLETE_SCREEN); },
+            [=] { return screen(WELCOME_SCREEN) + welcome() + config_copy_failing(failure) + not_complete(1) +
+                         screen(RESTART_SCREEN); },
             no_files, no_files, false, false, fault};
 }
 
@@ -246,6 +250,21 @@ const std::vector<InstallRun> FAULTS = {
     // lost with the program.
     {"FCFBREAK", {"config"}, "k", {}, {}, nullptr, false, [] { return screen(WELCOME_SCREEN) + welcome(); }, no_files,
      no_files, false, false, "40 2 C", true},
+    // A file that could not be copied leaves the installation not complete,
+    // whatever came after: Disk 1's KDS.EXE (the 3rd create; Disk 2 copies
+    // it again), and the batch file (the 2nd close), which is left out.
+    {"FFCREATE", {}, "yc\nykkkyk", {}, {}, EXACT_SPACE, false,
+     [] { return opening() + target('C') +
+                 full_copies('C', "y", {}, {{"KDS.EXE", "\nKDS.EXEerror on file: C:\\kd500\\KDS.EXE\n"}}) +
+                 config_copy() + screen(REBOOT_SCREEN) + not_complete(1) + screen(RESTART_SCREEN); },
+     [] { Tree t = installed('C'); t["CONFIG.SYS"] = all_disk().at("CONFIG.SYS"); return t; }, no_files, false,
+     false, "3C 3 5"},
+    {"FFCLOSE", {}, "yc\nykkkyk", {}, {}, EXACT_SPACE, false,
+     [] { return opening() + target('C') +
+                 full_copies('C', "y", {{"KD5.BA1", "\nKD5.BA1write error, copy removed: C:\\kd5.bat\n"}}) +
+                 config_copy() + screen(REBOOT_SCREEN) + not_complete(1) + screen(RESTART_SCREEN); },
+     [] { Tree t = installed('C'); t.erase("KD5.BAT"); t["CONFIG.SYS"] = all_disk().at("CONFIG.SYS"); return t; },
+     no_files, false, false, "3E 2 5"},
     {"FMKDIR", {}, "yc\ny", {}, {}, nullptr, false,
      [] { return opening() + target('C') + creating() + error_line("Cannot Create kd500  sub-directory"); }, no_files,
      no_files, false, false, "39 1 5"},

@@ -56,12 +56,17 @@ std::string banner(const std::string& label, char letter)
     return text_mode("\n***** Copying TAVO LEDGER COMPANION 500 " + label + " to " + letter + ":\\kd500  *****\n\n");
 }
 
-std::string copied(const std::vector<std::string>& names)
+std::string copied(const std::vector<std::string>& names, const std::map<std::string, std::string>& failures)
 {
     std::string out;
     for (const std::string& name : names)
-        out += text_mode("\n" + name);
-    return out + text_mode("\n     " + std::to_string(names.size()) + " File(s) copied\n");
+        out += text_mode(failures.count(name) ? failures.at(name) : "\n" + name);
+    return out + text_mode("\n     " + std::to_string(names.size() - failures.size()) + " File(s) copied\n");
+}
+
+std::string not_complete(int failed)
+{
+    return error_line(std::to_string(failed) + " file(s) could not be copied: the installation is not complete");
 }
 
 std::string demo_warning(const std::string& answer)

@@ -2,6 +2,7 @@
 // Text mode: every "\n" becomes CR LF.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,11 @@ std::string confirmation(char letter);
 std::string creating();
 std::string batch_banner();
 std::string banner(const std::string& label, char letter);
-std::string copied(const std::vector<std::string>& names);
+// The names a copy prints and its count line.  A name in `failures` is
+// not counted, and what the copy prints for it instead is given there.
+std::string copied(const std::vector<std::string>& names, const std::map<std::string, std::string>& failures = {});
+// The closing error of a run in which files could not be copied.
+std::string not_complete(int failed);
 std::string demo_warning(const std::string& answer);
 // The listing and the three questions; after[i], when given, follows the
 // answer to question i.

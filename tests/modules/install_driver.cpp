@@ -1,12 +1,10 @@
 // Runs one of the installer's building blocks, named by the first word
 // of the command line, so that tests can drive them on both platforms.
-// A leading '_' in a DrivePath argument stands for its blank placeholder.
 //
 //   copy PATTERN DESTINATION        copy_matching_files
-//   copyto PATTERN LETTER DRIVEPATH copy_files
-//   append LETTER DRIVEPATH FILES|BUFFERS|DEVICE|PLAIN   append_line
-//   exists LETTER DRIVEPATH         path_exists and entry_exists
-//   mkdir LETTER DRIVEPATH          make_directory
+//   append PATH FILES|BUFFERS|DEVICE|PLAIN   append_line
+//   exists PATH                     file_exists and entry_exists
+//   mkdir PATH                      make_directory (0, or -1 when it fails)
 //   space LETTER BYTES              has_free_space
 //   nospace                         fail_no_space
 //   drive                           ask_target_drive
@@ -18,19 +16,10 @@
 #include "dialogue.h"
 #include "drive_checks.h"
 #include "format.h"
+#include "target.h"
 #include "text.h"
 
 namespace {
-
-char drive_path[80];
-
-const char* as_drive_path(const char* argument)
-{
-    text::copy(drive_path, sizeof drive_path, argument);
-    if (drive_path[0] == '_')
-        drive_path[0] = ' ';
-    return drive_path;
-}
 
 int32_t number(const char* text)
 {
@@ -75,17 +64,14 @@ int main(int argc, char** argv)
     const char letter = argument(2)[0];
     if (text::equal_ignoring_case(command, "copy")) {
         print("result %d\n", copy_matching_files(argument(2), argument(3)));
-    } else if (text::equal_ignoring_case(command, "copyto")) {
-        print("result %d\n", copy_files(argument(2), argument(3)[0], as_drive_path(argument(4))));
     } else if (text::equal_ignoring_case(command, "append")) {
-        print("result %d\n", append_line(letter, as_drive_path(argument(3)), statement(argument(4))));
+        print("result %d\n", append_line(argument(2), statement(argument(3))));
     } else if (text::equal_ignoring_case(command, "exists")) {
-        print("path %d entry %d\n", path_exists(letter, as_drive_path(argument(3))),
-              entry_exists(letter, as_drive_path(argument(3))));
+        print("path %d entry %d\n", file_exists(argument(2)) ? 1 : 0, entry_exists(argument(2)) ? 1 : 0);
     } else if (text::equal_ignoring_case(command, "mkdir")) {
-        print("result %d\n", make_directory(letter, as_drive_path(argument(3))));
+        print("result %d\n", make_directory(argument(2)) ? 0 : -1);
     } else if (text::equal_ignoring_case(command, "space")) {
-        print("result %d\n", has_free_space(letter, number(argument(3))));
+        print("result %d\n", has_free_space(drive_number(letter), number(argument(3))) ? 1 : 0);
     } else if (text::equal_ignoring_case(command, "nospace")) {
         fail_no_space(REQUIRED_FREE_BYTES);
     } else if (text::equal_ignoring_case(command, "drive")) {
