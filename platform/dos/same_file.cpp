@@ -3,6 +3,7 @@
 // whole from the current drive and directory.
 #include "same_file.h"
 
+#include "dos_call.h"
 #include "dos_services.h"
 #include "text.h"
 
@@ -12,30 +13,23 @@ constexpr uint16_t NAME_BYTES = 128;
 
 uint8_t dos_major_version()
 {
-    uint16_t ax = 0x3000;
-    asm volatile("int $0x21" : "+a"(ax) : : "bx", "cx", "cc");
-    return static_cast<uint8_t>(ax);
+    dos::Registers r = {.ax = 0x3000};
+    dos::call_dos(r);
+    return static_cast<uint8_t>(r.ax);
 }
 
 bool true_name(const char* path, char* name)
 {
-    uint16_t ax = 0x6000;
-    bool failed;
-    asm volatile("pushw %%es\n\tpushw %%ds\n\tpopw %%es\n\tint $0x21\n\tpopw %%es"
-                 : "+a"(ax), "=@ccc"(failed)
-                 : "S"(path), "D"(name)
-                 : "memory");
-    return !failed;
+    dos::Registers r = {.ax = 0x6000};
+    return !dos::call_dos(r, path, name);
 }
 
 // 47h: the current directory of drive 1 (A), 2, ..., without the drive
 // and the leading backslash.
 bool current_directory(uint8_t drive, char* directory)
 {
-    uint16_t ax = 0x4700;
-    bool failed;
-    asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "d"(drive), "S"(directory) : "memory");
-    return !failed;
+    dos::Registers r = {.ax = 0x4700, .dx = drive};
+    return !dos::call_dos(r, directory, nullptr);
 }
 
 bool is_separator(char c)

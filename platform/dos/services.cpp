@@ -1,6 +1,7 @@
 // INT 21h services for the real-mode tiny model: DS = ES = SS = the PSP,
 // so every near pointer is an offset in the one segment.
 #include "dos_services.h"
+#include "dos_call.h"
 #include "partial_files.h"
 #include "psp.h"
 
@@ -15,12 +16,6 @@ uint16_t data_segment()
     return segment;
 }
 
-// Offset of a near pointer in the data segment.
-uint16_t offset_of(const void* p)
-{
-    return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p));
-}
-
 // DOS keeps the last child's status until someone else ends, and some
 // versions hand it out again on every query; remember whether a program
 // has ended since the last one.
@@ -32,9 +27,9 @@ extern "C" uint16_t dos_exec(const char* program, const void* parameter_block);
 
 uint8_t parse_file_name(const char* text, uint8_t options, Fcb* fcb)
 {
-    uint16_t ax = 0x2900 | options;
-    asm volatile("int $0x21" : "+a"(ax), "+S"(text), "+D"(fcb) : : "memory", "cc");
-    return static_cast<uint8_t>(ax);
+    Registers r = {.ax = static_cast<uint16_t>(0x2900 | options)};
+    call_dos(r, text, fcb);
+    return static_cast<uint8_t>(r.ax);
 }
 
 uint16_t load_and_execute(const char* program, const ExecRequest& request)
@@ -57,96 +52,79 @@ uint16_t child_status()
     if (!child_ended)
         return 0;
     child_ended = false;
-    uint16_t ax = 0x4d00;
-    asm volatile("int $0x21" : "+a"(ax) : : "cc");
-    return ax;
+    Registers r = {.ax = 0x4d00};
+    call_dos(r);
+    return r.ax;
 }
 
 uint16_t open_file(const char* path, uint8_t access, uint16_t* handle)
 {
-    uint16_t ax = 0x3d00 | access;
-    bool failed;
-    asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "d"(path) : "memory");
-    if (failed)
-        return ax;
-    *handle = ax;
+    Registers r = {.ax = static_cast<uint16_t>(0x3d00 | access), .dx = offset_of(path)};
+    if (call_dos(r))
+        return r.ax;
+    *handle = r.ax;
     return 0;
 }
 
 uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
 {
-    uint16_t ax = 0x3c00;
-    bool failed;
-    asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "c"(attributes), "d"(path) : "memory");
-    if (failed)
-        return ax;
-    *handle = ax;
-    partial_files::created(ax, path);
+    Registers r = {.ax = 0x3c00, .cx = attributes, .dx = offset_of(path)};
+    if (call_dos(r))
+        return r.ax;
+    *handle = r.ax;
+    partial_files::created(r.ax, path);
     return 0;
 }
 
 uint16_t read_file(uint16_t handle, void* buffer, uint16_t count, uint16_t* moved)
 {
-    uint16_t ax = 0x3f00;
-    bool failed;
-    asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "b"(handle), "c"(count), "d"(buffer) : "memory");
-    if (failed)
-        return ax;
-    *moved = ax;
+    Registers r = {.ax = 0x3f00, .bx = handle, .cx = count, .dx = offset_of(buffer)};
+    if (call_dos(r))
+        return r.ax;
+    *moved = r.ax;
     return 0;
 }
 
 uint16_t write_file(uint16_t handle, const void* buffer, uint16_t count, uint16_t* moved)
 {
-    uint16_t ax = 0x4000;
-    bool failed;
-    asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "b"(handle), "c"(count), "d"(buffer) : "memory");
-    if (failed)
-        return ax;
-    *moved = ax;
+    Registers r = {.ax = 0x4000, .bx = handle, .cx = count, .dx = offset_of(buffer)};
+    if (call_dos(r))
+        return r.ax;
+    *moved = r.ax;
     return 0;
 }
 
 uint16_t seek_file(uint16_t handle, int32_t offset, uint8_t method, uint32_t* position)
 {
-    uint16_t ax = 0x4200 | method;
     // CX:DX is the offset going in, DX:AX the new position coming out.
-    uint16_t cx = static_cast<uint16_t>(static_cast<uint32_t>(offset) >> 16);
-    uint16_t dx = static_cast<uint16_t>(offset);
-    bool failed;
-    asm volatile("int $0x21" : "+a"(ax), "+c"(cx), "+d"(dx), "=@ccc"(failed) : "b"(handle) : "memory");
-    if (failed)
-        return ax;
-    *position = (static_cast<uint32_t>(dx) << 16) | ax;
+    Registers r = {.ax = static_cast<uint16_t>(0x4200 | method), .bx = handle,
+                   .cx = static_cast<uint16_t>(static_cast<uint32_t>(offset) >> 16),
+                   .dx = static_cast<uint16_t>(offset)};
+    if (call_dos(r))
+        return r.ax;
+    *position = (static_cast<uint32_t>(r.dx) << 16) | r.ax;
     return 0;
 }
 
 uint16_t close_file(uint16_t handle)
 {
     partial_files::closed(handle);
-    uint16_t ax = 0x3e00;
-    bool failed;
-    asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "b"(handle) : "memory");
-    return failed ? ax : 0;
+    Registers r = {.ax = 0x3e00, .bx = handle};
+    return error_of(r);
 }
 
 uint16_t delete_file(const char* path)
 {
-    uint16_t ax = 0x4100;
-    bool failed;
-    asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "d"(path) : "memory");
-    return failed ? ax : 0;
+    Registers r = {.ax = 0x4100, .dx = offset_of(path)};
+    return error_of(r);
 }
 
 uint16_t device_information(uint16_t handle, uint16_t* information)
 {
-    uint16_t ax = 0x4400;
-    uint16_t dx;
-    bool failed;
-    asm volatile("int $0x21" : "+a"(ax), "=d"(dx), "=@ccc"(failed) : "b"(handle));
-    if (failed)
-        return ax;
-    *information = dx;
+    Registers r = {.ax = 0x4400, .bx = handle};
+    if (call_dos(r))
+        return r.ax;
+    *information = r.dx;
     return 0;
 }
 
@@ -160,10 +138,8 @@ bool input_ended()
     uint16_t information = 0;
     if (device_information(0, &information) != 0 || (information & DEVICE_IS_CHARACTER))
         return false;
-    uint16_t ax = 0x4406;
-    bool failed;
-    asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "b"(0));
-    return !failed && static_cast<uint8_t>(ax) == 0;
+    Registers r = {.ax = 0x4406, .bx = 0};
+    return !call_dos(r) && static_cast<uint8_t>(r.ax) == 0;
 }
 
 }  // namespace
@@ -172,61 +148,57 @@ bool read_key(uint8_t* key)
 {
     if (input_ended())
         return false;
-    uint16_t ax = 0x0800;
-    asm volatile("int $0x21" : "+a"(ax));
-    *key = static_cast<uint8_t>(ax);
+    Registers r = {.ax = 0x0800};
+    call_dos(r);
+    *key = static_cast<uint8_t>(r.ax);
     return true;
 }
 
 void direct_console_output(char c)
 {
     // 06h takes FFh for a request to read; 02h writes that one.
-    uint16_t ax = static_cast<uint8_t>(c) == 0xff ? 0x0200 : 0x0600;
-    asm volatile("int $0x21" : "+a"(ax) : "d"(static_cast<uint16_t>(static_cast<uint8_t>(c))) : "cc");
+    const uint8_t byte = static_cast<uint8_t>(c);
+    Registers r = {.ax = static_cast<uint16_t>(byte == 0xff ? 0x0200 : 0x0600), .dx = byte};
+    call_dos(r);
 }
 
 uint8_t current_drive()
 {
-    uint16_t ax = 0x1900;
-    asm volatile("int $0x21" : "+a"(ax));
-    return static_cast<uint8_t>(ax);
+    Registers r = {.ax = 0x1900};
+    call_dos(r);
+    return static_cast<uint8_t>(r.ax);
 }
 
 uint8_t select_disk(uint8_t drive)
 {
-    uint16_t ax = 0x0e00;
-    asm volatile("int $0x21" : "+a"(ax) : "d"(static_cast<uint16_t>(drive)));
-    return static_cast<uint8_t>(ax);
+    Registers r = {.ax = 0x0e00, .dx = drive};
+    call_dos(r);
+    return static_cast<uint8_t>(r.ax);
 }
 
 void get_disk_free_space(uint8_t drive, DiskFreeInfo* info)
 {
-    uint16_t ax = 0x3600, bx, cx, dx = drive;
-    asm volatile("int $0x21" : "+a"(ax), "=b"(bx), "=c"(cx), "+d"(dx));
-    info->available_clusters = bx;
-    info->total_clusters = dx;
-    info->sectors_per_cluster = ax;
-    info->bytes_per_sector = cx;
+    Registers r = {.ax = 0x3600, .dx = drive};
+    call_dos(r);
+    info->available_clusters = r.bx;
+    info->total_clusters = r.dx;
+    info->sectors_per_cluster = r.ax;
+    info->bytes_per_sector = r.cx;
 }
 
 uint16_t get_attributes(const char* path, uint16_t* attributes)
 {
-    uint16_t ax = 0x4300;
-    uint16_t cx;
-    bool failed;
-    asm volatile("int $0x21" : "+a"(ax), "=c"(cx), "=@ccc"(failed) : "d"(path) : "memory");
-    if (failed)
-        return ax;
-    *attributes = cx;
+    Registers r = {.ax = 0x4300, .dx = offset_of(path)};
+    if (call_dos(r))
+        return r.ax;
+    *attributes = r.cx;
     return 0;
 }
 
 uint16_t create_directory(const char* path)
 {
-    uint16_t ax = 0x3900;
-    bool failed;
-    asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "d"(path) : "memory");
-    return failed ? ax : 0;
+    Registers r = {.ax = 0x3900, .dx = offset_of(path)};
+    return error_of(r);
 }
 
 namespace {
@@ -234,8 +206,8 @@ namespace {
 // 1Ah: searches report into the disk transfer area.
 void set_transfer_area(void* area)
 {
-    uint16_t ax = 0x1a00;
-    asm volatile("int $0x21" : "+a"(ax) : "d"(area) : "memory");
+    Registers r = {.ax = 0x1a00, .dx = offset_of(area)};
+    call_dos(r);
 }
 
 }  // namespace
@@ -243,19 +215,15 @@ void set_transfer_area(void* area)
 uint16_t find_first(const char* pattern, uint16_t attributes, FindRecord* record)
 {
     set_transfer_area(record);
-    uint16_t ax = 0x4e00;
-    bool failed;
-    asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : "c"(attributes), "d"(pattern) : "memory");
-    return failed ? ax : 0;
+    Registers r = {.ax = 0x4e00, .cx = attributes, .dx = offset_of(pattern)};
+    return error_of(r);
 }
 
 uint16_t find_next(FindRecord* record)
 {
     set_transfer_area(record);
-    uint16_t ax = 0x4f00;
-    bool failed;
-    asm volatile("int $0x21" : "+a"(ax), "=@ccc"(failed) : : "memory");
-    return failed ? ax : 0;
+    Registers r = {.ax = 0x4f00};
+    return error_of(r);
 }
 
 // The environment block (its segment at PSP:2Ch) holds NAME=value
@@ -286,7 +254,8 @@ bool environment_variable(const char* name, char* value, uint16_t size)
 
 void terminate(uint8_t code)
 {
-    asm volatile("int $0x21" : : "a"(static_cast<uint16_t>(0x4c00 | code)));
+    Registers r = {.ax = static_cast<uint16_t>(0x4c00 | code)};
+    call_dos(r);
     __builtin_unreachable();
 }
 
