@@ -20,8 +20,8 @@ DOS_FLAGS := $(COMMON_FLAGS) -m16 -march=i386 -Os -ffreestanding -fno-exceptions
 	-ffunction-sections -fdata-sections -mno-mmx -mno-sse -mpreferred-stack-boundary=2 -malign-data=abi
 DOS_LDFLAGS := -m elf_i386 -T platform/dos/dos.ld --gc-sections -z noexecstack --no-warn-rwx-segments
 
-LAUNCHER_SOURCES := launcher/launcher.cpp launcher/start_program.cpp
-SHARED_RUNTIME := platform/console.cpp platform/format.cpp
+LAUNCHER_SOURCES := launcher/launcher.cpp launcher/start_program.cpp platform/run_program.cpp
+SHARED_RUNTIME := platform/console.cpp platform/format.cpp platform/run_program.cpp
 # The installer's building blocks, and the runtime both platforms share.
 INSTALL_PARTS := install/dialogue.cpp install/screens.cpp install/drive_checks.cpp install/copier.cpp \
 	install/diskette_steps.cpp install/config_sys.cpp install/append_line.cpp

@@ -9,6 +9,7 @@
 #include "drive_checks.h"
 #include "format.h"
 #include "product.h"
+#include "run_program.h"
 #include "screens.h"
 #include "text.h"
 
@@ -39,18 +40,11 @@ void run_command(const char* command, const char* path)
         print("COMSPEC is longer than %d characters: the file is not listed\n", INTERPRETER_BYTES - 1);
         return;
     }
-    dos::CommandTail tail;
-    const uint16_t length = format_to(tail.text, sizeof tail.text, "/C %s %s", command, path);
-    tail.count = static_cast<uint8_t>(length);
-    tail.text[length] = '\r';
-    dos::Fcb fcb1 = {};
-    dos::Fcb fcb2 = {};
-    dos::parse_file_name("", 0x01, &fcb1);
-    dos::parse_file_name("", 0x01, &fcb2);
-    const dos::ExecRequest request = {0, &tail, &fcb1, &fcb2};
+    char tail[COMMAND_TAIL_CHARS + 1];
+    format_to(tail, sizeof tail, "/C %s %s", command, path);
     // What we printed must be on the screen before the listing.
     console::flush();
-    if (dos::load_and_execute(interpreter, request) == 0)
+    if (run_program(interpreter, tail) == 0)
         dos::child_status();
 }
 

@@ -8,11 +8,9 @@
 
 namespace {
 
-const char* const MAIN_ARGUMENTS[] = {"P", "P"};
-
 void start_main_module()
 {
-    start_program("kds", MAIN_ARGUMENTS, 2);
+    start_program("kds", " P");
 }
 
 // The auxiliary module that a main-module status asks for, or nothing.
@@ -41,7 +39,7 @@ int main()
         const char* module = auxiliary_module(status);
         if (!module)
             break;
-        start_program(module, nullptr, 0);
+        start_program(module, "");
         dos::child_status();   // however it ended, the main module is next
         start_main_module();
     }

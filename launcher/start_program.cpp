@@ -1,30 +1,9 @@
 #include "start_program.h"
 
 #include "dos_services.h"
+#include "run_program.h"
 
 namespace {
-
-// The DOS error of the last refused start.  Nothing reads it; it is kept
-// (volatile, so that the store stays) for whoever debugs a module that
-// will not start.
-volatile uint16_t last_start_error;
-
-// The command tail: " arg" for every argument after the first, then the
-// carriage return that the count leaves out.
-void build_tail(const char* const* arguments, int16_t count, dos::CommandTail* tail)
-{
-    constexpr uint8_t room = sizeof tail->text - 1;   // the CR needs one
-    uint8_t length = 0;
-    for (int16_t i = 1; i < count; ++i) {
-        const char* argument = arguments[i];
-        if (length < room)
-            tail->text[length++] = ' ';
-        while (*argument && length < room)
-            tail->text[length++] = *argument++;
-    }
-    tail->count = length;
-    tail->text[length] = '\r';
-}
 
 constexpr uint8_t FILE_NAME_BYTES = 80;
 
@@ -58,30 +37,15 @@ bool worth_trying_exe(uint16_t error)
 
 }  // namespace
 
-int16_t start_program(const char* name, const char* const* arguments, int16_t count)
+void start_program(const char* name, const char* tail)
 {
-    dos::CommandTail tail;
-    build_tail(arguments, count, &tail);
-
-    dos::Fcb fcb1 = {};
-    dos::Fcb fcb2 = {};
-    dos::parse_file_name("", 0x01, &fcb1);
-    dos::parse_file_name("", 0x01, &fcb2);
-
-    const dos::ExecRequest request = {0, &tail, &fcb1, &fcb2};
-
     char file[FILE_NAME_BYTES];
     program_file_name(name, "COM", file);
-    uint16_t error = dos::load_and_execute(file, request);
+    const uint16_t error = run_program(file, tail);
     // Any other refusal of the .COM (no memory, access denied) would
     // refuse the .EXE too, so it is not tried then.
     if (worth_trying_exe(error)) {
         program_file_name(name, "EXE", file);
-        error = dos::load_and_execute(file, request);
+        run_program(file, tail);
     }
-    if (error != 0) {
-        last_start_error = error;
-        return -1;
-    }
-    return 0;
 }

@@ -5,7 +5,7 @@
 
 // Runs the module `name` (no drive, directory or extension) from the
 // current directory, as name.COM or else name.EXE, and returns once it has
-// ended: 0 when it ran, -1 when DOS refused to load it.  `arguments` is an
-// argument list whose first element stands for the program's own name and
-// is not passed on; `count` may be 0.
-int16_t start_program(const char* name, const char* const* arguments, int16_t count);
+// ended, or at once when DOS refused to load it (which leaves no status
+// for child_status).  `tail` is its command tail as DOS hands it over
+// (" P": a blank, then the word).
+void start_program(const char* name, const char* tail);
