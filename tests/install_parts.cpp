@@ -21,6 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_files::build_dir;
+using transcript::copied;
+using transcript::error_line;
 
 // ----- Cases ----------------------------------------------------------------
 
@@ -35,33 +37,21 @@ using Tree = std::vector<Entry>;
 enum Platforms { Both, HostOnly, DosOnly };
 
 struct Case {
-    const char* name;                // a DOS name: the case's directories
-    std::vector<std::string> words;  // the driver's command line
-    std::string input;               // standard input
-    std::string output;              // expected standard output
-    Tree c_after;                    // drive C afterwards, in full; empty: not checked
+    const char* name;                   // a DOS name: the case's directories
+    std::vector<std::string> words;     // the driver's command line
+    std::string input = {};             // standard input
+    std::string output;                 // expected standard output
+    Tree c_after = {};                  // drive C afterwards, in full; empty: not checked
     Tree c_before = {};
-    Tree a = {};                     // the diskette; empty: DISK
-    const char* c_space = nullptr;   // "bytes/sector,sectors/cluster,total,free"
+    Tree a = {};                        // the diskette; empty: DISK
+    const char* c_space = nullptr;      // "bytes/sector,sectors/cluster,total,free"
     Platforms platforms = Both;
-    int file_limit_blocks = 0;       // host: files may not grow beyond this many 512-byte blocks
-    bool nearly_full_b = false;      // DOS: a diskette in B: with 20 KB free
-    Tree a_after = {};               // drive A afterwards; empty: not checked
-    std::string full_b_config = {};  // DOS: a full diskette in B: holding this CONFIG.SYS, which must stay
-    bool a_is_c_kd500 = false;       // host: drive A is C's \KD500
+    int file_limit_blocks = 0;          // host: files may not grow beyond this many 512-byte blocks
+    bool nearly_full_b = false;         // DOS: a diskette in B: with 20 KB free
+    Tree a_after = {};                  // drive A afterwards; empty: not checked
+    std::string full_b_config = {};     // DOS: a full diskette in B: holding this CONFIG.SYS, which must stay
+    bool a_is_c_kd500 = false;          // host: drive A is C's \KD500
 };
-
-Case with_a_in_c_kd500(Case c)
-{
-    c.a_is_c_kd500 = true;
-    return c;
-}
-
-Case on_full_b(Case c, const std::string& config)
-{
-    c.full_b_config = config;
-    return c;
-}
 
 std::string bytes(size_t count, char seed)
 {
@@ -87,28 +77,19 @@ std::string disk_file(const std::string& name)
     return {};
 }
 
-// What copy_matching_files prints for the names it copies, and its count.
-std::string copied(const std::vector<std::string>& names, int count = -1)
-{
-    std::string text;
-    for (const std::string& name : names)
-        text += "\r\n" + name;
-    return text + "\r\n     " + std::to_string(count < 0 ? static_cast<int>(names.size()) : count) +
-           " File(s) copied\r\n";
-}
-
 std::string result(const std::string& value)
 {
     return "result " + value + "\r\n";
 }
 
-const std::string BELL = "\a";
-const std::string ERROR = BELL + "***** ERROR ***** ";
-const std::string INPUT_ENDED = "\r\n" + ERROR + "No more input: the installation stops here\r\n";
+const std::string INPUT_ENDED = "\r\n" + error_line("No more input: the installation stops here");
 const std::string YES_NO = "\r\nDo you wish to continue? (Y/N): ";
-const std::string DRIVE_QUESTION = "\r\nType the letter of the hard drive and press Return: \r\n";
-const std::string INVALID_LETTER = ERROR + "Invalid drive letter\r\n";
+const std::string DRIVE_QUESTION = transcript::drive_question({}, "");
+const std::string INVALID_LETTER = error_line("Invalid drive letter");
 const std::string LINE_QUESTION = "\r\nType it and press Return: \r\n";
+const std::string KEY_WAIT = transcript::press_any_key("Please insert Disk 1 of 4 Diskette in drive A");
+// The same before its key: the line end follows the key.
+const std::string KEY_WAIT_UNANSWERED = KEY_WAIT.substr(0, KEY_WAIT.size() - 2);
 
 const Tree KD500 = {{"KD500/", ""}};
 const Tree ALL_PROGRAMS = {{"KD500/", ""},
@@ -180,205 +161,379 @@ std::string drive_dialogue(const std::vector<bool>& refused, char taken)
 
 const std::vector<Case> CASES = {
     // The copier.
-    {"BATCH", {"copy", "a:\\kd5.ba1", "C:\\kd5.bat"}, "", copied({"KD5.BA1"}) + result("1"),
-     {{"KD5.BAT", disk_file("KD5.BA1")}}},
-    {"REPLACE", {"copy", "a:\\kd5.ba1", "C:\\kd5.bat"}, "", copied({"KD5.BA1"}) + result("1"),
-     {{"KD5.BAT", disk_file("KD5.BA1")}}, {{"KD5.BAT", "an older, longer batch file"}}},
-    {"PROGRAMS", {"copy", "a:\\*.exe", "C:\\kd500"}, "", copied(PROGRAM_NAMES) + result("5"), ALL_PROGRAMS,
-     KD500},
-    {"OVERWRTE", {"copy", "a:\\*.exe", "C:\\kd500"}, "", copied(PROGRAM_NAMES) + result("5"), ALL_PROGRAMS,
-     {{"KD500/", ""}, {"KD500/KDS.EXE", "an older main module, longer than the new one"}}},
-    {"DIRSLASH", {"copy", "a:\\*.exe", "C:\\kd500\\"}, "", copied(PROGRAM_NAMES) + result("5"), ALL_PROGRAMS,
-     KD500},
+    {.name = "BATCH",
+     .words = {"copy", "a:\\kd5.ba1", "C:\\kd5.bat"},
+     .output = copied({"KD5.BA1"}) + result("1"),
+     .c_after = {{"KD5.BAT", disk_file("KD5.BA1")}}},
+    {.name = "REPLACE",
+     .words = {"copy", "a:\\kd5.ba1", "C:\\kd5.bat"},
+     .output = copied({"KD5.BA1"}) + result("1"),
+     .c_after = {{"KD5.BAT", disk_file("KD5.BA1")}},
+     .c_before = {{"KD5.BAT", "an older, longer batch file"}}},
+    {.name = "PROGRAMS",
+     .words = {"copy", "a:\\*.exe", "C:\\kd500"},
+     .output = copied(PROGRAM_NAMES) + result("5"),
+     .c_after = ALL_PROGRAMS,
+     .c_before = KD500},
+    {.name = "OVERWRTE",
+     .words = {"copy", "a:\\*.exe", "C:\\kd500"},
+     .output = copied(PROGRAM_NAMES) + result("5"),
+     .c_after = ALL_PROGRAMS,
+     .c_before = {{"KD500/", ""}, {"KD500/KDS.EXE", "an older main module, longer than the new one"}}},
+    {.name = "DIRSLASH",
+     .words = {"copy", "a:\\*.exe", "C:\\kd500\\"},
+     .output = copied(PROGRAM_NAMES) + result("5"),
+     .c_after = ALL_PROGRAMS,
+     .c_before = KD500},
     // No directory of that name: one file, each copy replacing the last.
-    {"ONTOFILE", {"copy", "a:\\*.exe", "C:\\kd500"}, "", copied(PROGRAM_NAMES) + result("5"),
-     {{"KD500", disk_file("KDS.EXE")}}},
-    {"NOMATCH", {"copy", "a:\\*.dat", "C:\\kd500"}, "", copied({}) + result("0"), KD500, KD500},
+    {.name = "ONTOFILE",
+     .words = {"copy", "a:\\*.exe", "C:\\kd500"},
+     .output = copied(PROGRAM_NAMES) + result("5"),
+     .c_after = {{"KD500", disk_file("KDS.EXE")}}},
+    {.name = "NOMATCH",
+     .words = {"copy", "a:\\*.dat", "C:\\kd500"},
+     .output = copied({}) + result("0"),
+     .c_after = KD500,
+     .c_before = KD500},
     // A directory where a file should go: the name is printed, then why;
     // the count is of the files copied.
-    {"CREATERR", {"copy", "a:\\*.exe", "C:\\kd500"}, "",
-     "\r\nBIG1.EXE\r\nBIG2.EXE\r\nBIG3.EXE\r\nEMPTY.EXE"
-     "\r\nKDS.EXE" "error on file: C:\\kd500\\KDS.EXE\r\n" "\r\n     4 File(s) copied\r\n" + result("4"),
-     {{"KD500/", ""}, {"KD500/BIG1.EXE", disk_file("BIG1.EXE")}, {"KD500/BIG2.EXE", disk_file("BIG2.EXE")},
-      {"KD500/BIG3.EXE", disk_file("BIG3.EXE")}, {"KD500/EMPTY.EXE", ""}, {"KD500/KDS.EXE/", ""}},
-     {{"KD500/", ""}, {"KD500/KDS.EXE/", ""}}},
+    {.name = "CREATERR",
+     .words = {"copy", "a:\\*.exe", "C:\\kd500"},
+     .output = copied(PROGRAM_NAMES, {{"KDS.EXE", "error on file: C:\\kd500\\KDS.EXE\n"}}) + result("4"),
+     .c_after = {{"KD500/", ""},
+                 {"KD500/BIG1.EXE", disk_file("BIG1.EXE")},
+                 {"KD500/BIG2.EXE", disk_file("BIG2.EXE")},
+                 {"KD500/BIG3.EXE", disk_file("BIG3.EXE")},
+                 {"KD500/EMPTY.EXE", ""},
+                 {"KD500/KDS.EXE/", ""}},
+     .c_before = {{"KD500/", ""}, {"KD500/KDS.EXE/", ""}}},
 
     // Only ordinary files match, read-only ones included: no hidden or
     // system file, no directory, no volume label.
-    {"ATTRS", {"copy", "a:\\*.*", "C:\\kd500"}, "", copied({"KDS.EXE", "RDONLY.EXE"}) + result("2"),
-     {{"KD500/", ""}, {"KD500/KDS.EXE", "main module"}, {"KD500/RDONLY.EXE", "r"}}, KD500, ODD_DISK, nullptr,
-     DosOnly},
-    {"EXISTHID", {"exists", "A:\\hidden.exe"}, "", "path 0 entry 1\r\n", {}, {}, ODD_DISK, nullptr, DosOnly},
-    {"EXISTSUB", {"exists", "A:\\subdir"}, "", "path 0 entry 1\r\n", {}, {}, ODD_DISK},
+    {.name = "ATTRS",
+     .words = {"copy", "a:\\*.*", "C:\\kd500"},
+     .output = copied({"KDS.EXE", "RDONLY.EXE"}) + result("2"),
+     .c_after = {{"KD500/", ""}, {"KD500/KDS.EXE", "main module"}, {"KD500/RDONLY.EXE", "r"}},
+     .c_before = KD500,
+     .a = ODD_DISK,
+     .platforms = DosOnly},
+    {.name = "EXISTHID",
+     .words = {"exists", "A:\\hidden.exe"},
+     .output = "path 0 entry 1\r\n",
+     .a = ODD_DISK,
+     .platforms = DosOnly},
+    {.name = "EXISTSUB", .words = {"exists", "A:\\subdir"}, .output = "path 0 entry 1\r\n", .a = ODD_DISK},
     // A full disk: the short copy is reported and removed.
-    {"FULL", {"copy", "a:\\big3.exe", "C:\\big.exe"}, "",
-     "\r\nBIG3.EXE" "write error, copy removed: C:\\big.exe\r\n" "\r\n     0 File(s) copied\r\n" + result("0"),
-     {{"KEEP.TXT", "kept"}}, {{"KEEP.TXT", "kept"}}, {}, nullptr, HostOnly, 40},
-    {"FULLB", {"copy", "c:\\big3.exe", "B:\\big.exe"}, "",
-     "\r\nBIG3.EXE" "write error, copy removed: B:\\big.exe\r\n" "\r\n     0 File(s) copied\r\n" + result("0"),
-     {{"BIG3.EXE", disk_file("BIG3.EXE")}}, {{"BIG3.EXE", disk_file("BIG3.EXE")}}, {}, nullptr, DosOnly, 0, true},
+    {.name = "FULL",
+     .words = {"copy", "a:\\big3.exe", "C:\\big.exe"},
+     .output = copied({"BIG3.EXE"}, {{"BIG3.EXE", "write error, copy removed: C:\\big.exe\n"}}) + result("0"),
+     .c_after = {{"KEEP.TXT", "kept"}},
+     .c_before = {{"KEEP.TXT", "kept"}},
+     .platforms = HostOnly,
+     .file_limit_blocks = 40},
+    {.name = "FULLB",
+     .words = {"copy", "c:\\big3.exe", "B:\\big.exe"},
+     .output = copied({"BIG3.EXE"}, {{"BIG3.EXE", "write error, copy removed: B:\\big.exe\n"}}) + result("0"),
+     .c_after = {{"BIG3.EXE", disk_file("BIG3.EXE")}},
+     .c_before = {{"BIG3.EXE", disk_file("BIG3.EXE")}},
+     .platforms = DosOnly,
+     .nearly_full_b = true},
     // A file of several megabytes, and one that meets the file size limit
     // two megabytes in: the host writes such files in large pieces.
-    {"HUGE", {"copy", "a:\\huge.dat", "C:\\huge.dat"}, "", copied({"HUGE.DAT"}) + result("1"),
-     {{"HUGE.DAT", bytes(2621447, 'h')}}, {}, {{"HUGE.DAT", bytes(2621447, 'h')}}, nullptr, HostOnly},
-    {"HUGEFULL", {"copy", "a:\\huge.dat", "C:\\huge.dat"}, "",
-     "\r\nHUGE.DAT" "write error, copy removed: C:\\huge.dat\r\n" "\r\n     0 File(s) copied\r\n" + result("0"),
-     {{"KEEP.TXT", "kept"}}, {{"KEEP.TXT", "kept"}}, {{"HUGE.DAT", bytes(2621447, 'h')}}, nullptr, HostOnly, 2000},
+    {.name = "HUGE",
+     .words = {"copy", "a:\\huge.dat", "C:\\huge.dat"},
+     .output = copied({"HUGE.DAT"}) + result("1"),
+     .c_after = {{"HUGE.DAT", bytes(2621447, 'h')}},
+     .a = {{"HUGE.DAT", bytes(2621447, 'h')}},
+     .platforms = HostOnly},
+    {.name = "HUGEFULL",
+     .words = {"copy", "a:\\huge.dat", "C:\\huge.dat"},
+     .output = copied({"HUGE.DAT"}, {{"HUGE.DAT", "write error, copy removed: C:\\huge.dat\n"}}) + result("0"),
+     .c_after = {{"KEEP.TXT", "kept"}},
+     .c_before = {{"KEEP.TXT", "kept"}},
+     .a = {{"HUGE.DAT", bytes(2621447, 'h')}},
+     .platforms = HostOnly,
+     .file_limit_blocks = 2000},
     // More names than the table's 399 slots: copied in rounds.
-    {"ROUNDS", {"copy", "c:0*", "C:\\out"}, "", copied(numbered_names(400, "%04d")) + result("400"),
-     plus({{"OUT/", ""}}, numbered_files(400, "%04d", "OUT")), plus({{"OUT/", ""}}, numbered_files(400, "%04d")),
-     {}, nullptr, HostOnly},
+    {.name = "ROUNDS",
+     .words = {"copy", "c:0*", "C:\\out"},
+     .output = copied(numbered_names(400, "%04d")) + result("400"),
+     .c_after = plus({{"OUT/", ""}}, numbered_files(400, "%04d", "OUT")),
+     .c_before = plus({{"OUT/", ""}}, numbered_files(400, "%04d")),
+     .platforms = HostOnly},
     // 262 names of 15 bytes leave the 66 bytes the list must keep; the
     // 263rd and those after go into the next list, the search going on
     // from where it stopped.
-    {"LIST262", {"copy", "c:F*.TXT", "C:\\out"}, "", copied(numbered_names(262, "F%07d.TXT")) + result("262"),
-     plus({{"OUT/", ""}}, numbered_files(262, "F%07d.TXT", "OUT")),
-     plus({{"OUT/", ""}}, numbered_files(262, "F%07d.TXT")), {}, nullptr, HostOnly},
-    {"LIST263", {"copy", "c:F*.TXT", "C:\\out"}, "", copied(numbered_names(263, "F%07d.TXT")) + result("263"),
-     plus({{"OUT/", ""}}, numbered_files(263, "F%07d.TXT", "OUT")),
-     plus({{"OUT/", ""}}, numbered_files(263, "F%07d.TXT"))},
+    {.name = "LIST262",
+     .words = {"copy", "c:F*.TXT", "C:\\out"},
+     .output = copied(numbered_names(262, "F%07d.TXT")) + result("262"),
+     .c_after = plus({{"OUT/", ""}}, numbered_files(262, "F%07d.TXT", "OUT")),
+     .c_before = plus({{"OUT/", ""}}, numbered_files(262, "F%07d.TXT")),
+     .platforms = HostOnly},
+    {.name = "LIST263",
+     .words = {"copy", "c:F*.TXT", "C:\\out"},
+     .output = copied(numbered_names(263, "F%07d.TXT")) + result("263"),
+     .c_after = plus({{"OUT/", ""}}, numbered_files(263, "F%07d.TXT", "OUT")),
+     .c_before = plus({{"OUT/", ""}}, numbered_files(263, "F%07d.TXT"))},
     // A diskette of 450 and one of 1,200 files: two lists and five.
-    {"NAMES450", {"copy", "a:F*.TXT", "C:\\out"}, "", copied(numbered_names(450, "F%07d.TXT")) + result("450"),
-     plus({{"OUT/", ""}}, copies_in("OUT", numbered_files(450, "F%07d.TXT"))), {{"OUT/", ""}},
-     numbered_files(450, "F%07d.TXT")},
-    {"NAMES1K2", {"copy", "a:F*.TXT", "C:\\out"}, "", copied(numbered_names(1200, "F%07d.TXT")) + result("1200"),
-     plus({{"OUT/", ""}}, copies_in("OUT", numbered_files(1200, "F%07d.TXT"))), {{"OUT/", ""}},
-     numbered_files(1200, "F%07d.TXT")},
+    {.name = "NAMES450",
+     .words = {"copy", "a:F*.TXT", "C:\\out"},
+     .output = copied(numbered_names(450, "F%07d.TXT")) + result("450"),
+     .c_after = plus({{"OUT/", ""}}, copies_in("OUT", numbered_files(450, "F%07d.TXT"))),
+     .c_before = {{"OUT/", ""}},
+     .a = numbered_files(450, "F%07d.TXT")},
+    {.name = "NAMES1K2",
+     .words = {"copy", "a:F*.TXT", "C:\\out"},
+     .output = copied(numbered_names(1200, "F%07d.TXT")) + result("1200"),
+     .c_after = plus({{"OUT/", ""}}, copies_in("OUT", numbered_files(1200, "F%07d.TXT"))),
+     .c_before = {{"OUT/", ""}},
+     .a = numbered_files(1200, "F%07d.TXT")},
     // Drive A mapped onto C:\kd500 (as SUBST or ASSIGN would): each file
     // there is its own source.
-    with_a_in_c_kd500({"SELFMAP", {"copy", "a:\\*.exe", "C:\\kd500"}, "",
-                       "\r\nBIG1.EXE" "error on file: C:\\kd500\\BIG1.EXE\r\n"
-                       "\r\nKDS.EXE" "error on file: C:\\kd500\\KDS.EXE\r\n" "\r\n     0 File(s) copied\r\n" +
-                           result("0"),
-                       {{"KD500/", ""}, {"KD500/BIG1.EXE", disk_file("BIG1.EXE")}, {"KD500/KDS.EXE", "main module"}},
-                       {{"KD500/", ""}, {"KD500/BIG1.EXE", disk_file("BIG1.EXE")}, {"KD500/KDS.EXE", "main module"}},
-                       {}, nullptr, HostOnly}),
+    {.name = "SELFMAP",
+     .words = {"copy", "a:\\*.exe", "C:\\kd500"},
+     .output = copied({"BIG1.EXE", "KDS.EXE"}, {{"BIG1.EXE", "error on file: C:\\kd500\\BIG1.EXE\n"},
+                                                {"KDS.EXE", "error on file: C:\\kd500\\KDS.EXE\n"}}) +
+               result("0"),
+     .c_after = {{"KD500/", ""}, {"KD500/BIG1.EXE", disk_file("BIG1.EXE")}, {"KD500/KDS.EXE", "main module"}},
+     .c_before = {{"KD500/", ""}, {"KD500/BIG1.EXE", disk_file("BIG1.EXE")}, {"KD500/KDS.EXE", "main module"}},
+     .platforms = HostOnly,
+     .a_is_c_kd500 = true},
     // Only files and directories are on a host drive: a FIFO or a device
     // is no file, neither for a search nor by its name.  (A file may not
     // grow beyond 1 MB here, in case a device is copied all the same.)
-    {"SPECIAL", {"copy", "a:\\*.*", "C:\\kd500"}, "", copied({"KDS.EXE"}) + result("1"),
-     {{"KD500/", ""}, {"KD500/KDS.EXE", "main module"}}, KD500,
-     {{"KDS.EXE", "main module"}, {"FIFO.EXE", test_files::fifo()}, {"ZERO.EXE", test_files::zero_device()}}, nullptr, HostOnly, 2048},
-    {"SPECNAME", {"copy", "a:\\zero.exe", "C:\\kd500"}, "", copied({}) + result("0"), KD500, KD500,
-     {{"ZERO.EXE", test_files::zero_device()}}, nullptr, HostOnly, 2048},
-    {"SPECCONF", {"append", "C:\\config.sys", "FILES"}, "", APPEND_ERROR + result("0"),
-     {{"CONFIG.SYS", test_files::fifo()}}, {{"CONFIG.SYS", test_files::fifo()}}, {}, nullptr, HostOnly},
+    {.name = "SPECIAL",
+     .words = {"copy", "a:\\*.*", "C:\\kd500"},
+     .output = copied({"KDS.EXE"}) + result("1"),
+     .c_after = {{"KD500/", ""}, {"KD500/KDS.EXE", "main module"}},
+     .c_before = KD500,
+     .a = {{"KDS.EXE", "main module"}, {"FIFO.EXE", test_files::fifo()}, {"ZERO.EXE", test_files::zero_device()}},
+     .platforms = HostOnly,
+     .file_limit_blocks = 2048},
+    {.name = "SPECNAME",
+     .words = {"copy", "a:\\zero.exe", "C:\\kd500"},
+     .output = copied({}) + result("0"),
+     .c_after = KD500,
+     .c_before = KD500,
+     .a = {{"ZERO.EXE", test_files::zero_device()}},
+     .platforms = HostOnly,
+     .file_limit_blocks = 2048},
+    {.name = "SPECCONF",
+     .words = {"append", "C:\\config.sys", "FILES"},
+     .output = APPEND_ERROR + result("0"),
+     .c_after = {{"CONFIG.SYS", test_files::fifo()}},
+     .c_before = {{"CONFIG.SYS", test_files::fifo()}},
+     .platforms = HostOnly},
     // A file is not copied onto itself: it would be cut to nothing.
-    {"SELFCOPY", {"copy", "c:\\kd500\\*.exe", "C:\\kd500"}, "",
-     "\r\nKDS.EXE" "error on file: C:\\kd500\\KDS.EXE\r\n" "\r\n     0 File(s) copied\r\n" + result("0"),
-     {{"KD500/", ""}, {"KD500/KDS.EXE", "main module"}}, {{"KD500/", ""}, {"KD500/KDS.EXE", "main module"}}},
+    {.name = "SELFCOPY",
+     .words = {"copy", "c:\\kd500\\*.exe", "C:\\kd500"},
+     .output = copied({"KDS.EXE"}, {{"KDS.EXE", "error on file: C:\\kd500\\KDS.EXE\n"}}) + result("0"),
+     .c_after = {{"KD500/", ""}, {"KD500/KDS.EXE", "main module"}},
+     .c_before = {{"KD500/", ""}, {"KD500/KDS.EXE", "main module"}}},
     // Host names: only 8.3 names are seen, whatever their case.
-    {"DOSNAMES", {"copy", "a:\\*.exe", "C:\\kd500"}, "", copied({"KDS.EXE", "LOWER.EXE"}) + result("2"),
-     {{"KD500/", ""}, {"KD500/KDS.EXE", "main module"}, {"KD500/LOWER.EXE", "lower"}}, KD500,
-     {{"KDS.EXE", "main module"}, {"lower.exe", "lower"}, {"longfilename.exe", "long"}, {"TOOLONG.EXEC", "long"}},
-     nullptr, HostOnly},
+    {.name = "DOSNAMES",
+     .words = {"copy", "a:\\*.exe", "C:\\kd500"},
+     .output = copied({"KDS.EXE", "LOWER.EXE"}) + result("2"),
+     .c_after = {{"KD500/", ""}, {"KD500/KDS.EXE", "main module"}, {"KD500/LOWER.EXE", "lower"}},
+     .c_before = KD500,
+     .a = {{"KDS.EXE", "main module"}, {"lower.exe", "lower"}, {"longfilename.exe", "long"}, {"TOOLONG.EXEC", "long"}},
+     .platforms = HostOnly},
     // ".." stops at the drive's root; a link that leads off the drive is
     // not followed, one that stays on it is.
-    {"DOTDOT", {"exists", "C:\\..\\A\\KDS.EXE"}, "", "path 0 entry 0\r\n", {}},
-    {"LINKOUT", {"exists", "C:\\out\\KDS.EXE"}, "", "path 0 entry 0\r\n",
-     {{"OUT", "", "", "../../A"}}, {{"OUT", "", "", "../../A"}}, {}, nullptr, HostOnly},
-    {"LINKIN", {"exists", "C:\\in\\KDS.EXE"}, "", "path 1 entry 1\r\n",
-     {{"IN", "", "", "KD500"}, {"KD500/", ""}, {"KD500/KDS.EXE", "x"}},
-     {{"IN", "", "", "KD500"}, {"KD500/", ""}, {"KD500/KDS.EXE", "x"}}, {}, nullptr, HostOnly},
+    {.name = "DOTDOT", .words = {"exists", "C:\\..\\A\\KDS.EXE"}, .output = "path 0 entry 0\r\n"},
+    {.name = "LINKOUT",
+     .words = {"exists", "C:\\out\\KDS.EXE"},
+     .output = "path 0 entry 0\r\n",
+     .c_after = {{"OUT", "", "", "../../A"}},
+     .c_before = {{"OUT", "", "", "../../A"}},
+     .platforms = HostOnly},
+    {.name = "LINKIN",
+     .words = {"exists", "C:\\in\\KDS.EXE"},
+     .output = "path 1 entry 1\r\n",
+     .c_after = {{"IN", "", "", "KD500"}, {"KD500/", ""}, {"KD500/KDS.EXE", "x"}},
+     .c_before = {{"IN", "", "", "KD500"}, {"KD500/", ""}, {"KD500/KDS.EXE", "x"}},
+     .platforms = HostOnly},
 
     // A name that leads off the drive, or a dangling link, is no place to
     // create a file: nothing outside the drive changes.
-    {"LINKWRIT", {"copy", "a:\\kd5.ba1", "C:\\evil.txt"}, "",
-     "\r\nKD5.BA1" "error on file: C:\\evil.txt\r\n" "\r\n     0 File(s) copied\r\n" + result("0"),
-     {{"EVIL.TXT", "", "", "../A/KDS.EXE"}}, {{"EVIL.TXT", "", "", "../A/KDS.EXE"}}, {}, nullptr, HostOnly, 0, false,
-     DISK},
-    {"LINKNEW", {"copy", "a:\\kd5.ba1", "C:\\new.txt"}, "",
-     "\r\nKD5.BA1" "error on file: C:\\new.txt\r\n" "\r\n     0 File(s) copied\r\n" + result("0"),
-     {{"NEW.TXT", "", "", "../A/NEWFILE.TXT"}}, {{"NEW.TXT", "", "", "../A/NEWFILE.TXT"}}, {}, nullptr, HostOnly, 0,
-     false, DISK},
+    {.name = "LINKWRIT",
+     .words = {"copy", "a:\\kd5.ba1", "C:\\evil.txt"},
+     .output = copied({"KD5.BA1"}, {{"KD5.BA1", "error on file: C:\\evil.txt\n"}}) + result("0"),
+     .c_after = {{"EVIL.TXT", "", "", "../A/KDS.EXE"}},
+     .c_before = {{"EVIL.TXT", "", "", "../A/KDS.EXE"}},
+     .platforms = HostOnly,
+     .a_after = DISK},
+    {.name = "LINKNEW",
+     .words = {"copy", "a:\\kd5.ba1", "C:\\new.txt"},
+     .output = copied({"KD5.BA1"}, {{"KD5.BA1", "error on file: C:\\new.txt\n"}}) + result("0"),
+     .c_after = {{"NEW.TXT", "", "", "../A/NEWFILE.TXT"}},
+     .c_before = {{"NEW.TXT", "", "", "../A/NEWFILE.TXT"}},
+     .platforms = HostOnly,
+     .a_after = DISK},
     // A name longer than 8.3 is cut to it, as DOS creates it.
-    {"LONGNAME", {"copy", "a:\\kd5.ba1", "C:\\longname.text"}, "", copied({"KD5.BA1"}) + result("1"),
-     {{"LONGNAME.TEX", disk_file("KD5.BA1")}}},
+    {.name = "LONGNAME",
+     .words = {"copy", "a:\\kd5.ba1", "C:\\longname.text"},
+     .output = copied({"KD5.BA1"}) + result("1"),
+     .c_after = {{"LONGNAME.TEX", disk_file("KD5.BA1")}}},
     // A read-only target stays as it is.
-    {"RDONLY", {"copy", "a:\\kd5.ba1", "C:\\kd5.bat"}, "",
-     "\r\nKD5.BA1" "error on file: C:\\kd5.bat\r\n" "\r\n     0 File(s) copied\r\n" + result("0"),
-     {{"KD5.BAT", "old"}}, {{"KD5.BAT", "old", "r"}}, {}, nullptr, HostOnly},
+    {.name = "RDONLY",
+     .words = {"copy", "a:\\kd5.ba1", "C:\\kd5.bat"},
+     .output = copied({"KD5.BA1"}, {{"KD5.BA1", "error on file: C:\\kd5.bat\n"}}) + result("0"),
+     .c_after = {{"KD5.BAT", "old"}},
+     .c_before = {{"KD5.BAT", "old", "r"}},
+     .platforms = HostOnly},
 
     // append_line.
-    {"APPEND", {"append", "C:\\config.sys", "FILES"}, "", result("10"),
-     {{"CONFIG.SYS", CONFIG + "FILES=20\r\n"}}, {{"CONFIG.SYS", CONFIG}}},
-    {"APPEOF", {"append", "C:\\config.sys", "BUFFERS"}, "", result("12"),
-     {{"CONFIG.SYS", CONFIG + "BUFFERS=14\r\n"}}, {{"CONFIG.SYS", CONFIG + "\x1a"}}},
-    {"APPEOFS", {"append", "C:\\config.sys", "DEVICE"}, "", result("17"),
-     {{"CONFIG.SYS", CONFIG + "DEVICE=ANSI.SYS\r\n"}}, {{"CONFIG.SYS", CONFIG + "\x1a\x1a\x1a"}}},
+    {.name = "APPEND",
+     .words = {"append", "C:\\config.sys", "FILES"},
+     .output = result("10"),
+     .c_after = {{"CONFIG.SYS", CONFIG + "FILES=20\r\n"}},
+     .c_before = {{"CONFIG.SYS", CONFIG}}},
+    {.name = "APPEOF",
+     .words = {"append", "C:\\config.sys", "BUFFERS"},
+     .output = result("12"),
+     .c_after = {{"CONFIG.SYS", CONFIG + "BUFFERS=14\r\n"}},
+     .c_before = {{"CONFIG.SYS", CONFIG + "\x1a"}}},
+    {.name = "APPEOFS",
+     .words = {"append", "C:\\config.sys", "DEVICE"},
+     .output = result("17"),
+     .c_after = {{"CONFIG.SYS", CONFIG + "DEVICE=ANSI.SYS\r\n"}},
+     .c_before = {{"CONFIG.SYS", CONFIG + "\x1a\x1a\x1a"}}},
     // What stood behind the mark stays dead: a new mark follows the text.
-    {"APPDEAD", {"append", "C:\\config.sys", "FILES"}, "", result("10"),
-     {{"CONFIG.SYS", CONFIG + "FILES=20\r\n" + "\x1a" + ".SYS\r\n"}},
-     {{"CONFIG.SYS", CONFIG + "\x1a" + "DEVICE=OLD.SYS\r\n"}}},
+    {.name = "APPDEAD",
+     .words = {"append", "C:\\config.sys", "FILES"},
+     .output = result("10"),
+     .c_after = {{"CONFIG.SYS", CONFIG + "FILES=20\r\n" + "\x1a" + ".SYS\r\n"}},
+     .c_before = {{"CONFIG.SYS", CONFIG + "\x1a" + "DEVICE=OLD.SYS\r\n"}}},
     // A file that cannot be written is left as it was, and the line says so.
-    {"APPDIR", {"append", "C:\\config.sys", "FILES"}, "", APPEND_ERROR + result("0"), {{"CONFIG.SYS/", ""}},
-     {{"CONFIG.SYS/", ""}}},
-    {"APPRDONL", {"append", "C:\\config.sys", "FILES"}, "", APPEND_ERROR + result("0"),
-     {{"CONFIG.SYS", CONFIG}}, {{"CONFIG.SYS", CONFIG, "r"}}, {}, nullptr, HostOnly},
+    {.name = "APPDIR",
+     .words = {"append", "C:\\config.sys", "FILES"},
+     .output = APPEND_ERROR + result("0"),
+     .c_after = {{"CONFIG.SYS/", ""}},
+     .c_before = {{"CONFIG.SYS/", ""}}},
+    {.name = "APPRDONL",
+     .words = {"append", "C:\\config.sys", "FILES"},
+     .output = APPEND_ERROR + result("0"),
+     .c_after = {{"CONFIG.SYS", CONFIG}},
+     .c_before = {{"CONFIG.SYS", CONFIG, "r"}},
+     .platforms = HostOnly},
     // A full disk takes 4 of the 17 bytes: they go again (a limit on file
     // size on the host, a full diskette on DOS).
-    {"APPFULL", {"append", "C:\\config.sys", "DEVICE"}, "",
-     "write error, nothing added: C:\\config.sys\r\n" + result("0"), {{"CONFIG.SYS", FULL_CONFIG}},
-     {{"CONFIG.SYS", FULL_CONFIG}}, {}, nullptr, HostOnly, 2},
-    on_full_b({"APPFULLB", {"append", "B:\\config.sys", "DEVICE"}, "",
-               "write error, nothing added: B:\\config.sys\r\n" + result("0"), {}, {}, {}, nullptr, DosOnly},
-              FULL_CONFIG),
-    {"APPNEW", {"append", "C:\\config.sys", "FILES"}, "", result("10"), {{"CONFIG.SYS", "FILES=20\r\n"}}},
-    {"APPEMPTY", {"append", "C:\\config.sys", "FILES"}, "", result("10"), {{"CONFIG.SYS", "FILES=20\r\n"}},
-     {{"CONFIG.SYS", ""}}},
+    {.name = "APPFULL",
+     .words = {"append", "C:\\config.sys", "DEVICE"},
+     .output = "write error, nothing added: C:\\config.sys\r\n" + result("0"),
+     .c_after = {{"CONFIG.SYS", FULL_CONFIG}},
+     .c_before = {{"CONFIG.SYS", FULL_CONFIG}},
+     .platforms = HostOnly,
+     .file_limit_blocks = 2},
+    {.name = "APPFULLB",
+     .words = {"append", "B:\\config.sys", "DEVICE"},
+     .output = "write error, nothing added: B:\\config.sys\r\n" + result("0"),
+     .platforms = DosOnly,
+     .full_b_config = FULL_CONFIG},
+    {.name = "APPNEW",
+     .words = {"append", "C:\\config.sys", "FILES"},
+     .output = result("10"),
+     .c_after = {{"CONFIG.SYS", "FILES=20\r\n"}}},
+    {.name = "APPEMPTY",
+     .words = {"append", "C:\\config.sys", "FILES"},
+     .output = result("10"),
+     .c_after = {{"CONFIG.SYS", "FILES=20\r\n"}},
+     .c_before = {{"CONFIG.SYS", ""}}},
     // A last line without its line end gets one before the new statement.
-    {"APPNOEOL", {"append", "C:\\config.sys", "DEVICE"}, "", result("17"),
-     {{"CONFIG.SYS", "FILES=10\r\nDEVICE=ANSI.SYS\r\n"}}, {{"CONFIG.SYS", "FILES=10"}}},
-    {"APPNOEL2", {"append", "C:\\config.sys", "DEVICE"}, "", result("17"),
-     {{"CONFIG.SYS", "FILES=10\r\nDEVICE=ANSI.SYS\r\n"}}, {{"CONFIG.SYS", "FILES=10\x1a"}}},
+    {.name = "APPNOEOL",
+     .words = {"append", "C:\\config.sys", "DEVICE"},
+     .output = result("17"),
+     .c_after = {{"CONFIG.SYS", "FILES=10\r\nDEVICE=ANSI.SYS\r\n"}},
+     .c_before = {{"CONFIG.SYS", "FILES=10"}}},
+    {.name = "APPNOEL2",
+     .words = {"append", "C:\\config.sys", "DEVICE"},
+     .output = result("17"),
+     .c_after = {{"CONFIG.SYS", "FILES=10\r\nDEVICE=ANSI.SYS\r\n"}},
+     .c_before = {{"CONFIG.SYS", "FILES=10\x1a"}}},
 
     // Drive checks.
-    {"EXISTDIR", {"exists", "C:\\kd500"}, "", "path 0 entry 1\r\n", KD500, KD500},
-    {"EXISTFIL", {"exists", "C:\\kd500"}, "", "path 1 entry 1\r\n", {{"KD500", "x"}}, {{"KD500", "x"}}},
-    {"EXISTNO", {"exists", "C:\\kd500\\chain.fle"}, "", "path 0 entry 0\r\n", KD500, KD500},
-    {"MKDIR", {"mkdir", "C:\\kd500"}, "", result("0"), KD500},
-    {"MKDIRDIR", {"mkdir", "C:\\kd500"}, "", result("0"), {{"KD500/", ""}, {"KD500/CHAIN.FLE", "data"}},
-     {{"KD500/", ""}, {"KD500/CHAIN.FLE", "data"}}},
-    {"MKDIRFIL", {"mkdir", "C:\\kd500"}, "", result("-1"), {{"KD500", "x"}}, {{"KD500", "x"}}},
-    {"SPACEEQ", {"space", "C", "1500000"}, "", result("1"), {}, {}, {}, "500,1,4000,3000"},
-    {"SPACELT", {"space", "C", "1500001"}, "", result("0"), {}, {}, {}, "500,1,4000,3000"},
+    {.name = "EXISTDIR",
+     .words = {"exists", "C:\\kd500"},
+     .output = "path 0 entry 1\r\n",
+     .c_after = KD500,
+     .c_before = KD500},
+    {.name = "EXISTFIL",
+     .words = {"exists", "C:\\kd500"},
+     .output = "path 1 entry 1\r\n",
+     .c_after = {{"KD500", "x"}},
+     .c_before = {{"KD500", "x"}}},
+    {.name = "EXISTNO",
+     .words = {"exists", "C:\\kd500\\chain.fle"},
+     .output = "path 0 entry 0\r\n",
+     .c_after = KD500,
+     .c_before = KD500},
+    {.name = "MKDIR", .words = {"mkdir", "C:\\kd500"}, .output = result("0"), .c_after = KD500},
+    {.name = "MKDIRDIR",
+     .words = {"mkdir", "C:\\kd500"},
+     .output = result("0"),
+     .c_after = {{"KD500/", ""}, {"KD500/CHAIN.FLE", "data"}},
+     .c_before = {{"KD500/", ""}, {"KD500/CHAIN.FLE", "data"}}},
+    {.name = "MKDIRFIL",
+     .words = {"mkdir", "C:\\kd500"},
+     .output = result("-1"),
+     .c_after = {{"KD500", "x"}},
+     .c_before = {{"KD500", "x"}}},
+    {.name = "SPACEEQ", .words = {"space", "C", "1500000"}, .output = result("1"), .c_space = "500,1,4000,3000"},
+    {.name = "SPACELT", .words = {"space", "C", "1500001"}, .output = result("0"), .c_space = "500,1,4000,3000"},
     // 65,535 clusters of 64 KB: beyond what a signed count holds.
-    {"SPACEBIG", {"space", "C", "1500000"}, "", result("1"), {}, {}, {}, "1024,64,65535,65535", HostOnly},
-    {"NOSPACE", {"nospace"}, "",
-     ERROR + "Insufficient disk space to install TAVO LEDGER COMPANION\r\n"
-             "       TAVO LEDGER COMPANION requires 1500000 bytes free\r\n" +
-         transcript::screen(RESTART_SCREEN),
-     {}},
+    {.name = "SPACEBIG",
+     .words = {"space", "C", "1500000"},
+     .output = result("1"),
+     .c_space = "1024,64,65535,65535",
+     .platforms = HostOnly},
+    {.name = "NOSPACE",
+     .words = {"nospace"},
+     .output = transcript::no_space() + transcript::screen(RESTART_SCREEN)},
     // a and A, empty, blanks, a digit: refused; b (no such drive): asked
     // again without a word; c: taken.
-    {"DRIVE", {"drive"}, "a\nA\n\n   \n5\nb\n  c\n", drive_dialogue({true, true, true, true, true, false}, 'C'), {}},
+    {.name = "DRIVE",
+     .words = {"drive"},
+     .input = "a\nA\n\n   \n5\nb\n  c\n",
+     .output = drive_dialogue({true, true, true, true, true, false}, 'C')},
     // A line longer than the buffer: the rest of it is dropped.
-    {"DRIVELNG", {"drive"}, std::string(1500, 'a') + "\nc\n", drive_dialogue({true}, 'C'), {}},
-    {"DRIVEEND", {"drive"}, "a\n",
-     DRIVE_QUESTION + INVALID_LETTER + "\r\nType the letter of the hard drive and press Return: " + INPUT_ENDED, {}},
+    {.name = "DRIVELNG",
+     .words = {"drive"},
+     .input = std::string(1500, 'a') + "\nc\n",
+     .output = drive_dialogue({true}, 'C')},
+    {.name = "DRIVEEND",
+     .words = {"drive"},
+     .input = "a\n",
+     .output =
+         DRIVE_QUESTION + INVALID_LETTER + "\r\nType the letter of the hard drive and press Return: " + INPUT_ENDED},
 
     // The console dialogue.
-    {"YESNO", {"yesno"}, "xn", YES_NO + "x\bn\r\n" + result("N"), {}},
-    {"YESNOIGN", {"yesno"}, "\r\x1b\t\b y", YES_NO + "y\r\n" + result("Y"), {}},
+    {.name = "YESNO", .words = {"yesno"}, .input = "xn", .output = YES_NO + "x\bn\r\n" + result("N")},
+    {.name = "YESNOIGN", .words = {"yesno"}, .input = "\r\x1b\t\b y", .output = YES_NO + "y\r\n" + result("Y")},
     // A function key: the 0 ignored, its scan code (F1: 3Bh, ';') echoed
     // and stepped back over.
-    {"YESNOFUN", {"yesno"}, std::string("\0;Y", 3), YES_NO + ";\bY\r\n" + result("Y"), {}},
-    {"YESNOEND", {"yesno"}, "q", YES_NO + "q\b" + INPUT_ENDED, {}},
-    {"LINE1", {"line", "1"}, "  d:\n", LINE_QUESTION + "result 1 [d]\r\n", {}},
-    {"LINE3", {"line", "3"}, "ab \n", LINE_QUESTION + "result 3 [ab ]\r\n", {}},
-    {"LINE3SHT", {"line", "3"}, "ab\r\n", LINE_QUESTION + "result 2 [ab<0>]\r\n", {}},
-    {"LINEWHIT", {"line", "1"}, " \t \n", LINE_QUESTION + "result 0 [<0>]\r\n", {}},
-    {"LINEEND", {"line", "1"}, "", "\r\nType it and press Return: " + INPUT_ENDED, {}},
-    {"LINECTLZ", {"line", "1"}, "\x1a\n", "\r\nType it and press Return: " + INPUT_ENDED, {}},
-    {"KEY", {"key"}, "k",
-     BELL + "\r\nPlease insert Disk 1 of 4 Diskette in drive A\r\n" + std::string(15, ' ') +
-         "Press any key to continue\r\n",
-     {}},
-    {"KEYEND", {"key"}, "",
-     BELL + "\r\nPlease insert Disk 1 of 4 Diskette in drive A\r\n" + std::string(15, ' ') +
-         "Press any key to continue" + INPUT_ENDED,
-     {}},
-    {"ERROR", {"error"}, "", ERROR + "Cannot Create kd500  sub-directory\r\n", {}},
+    {.name = "YESNOFUN",
+     .words = {"yesno"},
+     .input = std::string("\0;Y", 3),
+     .output = YES_NO + ";\bY\r\n" + result("Y")},
+    {.name = "YESNOEND", .words = {"yesno"}, .input = "q", .output = YES_NO + "q\b" + INPUT_ENDED},
+    {.name = "LINE1", .words = {"line", "1"}, .input = "  d:\n", .output = LINE_QUESTION + "result 1 [d]\r\n"},
+    {.name = "LINE3", .words = {"line", "3"}, .input = "ab \n", .output = LINE_QUESTION + "result 3 [ab ]\r\n"},
+    {.name = "LINE3SHT", .words = {"line", "3"}, .input = "ab\r\n", .output = LINE_QUESTION + "result 2 [ab<0>]\r\n"},
+    {.name = "LINEWHIT", .words = {"line", "1"}, .input = " \t \n", .output = LINE_QUESTION + "result 0 [<0>]\r\n"},
+    {.name = "LINEEND", .words = {"line", "1"}, .output = "\r\nType it and press Return: " + INPUT_ENDED},
+    {.name = "LINECTLZ",
+     .words = {"line", "1"},
+     .input = "\x1a\n",
+     .output = "\r\nType it and press Return: " + INPUT_ENDED},
+    {.name = "KEY",
+     .words = {"key"},
+     .input = "k",
+     .output = KEY_WAIT},
+    {.name = "KEYEND",
+     .words = {"key"},
+     .output = KEY_WAIT_UNANSWERED + INPUT_ENDED},
+    {.name = "ERROR", .words = {"error"}, .output = error_line("Cannot Create kd500  sub-directory")},
 };
 
 void PrintTo(const Case& c, std::ostream* out)

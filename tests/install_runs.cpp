@@ -96,20 +96,26 @@ std::string target(char letter, const std::string& answer = "y")
     return drive_question(from_file, "") + confirmation(letter) + yes_no("Do you wish to continue?", answer);
 }
 
+// A drive left as it was: no files.
+Tree no_files()
+{
+    return {};
+}
+
 struct InstallRun {
-    const char* name;                 // a DOS name
-    std::vector<std::string> words;   // the command line after INSTALL
-    std::string keys;
-    Tree c_before, d_before;
-    const char* c_space;              // fixed free-space figures for C, or none
-    bool from_c;                      // started with C the current drive (else A)
+    const char* name;                          // a DOS name
+    std::vector<std::string> words = {};       // the command line after INSTALL
+    std::string keys = {};
+    Tree c_before = {}, d_before = {};
+    const char* c_space = nullptr;             // fixed free-space figures for C, or none
+    bool from_c = false;                       // started with C the current drive (else A)
     std::function<std::string()> output;
-    std::function<Tree()> c_after;
-    std::function<Tree()> d_after;
-    bool host_only_without_comspec = false;   // on the host, with COMSPEC unset
-    bool long_comspec = false;                // COMSPEC of 149 characters
-    const char* fault = nullptr;              // "ss n ee": the n-th call of DOS service ss fails with ee
-    bool interrupted = false;                 // Ctrl-C ends the run (fault "ss n C")
+    std::function<Tree()> c_after = no_files;
+    std::function<Tree()> d_after = no_files;
+    bool host_only_without_comspec = false;    // on the host, with COMSPEC unset
+    bool long_comspec = false;                 // COMSPEC of 149 characters
+    const char* fault = nullptr;               // "ss n ee": the n-th call of DOS service ss fails with ee
+    bool interrupted = false;                  // Ctrl-C ends the run (fault "ss n C")
 };
 
 const std::string LONG_COMSPEC_LINE = "COMSPEC is longer than 127 characters: the file is not listed\n";
@@ -137,68 +143,144 @@ const char* const SHORT_SPACE = "500,1,4000,2999";
 
 const std::vector<InstallRun> RUNS = {
     // A first installation on exactly the space it needs; CONFIG.SYS missing.
-    {"FULLC", {}, "yc\nykkkyk", {}, {}, EXACT_SPACE, false,
-     [] { return opening() + target('C') + full_copies('C', "y") + config_copy() + screen(REBOOT_SCREEN) +
-                 screen(COMPLETE_SCREEN); },
-     [] { Tree t = installed('C'); t["CONFIG.SYS"] = all_disk().at("CONFIG.SYS"); return t; },
-     [] { return Tree{}; }},
+    {.name = "FULLC",
+     .keys = "yc\nykkkyk",
+     .c_space = EXACT_SPACE,
+     .output =
+         [] {
+             return opening() + target('C') + full_copies('C', "y") + config_copy() + screen(REBOOT_SCREEN) +
+                    screen(COMPLETE_SCREEN);
+         },
+     .c_after =
+         [] {
+             Tree t = installed('C');
+             t["CONFIG.SYS"] = all_disk().at("CONFIG.SYS");
+             return t;
+         }},
     // To D, started from C; CONFIG.SYS (always on C) lacks BUFFERS only.
-    {"FULLD", {}, "yd\nykkkykyny", {{"CONFIG.SYS", OLD_CONFIG}}, {}, nullptr, true,
-     [] { return opening() + target('D') + full_copies('D', "y") + config_listing(OLD_CONFIG, "yny") +
-                 screen(REBOOT_SCREEN) + screen(COMPLETE_SCREEN); },
-     [] { return Tree{{"CONFIG.SYS", OLD_CONFIG + "BUFFERS=14\r\n"}}; },
-     [] { return installed('D'); }},
+    {.name = "FULLD",
+     .keys = "yd\nykkkykyny",
+     .c_before = {{"CONFIG.SYS", OLD_CONFIG}},
+     .from_c = true,
+     .output =
+         [] {
+             return opening() + target('D') + full_copies('D', "y") + config_listing(OLD_CONFIG, "yny") +
+                    screen(REBOOT_SCREEN) + screen(COMPLETE_SCREEN);
+         },
+     .c_after =
+         [] {
+             return Tree{{"CONFIG.SYS", OLD_CONFIG + "BUFFERS=14\r\n"}};
+         },
+     .d_after = [] { return installed('D'); }},
     // Over an existing \kd500 on a nearly full drive: no space check; the
     // data kept; all three statements there.
-    {"REPEAT", {}, "yc\nykkknyyy", {{"KD500/", ""}, {"KD500/CHAIN.FLE", "my data"}, {"CONFIG.SYS", OLD_CONFIG}}, {},
-     SHORT_SPACE, false,
-     [] { return opening() + target('C') + full_copies('C', "n") + config_listing(OLD_CONFIG, "yyy") +
-                 screen(COMPLETE_SCREEN); },
-     [] { Tree t = installed('C', {{"CONFIG.SYS", OLD_CONFIG}}); return t; },
-     [] { return Tree{}; }},
-    {"NOSPACE", {}, "yc\ny", {}, {}, SHORT_SPACE, false,
-     [] { return opening() + target('C') + no_space() + screen(RESTART_SCREEN); },
-     [] { return Tree{}; }, [] { return Tree{}; }},
-    {"NOREQ", {}, "n", {}, {}, nullptr, false,
-     [] { return opening("n") + screen(RESTART_SCREEN); }, [] { return Tree{}; }, [] { return Tree{}; }},
-    {"NOCONT", {}, "yc\nn", {}, {}, nullptr, false,
-     [] { return opening() + target('C', "n") + screen(RESTART_SCREEN); }, [] { return Tree{}; },
-     [] { return Tree{}; }},
-    {"DEMO", {"DemoData"}, "kc\nyk", {{"KD500/", ""}}, {}, nullptr, false,
-     [] { return screen(WELCOME_SCREEN) + welcome() + target('C') + demo_request() + banner("Demo Data", 'C') +
-                 copied(names(all_disk())) + screen(COMPLETE_SCREEN); },
-     [] { Tree t = installed('C'); t.erase("KD5.BAT"); return t; }, [] { return Tree{}; }},
+    {.name = "REPEAT",
+     .keys = "yc\nykkknyyy",
+     .c_before = {{"KD500/", ""}, {"KD500/CHAIN.FLE", "my data"}, {"CONFIG.SYS", OLD_CONFIG}},
+     .c_space = SHORT_SPACE,
+     .output =
+         [] {
+             return opening() + target('C') + full_copies('C', "n") + config_listing(OLD_CONFIG, "yyy") +
+                    screen(COMPLETE_SCREEN);
+         },
+     .c_after =
+         [] {
+             Tree t = installed('C', {{"CONFIG.SYS", OLD_CONFIG}});
+             return t;
+         }},
+    {.name = "NOSPACE",
+     .keys = "yc\ny",
+     .c_space = SHORT_SPACE,
+     .output = [] { return opening() + target('C') + no_space() + screen(RESTART_SCREEN); }},
+    {.name = "NOREQ", .keys = "n", .output = [] { return opening("n") + screen(RESTART_SCREEN); }},
+    {.name = "NOCONT", .keys = "yc\nn", .output = [] { return opening() + target('C', "n") + screen(RESTART_SCREEN); }},
+    {.name = "DEMO",
+     .words = {"DemoData"},
+     .keys = "kc\nyk",
+     .c_before = {{"KD500/", ""}},
+     .output =
+         [] {
+             return screen(WELCOME_SCREEN) + welcome() + target('C') + demo_request() + banner("Demo Data", 'C') +
+                    copied(names(all_disk())) + screen(COMPLETE_SCREEN);
+         },
+     .c_after =
+         [] {
+             Tree t = installed('C');
+             t.erase("KD5.BAT");
+             return t;
+         }},
     // No \kd500: nothing is written, and the run says why.
-    {"DEMONDIR", {"demodata"}, "kc\ny", {{"KD500", "a file, not the directory"}}, {}, nullptr, false,
-     [] { return screen(WELCOME_SCREEN) + welcome() + target('C') +
-                 error_line("The \\kd500 sub-directory is not on drive C"); },
-     [] { return Tree{{"KD500", "a file, not the directory"}}; }, [] { return Tree{}; }},
-    {"CONFIG", {"Config"}, "knnn", {{"CONFIG.SYS", OLD_CONFIG + "\x1a"}}, {}, nullptr, false,
-     [] { return screen(WELCOME_SCREEN) + welcome() + config_listing(OLD_CONFIG, "nnn") + screen(REBOOT_SCREEN) +
-                 screen(COMPLETE_SCREEN); },
-     [] { return Tree{{"CONFIG.SYS", OLD_CONFIG + "FILES=20\r\nBUFFERS=14\r\nDEVICE=ANSI.SYS\r\n"}}; },
-     [] { return Tree{}; }},
+    {.name = "DEMONDIR",
+     .words = {"demodata"},
+     .keys = "kc\ny",
+     .c_before = {{"KD500", "a file, not the directory"}},
+     .output =
+         [] {
+             return screen(WELCOME_SCREEN) + welcome() + target('C') +
+                    error_line("The \\kd500 sub-directory is not on drive C");
+         },
+     .c_after =
+         [] {
+             return Tree{{"KD500", "a file, not the directory"}};
+         }},
+    {.name = "CONFIG",
+     .words = {"Config"},
+     .keys = "knnn",
+     .c_before = {{"CONFIG.SYS", OLD_CONFIG + "\x1a"}},
+     .output =
+         [] {
+             return screen(WELCOME_SCREEN) + welcome() + config_listing(OLD_CONFIG, "nnn") + screen(REBOOT_SCREEN) +
+                    screen(COMPLETE_SCREEN);
+         },
+     .c_after =
+         [] {
+             return Tree{{"CONFIG.SYS", OLD_CONFIG + "FILES=20\r\nBUFFERS=14\r\nDEVICE=ANSI.SYS\r\n"}};
+         }},
     // Without COMSPEC nothing lists the file; the questions follow all the same.
-    {"NOCOMSPC", {"config"}, "kyyy", {{"CONFIG.SYS", OLD_CONFIG}}, {}, nullptr, false,
-     [] {
-         std::string out = screen(WELCOME_SCREEN) + welcome() + config_listing("", "yyy");
-         return out + screen(COMPLETE_SCREEN);
-     },
-     [] { return Tree{{"CONFIG.SYS", OLD_CONFIG}}; }, [] { return Tree{}; }, true},
+    {.name = "NOCOMSPC",
+     .words = {"config"},
+     .keys = "kyyy",
+     .c_before = {{"CONFIG.SYS", OLD_CONFIG}},
+     .output =
+         [] {
+             std::string out = screen(WELCOME_SCREEN) + welcome() + config_listing("", "yyy");
+             return out + screen(COMPLETE_SCREEN);
+         },
+     .c_after =
+         [] {
+             return Tree{{"CONFIG.SYS", OLD_CONFIG}};
+         },
+     .host_only_without_comspec = true},
     // A COMSPEC that does not fit its buffer is not run cut short.
-    {"LONGCOMS", {"config"}, "kyyy", {{"CONFIG.SYS", OLD_CONFIG}}, {}, nullptr, false,
-     [] { return screen(WELCOME_SCREEN) + welcome() + config_listing(text_mode(LONG_COMSPEC_LINE), "yyy") +
-                 screen(COMPLETE_SCREEN); },
-     [] { return Tree{{"CONFIG.SYS", OLD_CONFIG}}; }, [] { return Tree{}; }, false, true},
-    {"CONFNEW", {"CONFIG", "extra"}, "k", {}, {}, nullptr, false,
-     [] { return screen(WELCOME_SCREEN) + welcome() + config_copy() + screen(REBOOT_SCREEN) + screen(COMPLETE_SCREEN); },
-     [] { return Tree{{"CONFIG.SYS", all_disk().at("CONFIG.SYS")}}; }, [] { return Tree{}; }},
-    {"WORDDEMO", {"demo"}, "", {}, {}, nullptr, false, [] { return input_error(); }, [] { return Tree{}; },
-     [] { return Tree{}; }},
-    {"WORDCONF", {"configs"}, "", {}, {}, nullptr, false, [] { return input_error(); }, [] { return Tree{}; },
-     [] { return Tree{}; }},
-    {"WORDX", {"x", "config"}, "", {}, {}, nullptr, false, [] { return input_error(); }, [] { return Tree{}; },
-     [] { return Tree{}; }},
+    {.name = "LONGCOMS",
+     .words = {"config"},
+     .keys = "kyyy",
+     .c_before = {{"CONFIG.SYS", OLD_CONFIG}},
+     .output =
+         [] {
+             return screen(WELCOME_SCREEN) + welcome() + config_listing(text_mode(LONG_COMSPEC_LINE), "yyy") +
+                    screen(COMPLETE_SCREEN);
+         },
+     .c_after =
+         [] {
+             return Tree{{"CONFIG.SYS", OLD_CONFIG}};
+         },
+     .long_comspec = true},
+    {.name = "CONFNEW",
+     .words = {"CONFIG", "extra"},
+     .keys = "k",
+     .output =
+         [] {
+             return screen(WELCOME_SCREEN) + welcome() + config_copy() + screen(REBOOT_SCREEN) +
+                    screen(COMPLETE_SCREEN);
+         },
+     .c_after =
+         [] {
+             return Tree{{"CONFIG.SYS", all_disk().at("CONFIG.SYS")}};
+         }},
+    {.name = "WORDDEMO", .words = {"demo"}, .output = [] { return input_error(); }},
+    {.name = "WORDCONF", .words = {"configs"}, .output = [] { return input_error(); }},
+    {.name = "WORDX", .words = {"x", "config"}, .output = [] { return input_error(); }},
 };
 
 // Faults at the service interface: one call of the installer fails as DOS
@@ -210,25 +292,35 @@ std::string config_copy_failing(const std::string& failure)
            text_mode("\n     0 File(s) copied\n");
 }
 
-Tree no_files()
-{
-    return {};
-}
-
 InstallRun config_fault(const char* name, const char* fault, const std::string& after_first_answer)
 {
-    return {name, {"config"}, "knyy", {{"CONFIG.SYS", OLD_CONFIG}}, {}, nullptr, false,
-            [=] { return screen(WELCOME_SCREEN) + welcome() + config_listing(OLD_CONFIG, "nyy", {after_first_answer}) +
-                         screen(COMPLETE_SCREEN); },
-            [] { return Tree{{"CONFIG.SYS", OLD_CONFIG}}; }, no_files, false, false, fault};
+    return {.name = name,
+            .words = {"config"},
+            .keys = "knyy",
+            .c_before = {{"CONFIG.SYS", OLD_CONFIG}},
+            .output =
+                [=] {
+                    return screen(WELCOME_SCREEN) + welcome() +
+                           config_listing(OLD_CONFIG, "nyy", {after_first_answer}) + screen(COMPLETE_SCREEN);
+                },
+            .c_after =
+                [] {
+                    return Tree{{"CONFIG.SYS", OLD_CONFIG}};
+                },
+            .fault = fault};
 }
 
 InstallRun config_copy_fault(const char* name, const char* fault, const std::string& failure)
 {
-    return {name, {"config"}, "k", {}, {}, nullptr, false,
-            [=] { return screen(WELCOME_SCREEN) + welcome() + config_copy_failing(failure) + not_complete(1) +
-                         screen(RESTART_SCREEN); },
-            no_files, no_files, false, false, fault};
+    return {.name = name,
+            .words = {"config"},
+            .keys = "k",
+            .output =
+                [=] {
+                    return screen(WELCOME_SCREEN) + welcome() + config_copy_failing(failure) + not_complete(1) +
+                           screen(RESTART_SCREEN);
+                },
+            .fault = fault};
 }
 
 const std::vector<InstallRun> FAULTS = {
@@ -248,26 +340,52 @@ const std::vector<InstallRun> FAULTS = {
     // Ctrl-C at the write of the copy: the empty CONFIG.SYS goes, or the
     // next run would take it for the user's own.  What the buffer held is
     // lost with the program.
-    {"FCFBREAK", {"config"}, "k", {}, {}, nullptr, false, [] { return screen(WELCOME_SCREEN) + welcome(); }, no_files,
-     no_files, false, false, "40 2 C", true},
+    {.name = "FCFBREAK",
+     .words = {"config"},
+     .keys = "k",
+     .output = [] { return screen(WELCOME_SCREEN) + welcome(); },
+     .fault = "40 2 C",
+     .interrupted = true},
     // A file that could not be copied leaves the installation not complete,
     // whatever came after: Disk 1's KDS.EXE (the 3rd create; Disk 2 copies
     // it again), and the batch file (the 2nd close), which is left out.
-    {"FFCREATE", {}, "yc\nykkkyk", {}, {}, EXACT_SPACE, false,
-     [] { return opening() + target('C') +
-                 full_copies('C', "y", {}, {{"KDS.EXE", "\nKDS.EXEerror on file: C:\\kd500\\KDS.EXE\n"}}) +
-                 config_copy() + screen(REBOOT_SCREEN) + not_complete(1) + screen(RESTART_SCREEN); },
-     [] { Tree t = installed('C'); t["CONFIG.SYS"] = all_disk().at("CONFIG.SYS"); return t; }, no_files, false,
-     false, "3C 3 5"},
-    {"FFCLOSE", {}, "yc\nykkkyk", {}, {}, EXACT_SPACE, false,
-     [] { return opening() + target('C') +
-                 full_copies('C', "y", {{"KD5.BA1", "\nKD5.BA1write error, copy removed: C:\\kd5.bat\n"}}) +
-                 config_copy() + screen(REBOOT_SCREEN) + not_complete(1) + screen(RESTART_SCREEN); },
-     [] { Tree t = installed('C'); t.erase("KD5.BAT"); t["CONFIG.SYS"] = all_disk().at("CONFIG.SYS"); return t; },
-     no_files, false, false, "3E 2 5"},
-    {"FMKDIR", {}, "yc\ny", {}, {}, nullptr, false,
-     [] { return opening() + target('C') + creating() + error_line("Cannot Create kd500  sub-directory"); }, no_files,
-     no_files, false, false, "39 1 5"},
+    {.name = "FFCREATE",
+     .keys = "yc\nykkkyk",
+     .c_space = EXACT_SPACE,
+     .output =
+         [] {
+             return opening() + target('C') +
+                    full_copies('C', "y", {}, {{"KDS.EXE", "error on file: C:\\kd500\\KDS.EXE\n"}}) + config_copy() +
+                    screen(REBOOT_SCREEN) + not_complete(1) + screen(RESTART_SCREEN);
+         },
+     .c_after =
+         [] {
+             Tree t = installed('C');
+             t["CONFIG.SYS"] = all_disk().at("CONFIG.SYS");
+             return t;
+         },
+     .fault = "3C 3 5"},
+    {.name = "FFCLOSE",
+     .keys = "yc\nykkkyk",
+     .c_space = EXACT_SPACE,
+     .output =
+         [] {
+             return opening() + target('C') +
+                    full_copies('C', "y", {{"KD5.BA1", "write error, copy removed: C:\\kd5.bat\n"}}) + config_copy() +
+                    screen(REBOOT_SCREEN) + not_complete(1) + screen(RESTART_SCREEN);
+         },
+     .c_after =
+         [] {
+             Tree t = installed('C');
+             t.erase("KD5.BAT");
+             t["CONFIG.SYS"] = all_disk().at("CONFIG.SYS");
+             return t;
+         },
+     .fault = "3E 2 5"},
+    {.name = "FMKDIR",
+     .keys = "yc\ny",
+     .output = [] { return opening() + target('C') + creating() + error_line("Cannot Create kd500  sub-directory"); },
+     .fault = "39 1 5"},
 };
 
 // ----- Host -----------------------------------------------------------------

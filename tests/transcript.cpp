@@ -59,8 +59,15 @@ std::string banner(const std::string& label, char letter)
 std::string copied(const std::vector<std::string>& names, const std::map<std::string, std::string>& failures)
 {
     std::string out;
-    for (const std::string& name : names)
-        out += text_mode(failures.count(name) ? failures.at(name) : "\n" + name);
+    for (const std::string& name : names) {
+        const auto failure = failures.find(name);
+        if (failure == failures.end())
+            out += text_mode("\n" + name);
+        else if (failure->second.rfind("open error", 0) == 0)
+            out += text_mode(failure->second);
+        else
+            out += text_mode("\n" + name + failure->second);
+    }
     return out + text_mode("\n     " + std::to_string(names.size() - failures.size()) + " File(s) copied\n");
 }
 

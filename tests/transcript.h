@@ -25,7 +25,8 @@ std::string creating();
 std::string batch_banner();
 std::string banner(const std::string& label, char letter);
 // The names a copy prints and its count line.  A name in `failures` is
-// not counted, and what the copy prints for it instead is given there.
+// not counted, and its error line follows it; the copier prints a name
+// once its source is open, so an open error stands in its place.
 std::string copied(const std::vector<std::string>& names, const std::map<std::string, std::string>& failures = {});
 // The closing error of a run in which files could not be copied.
 std::string not_complete(int failed);
