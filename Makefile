@@ -1,5 +1,6 @@
 # Builds both platforms: build/host/ (Linux) and build/dos/ (real-mode DOS).
-# `make` builds the programs, `make test` builds and runs every test.
+# `make` builds the programs, `make check` runs the host's tests (seconds),
+# `make test` builds and runs every test.
 
 BUILD := build
 # `make V=1` shows the commands.
@@ -42,8 +43,9 @@ host_objects = $(patsubst %,$(BUILD)/host/obj/%.o,$(basename $(1)))
 PROGRAMS := $(BUILD)/host/launcher $(BUILD)/dos/LAUNCHER.EXE $(BUILD)/host/install $(BUILD)/dos/INSTALL.EXE \
 	$(BUILD)/host/command
 
-.PHONY: all test demo clean check-test-tools fuzz test-sanitizers test-fuzz-corpus
-all: $(PROGRAMS)
+.PHONY: all check test test-dos test-keyboard demo clean check-test-tools fuzz test-sanitizers test-fuzz-corpus
+# With the stand-in module that the sample distribution's modules are.
+all: $(PROGRAMS) $(BUILD)/dos/tests/PROBE.EXE
 
 # ----- Compiling ------------------------------------------------------------
 
@@ -98,21 +100,24 @@ $(BUILD)/dos/INSTALL.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/command
 		$(INSTALL_SOURCES)) platform/dos/dos.ld
 	$(dos_link)
 
-$(BUILD)/host/install: $(call host_objects,$(HOST_RUNTIME) $(INSTALL_SOURCES))
+# A host program.  The test runners link GoogleTest's shared libraries,
+# and with them the shared C++ runtime: they set HOST_LDFLAGS and
+# HOST_LIBS of their own.
+define host_link
 	@mkdir -p $(@D)
 	@echo "  LD  host $@"
-	$(Q)$(HOST_CXX) $(HOST_LDFLAGS) -o $@ $^
+	$(Q)$(HOST_CXX) $(HOST_LDFLAGS) -o $@ $(filter %.o,$^) $(HOST_LIBS)
+endef
+
+$(BUILD)/host/install: $(call host_objects,$(HOST_RUNTIME) $(INSTALL_SOURCES))
+	$(host_link)
 
 # The host's stand-in for COMMAND.COM, for COMSPEC in host runs.
 $(BUILD)/host/command: $(call host_objects,$(HOST_RUNTIME) $(SHARED_RUNTIME) command/command_interpreter.cpp)
-	@mkdir -p $(@D)
-	@echo "  LD  host $@"
-	$(Q)$(HOST_CXX) $(HOST_LDFLAGS) -o $@ $^
+	$(host_link)
 
 $(BUILD)/host/launcher: $(call host_objects,$(HOST_RUNTIME) $(LAUNCHER_SOURCES))
-	@mkdir -p $(@D)
-	@echo "  LD  host $@"
-	$(Q)$(HOST_CXX) $(HOST_LDFLAGS) -o $@ $^
+	$(host_link)
 
 # ----- Tests ----------------------------------------------------------------
 
@@ -143,6 +148,7 @@ $(BUILD)/dos/tests/WORDS.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/com
 
 # The resident fault module: a .COM of its own, no runtime.
 $(BUILD)/dos/tests/FAULT.COM: $(BUILD)/dos/obj/tests/modules/dos/fault.o
+	@mkdir -p $(@D)
 	@echo "  LD  dos  $@"
 	$(Q)ld -m elf_i386 -Ttext=0x100 -e _start --oformat binary -o $@ $<
 
@@ -160,6 +166,7 @@ $(BUILD)/dos/tests/RUNCASES.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/
 # A resident program that makes EXEC return as DOS 2.x does.
 TEST_PROGRAMS += $(BUILD)/dos/tests/DOS2EXEC.COM
 $(BUILD)/dos/tests/DOS2EXEC.COM: $(BUILD)/dos/obj/tests/modules/dos/dos2_exec.o
+	@mkdir -p $(@D)
 	@echo "  LD  dos  $@"
 	$(Q)ld -m elf_i386 -Ttext 0x100 -e _start --oformat binary -o $@ $<
 
@@ -184,38 +191,61 @@ $(BUILD)/dos/tools/LAUNCHER.EXE: $(call dos_objects,$(COUNTING_RUNTIME) platform
 	$(dos_link)
 
 $(BUILD)/host/tests/install_driver: $(call host_objects,$(HOST_RUNTIME) $(DRIVER_SOURCES))
-	@mkdir -p $(@D)
-	@echo "  LD  host $@"
-	$(Q)$(HOST_CXX) $(HOST_LDFLAGS) -o $@ $^
+	$(host_link)
 
 $(BUILD)/host/tests/probe_module: $(call host_objects,$(HOST_RUNTIME) $(PROBE_SOURCES) \
 		tests/modules/host/module_env.cpp)
-	@mkdir -p $(@D)
-	@echo "  LD  host $@"
-	$(Q)$(HOST_CXX) $(HOST_LDFLAGS) -o $@ $^
+	$(host_link)
 
 $(BUILD)/host/obj/tests/%.o: HOST_FLAGS += -DPROJECT_DIR=\"$(CURDIR)\"
 
-# One test runner for everything: host tests and the DOSBox sessions.
-TEST_SOURCES := tests/launcher_scenarios.cpp tests/dos_start_up.cpp tests/install_parts.cpp \
-	tests/screens_test.cpp install/screens.cpp tests/terminal_test.cpp tests/install_runs.cpp \
-	tests/transcript.cpp tests/pty_session.cpp tests/install_diskettes.cpp tests/processor_check_test.cpp \
-	tests/command_interpreter_test.cpp tests/host_names_test.cpp tests/interrupted_copy_test.cpp tests/interpreter_test.cpp \
-	tests/test_files.cpp tests/keyboard_session.cpp tests/keyboard_runs.cpp
-$(BUILD)/host/tests/run_tests: $(call host_objects,$(TEST_SOURCES) $(HOST_RUNTIME))
-	@mkdir -p $(@D)
-	@echo "  LD  host $@"
-	$(Q)$(HOST_CXX) -o $@ $^ -lgtest -lgtest_main -pthread -lutil
-
+# Three test runners, each suite in one of them by its file: the host's
+# (every host test; `make check`, and the sanitizer run), the DOS tests
+# (DOSBox, headless; `make test-dos`) and the keyboard sessions (DOSBox in
+# a window on a virtual display; `make test-keyboard`).  A table of cases
+# both platforms run is a file of its own, linked into both.
+TEST_HELPERS := tests/test_files.cpp tests/transcript.cpp tests/pty_session.cpp install/screens.cpp
+HOST_TEST_SOURCES := tests/screens_test.cpp tests/terminal_test.cpp tests/install_diskettes.cpp \
+	tests/command_interpreter_test.cpp tests/host_names_test.cpp tests/interrupted_copy_test.cpp \
+	tests/command_words_test.cpp tests/install_parts.cpp tests/install_parts_host.cpp tests/install_runs.cpp \
+	tests/install_runs_host.cpp tests/launcher_scenarios.cpp tests/launcher_host.cpp
+DOS_TEST_SOURCES := tests/dos_start_up.cpp tests/install_parts.cpp tests/install_parts_dos.cpp \
+	tests/install_runs.cpp tests/install_runs_dos.cpp tests/launcher_scenarios.cpp tests/launcher_dos.cpp \
+	tests/processor_check_test.cpp tests/interpreter_test.cpp
+KEYBOARD_TEST_SOURCES := tests/keyboard_session.cpp tests/keyboard_runs.cpp
+RUNNERS := $(BUILD)/host/tests/host_tests $(BUILD)/host/tests/dos_tests $(BUILD)/host/tests/keyboard_tests \
+	$(BUILD)/host/tests/console_tests
+$(RUNNERS): HOST_LDFLAGS :=
+$(RUNNERS): HOST_LIBS := -lgtest -lgtest_main -pthread -lutil
+$(BUILD)/host/tests/host_tests: $(call host_objects,$(HOST_TEST_SOURCES) $(TEST_HELPERS) $(HOST_RUNTIME))
+	$(host_link)
+$(BUILD)/host/tests/dos_tests: $(call host_objects,$(DOS_TEST_SOURCES) $(TEST_HELPERS) $(HOST_RUNTIME))
+	$(host_link)
+$(BUILD)/host/tests/keyboard_tests: $(call host_objects,$(KEYBOARD_TEST_SOURCES) $(TEST_HELPERS) $(HOST_RUNTIME))
+	$(host_link)
 # The console's reads over stand-in DOS services, apart from the backends.
 $(BUILD)/host/tests/console_tests: $(call host_objects,tests/console_input_test.cpp platform/console.cpp)
-	@mkdir -p $(@D)
-	@echo "  LD  host $@"
-	$(Q)$(HOST_CXX) -o $@ $^ -lgtest -lgtest_main -pthread
+	$(host_link)
 
-test: check-test-tools $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/run_tests $(BUILD)/host/tests/console_tests
-	$(BUILD)/host/tests/console_tests
-	$(BUILD)/host/tests/run_tests
+HOST_TEST_PROGRAMS = $(filter $(BUILD)/host/%,$(PROGRAMS) $(TEST_PROGRAMS))
+
+# After each edit: the console's tests and every host suite, in seconds.
+check: $(HOST_TEST_PROGRAMS) $(BUILD)/host/tests/console_tests $(BUILD)/host/tests/host_tests
+	$(BUILD)/host/tests/console_tests --gtest_brief=1
+	$(BUILD)/host/tests/host_tests --gtest_brief=1
+
+test-dos: $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/dos_tests
+	$(BUILD)/host/tests/dos_tests
+
+test-keyboard: $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/keyboard_tests
+	$(BUILD)/host/tests/keyboard_tests
+
+# Everything: both platforms, the keyboard sessions, the sanitizer run and
+# the fuzz targets' seeds, one after another.
+test: check-test-tools
+	@$(MAKE) --no-print-directory check
+	@$(MAKE) --no-print-directory test-dos
+	@$(MAKE) --no-print-directory test-keyboard
 	@$(MAKE) --no-print-directory test-sanitizers test-fuzz-corpus
 
 # ----- The host under the sanitizers ----------------------------------------
@@ -226,7 +256,6 @@ SAN := $(BUILD)/sanitizers
 SAN_CXX := clang++
 SAN_FLAGS := $(COMMON_FLAGS) -O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all
 san_objects = $(patsubst %,$(SAN)/host/obj/%.o,$(basename $(1)))
-HOST_SUITES := Screens.*:Terminal.*:Diskettes.*:CommandInterpreter.*:InterruptedCopy.*:*/Host*
 
 $(SAN)/host/obj/tests/modules/%.o: INCLUDES = -Iplatform -Iinstall
 $(SAN)/host/obj/%.o: %.cpp Makefile
@@ -254,12 +283,12 @@ $(SAN)/host/tests/probe_module: $(call san_objects,$(HOST_RUNTIME) $(PROBE_SOURC
 SAN_PROGRAMS := $(SAN)/host/install $(SAN)/host/launcher $(SAN)/host/command $(SAN)/host/tests/install_driver \
 	$(SAN)/host/tests/probe_module
 
-test-sanitizers: $(SAN_PROGRAMS) $(BUILD)/host/tests/run_tests
+test-sanitizers: $(SAN_PROGRAMS) $(BUILD)/host/tests/host_tests
 	@rm -rf $(SAN)/reports && mkdir -p $(SAN)/reports
 	@echo "  TEST san  host tests on the sanitized programs"
 	$(Q)TEST_BUILD_DIR=$(CURDIR)/$(SAN) ASAN_OPTIONS=log_path=$(CURDIR)/$(SAN)/reports/asan \
 		UBSAN_OPTIONS=log_path=$(CURDIR)/$(SAN)/reports/ubsan:print_stacktrace=1 \
-		$(BUILD)/host/tests/run_tests --gtest_brief=1 --gtest_filter='$(HOST_SUITES)'
+		$(BUILD)/host/tests/host_tests --gtest_brief=1
 	@if [ -n "$$(ls $(SAN)/reports)" ]; then cat $(SAN)/reports/*; echo "sanitizer reports above" >&2; exit 1; fi
 
 # ----- Fuzzing --------------------------------------------------------------
@@ -323,10 +352,9 @@ check-test-tools:
 
 # A full installation of the sample distribution on the host, for a person
 # at the terminal; `make demo AUTO=1` answers the questions too.
+$(BUILD)/host/tools/demo: HOST_LIBS := -lutil
 $(BUILD)/host/tools/demo: $(call host_objects,tools/demo.cpp tests/pty_session.cpp)
-	@mkdir -p $(@D)
-	@echo "  LD  host $@"
-	$(Q)$(HOST_CXX) -o $@ $^ -lutil
+	$(host_link)
 
 demo: $(PROGRAMS) $(BUILD)/host/tests/probe_module $(BUILD)/host/tools/demo
 	@AUTO=$(AUTO) $(BUILD)/host/tools/demo $(BUILD)

@@ -1,8 +1,7 @@
 // The command line as programs see it: the tail split into words at
-// blanks and tabs, leading ones skipped, case kept; by the DOS start-up
-// code in DOSBox, natively and interpreted, and by the same splitter as the host hands a tail to a
-// program.
-#include "command_words.h"
+// blanks and tabs, leading ones skipped, case kept, by the DOS start-up
+// code in DOSBox, natively and interpreted.
+#include "command_tail_cases.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
@@ -12,35 +11,8 @@
 
 namespace {
 
-struct Case {
-    std::string tail;   // as typed after the program name
-    std::string words;  // each word in brackets
-};
-
-std::vector<Case> tail_cases()
-{
-    const std::string long_word(100, 'x');
-    return {
-        {"", ""},
-        {" demodata", "[demodata]"},
-        {"    Config   extra  ", "[Config][extra]"},
-        {" \ta\tb c", "[a][b][c]"},
-        {" " + long_word + " y", "[" + long_word + "][y]"},
-    };
-}
-
-TEST(HostPrograms, SplitTheCommandTailAsDosDoes)
-{
-    for (const Case& c : tail_cases()) {
-        std::string tail = c.tail;
-        char* words[64];
-        const int count = text::split_words(tail.data(), static_cast<uint16_t>(tail.size()), words, 64);
-        std::string seen;
-        for (int i = 0; i < count; ++i)
-            seen += "[" + std::string(words[i]) + "]";
-        EXPECT_EQ(seen, c.words) << "tail \"" << c.tail << "\"";
-    }
-}
+using command_tails::Case;
+using command_tails::tail_cases;
 
 TEST(DosStartUp, SplitsTheCommandTailIntoWords)
 {

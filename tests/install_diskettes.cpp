@@ -11,6 +11,8 @@
 
 #include <sys/wait.h>
 
+#include <cctype>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -79,6 +81,35 @@ protected:
         return banner(label, letter) + copied(names(disks_.at(disk), pattern));
     }
 
+    // Waits for a yes/no question and answers it.
+    void answer(PtySession& session, const std::string& question, const std::string& key)
+    {
+        ASSERT_TRUE(session.wait_for("(Y/N): ")) << question;
+        ASSERT_TRUE(session.press(key));
+        expected_ += yes_no(question, key);
+    }
+
+    // What every full installation goes through, from the requirements to
+    // Disk 4, onto `drive` (a lower-case letter).  late[i] makes the
+    // change to Disk i + 2 after a key pressed with the diskette before.
+    void requirements_to_disk_4(PtySession& session, char drive, const std::string& required_key,
+                                const std::vector<bool>& late)
+    {
+        const char letter = static_cast<char>(toupper(drive));
+        expected_ += screen(REQUIREMENTS_SCREEN);
+        answer(session, "Do you have the required diskettes?", required_key);
+        ASSERT_TRUE(session.wait_for("and press Return: "));
+        session.type(std::string(1, drive) + "\r");
+        expected_ += drive_question(Echo{true}, std::string(1, drive)) + confirmation(letter);
+        answer(session, "Do you wish to continue?", "y");
+        expected_ += creating() + batch_banner() + copied({"KD5.BA1"}) + copies("DISK1", "Disk 1 of 4", letter, ".EXE");
+        for (int disk = 2; disk <= 4; ++disk) {
+            const std::string name = "DISK" + std::to_string(disk);
+            answer_request(session, disk_request(disk), name, late[disk - 2]);
+            expected_ += copies(name, "Disk " + std::to_string(disk) + " of 4", letter);
+        }
+    }
+
     std::string dir_;
     std::map<std::string, Tree> disks_;
     std::string expected_;
@@ -91,23 +122,7 @@ TEST_F(Diskettes, FullInstallationFromAnotherDriveToC)
     insert("DISK2");
     PtySession session({build_dir() + "/host/install"}, dir_ + "/C", environment());
     answer_request(session, disk_request(1), "DISK1", true);
-    expected_ += screen(REQUIREMENTS_SCREEN);
-    ASSERT_TRUE(session.wait_for("(Y/N): "));
-    ASSERT_TRUE(session.press("y"));
-    expected_ += yes_no("Do you have the required diskettes?", "y");
-    ASSERT_TRUE(session.wait_for("and press Return: "));
-    session.type("c\r");
-    expected_ += drive_question(Echo{true}, "c") + confirmation('C');
-    ASSERT_TRUE(session.wait_for("(Y/N): "));
-    ASSERT_TRUE(session.press("y"));
-    expected_ += yes_no("Do you wish to continue?", "y") + creating() + batch_banner() + copied({"KD5.BA1"}) +
-                 copies("DISK1", "Disk 1 of 4", 'C', ".EXE");
-    answer_request(session, disk_request(2), "DISK2", true);
-    expected_ += copies("DISK2", "Disk 2 of 4", 'C');
-    answer_request(session, disk_request(3), "DISK3", true);
-    expected_ += copies("DISK3", "Disk 3 of 4", 'C');
-    answer_request(session, disk_request(4), "DISK4", false);
-    expected_ += copies("DISK4", "Disk 4 of 4", 'C');
+    ASSERT_NO_FATAL_FAILURE(requirements_to_disk_4(session, 'c', "y", {true, true, false}));
     answer_request(session, demo_request(), "DEMO", true);
     expected_ += copies("DEMO", "Demo Data", 'C');
     // No CONFIG.SYS on C, and the demonstration diskette still in A.
@@ -142,29 +157,13 @@ TEST_F(Diskettes, RepeatedInstallationFromDriveAToD)
     const std::string config = "FILES=30\r\nBUFFERS=5\r\nDEVICE=ANSI.SYS\r\n";
     test_files::write(dir_ + "/C/CONFIG.SYS", config);
     PtySession session({build_dir() + "/host/install"}, dir_ + "/A", environment("DOS_DRIVE_D_SPACE=512,1,100,1"));
-    expected_ += screen(REQUIREMENTS_SCREEN);
-    ASSERT_TRUE(session.wait_for("(Y/N): "));
-    ASSERT_TRUE(session.press("Y"));
-    expected_ += yes_no("Do you have the required diskettes?", "Y");
-    ASSERT_TRUE(session.wait_for("and press Return: "));
-    session.type("d\r");
-    expected_ += drive_question(Echo{true}, "d") + confirmation('D');
-    ASSERT_TRUE(session.wait_for("(Y/N): "));
-    ASSERT_TRUE(session.press("y"));
-    expected_ += yes_no("Do you wish to continue?", "y") + creating() + batch_banner() + copied({"KD5.BA1"}) +
-                 copies("DISK1", "Disk 1 of 4", 'D', ".EXE");
-    answer_request(session, disk_request(2), "DISK2", false);
-    expected_ += copies("DISK2", "Disk 2 of 4", 'D');
-    answer_request(session, disk_request(3), "DISK3", false);
-    expected_ += copies("DISK3", "Disk 3 of 4", 'D');
-    answer_request(session, disk_request(4), "DISK4", false);
-    expected_ += copies("DISK4", "Disk 4 of 4", 'D');
+    ASSERT_NO_FATAL_FAILURE(requirements_to_disk_4(session, 'd', "Y", {false, false, false}));
     ASSERT_TRUE(session.wait_for("domonstration data? (Y/N): "));
     ASSERT_TRUE(session.press("n"));
     expected_ += demo_warning("n");
-    for (const char* answer : {"y", "n", "y"}) {
+    for (const char* key : {"y", "n", "y"}) {
         ASSERT_TRUE(session.wait_for("(Y/N): "));
-        ASSERT_TRUE(session.press(answer));
+        ASSERT_TRUE(session.press(key));
     }
     expected_ += config_listing(config, "yny") + screen(REBOOT_SCREEN) + screen(COMPLETE_SCREEN);
 

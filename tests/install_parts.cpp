@@ -1,57 +1,21 @@
-// The installer's building blocks through the test driver
-// (tests/modules/install_driver.cpp), one table of cases run on both
-// platforms: on the host with drives A and C mapped onto scratch
-// directories, in DOSBox with drive A a 1.2 MB FAT12 diskette image made
-// with mtools and drive C a mounted directory, all cases in one session.
-// Expected output is written from the installer's own texts.
+// The table of the parts' cases, and the drives' set-up both runners
+// share.
+#include "install_parts.h"
+
 #include "screens.h"
 #include "test_files.h"
 #include "transcript.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <ostream>
-#include <string>
-#include <vector>
+
+namespace install_parts {
 
 namespace {
 
 namespace fs = std::filesystem;
-using test_files::build_dir;
 using transcript::copied;
 using transcript::error_line;
-
-// ----- Cases ----------------------------------------------------------------
-
-struct Entry {
-    std::string path;        // below the drive's root, '/' between components
-    std::string content;     // a directory when the path ends in '/'
-    std::string attributes = {};  // on a diskette: any of "hsr" (hidden, system, read-only)
-    std::string link = {};   // a symbolic link to this host path, relative to the entry
-};
-using Tree = std::vector<Entry>;
-
-enum Platforms { Both, HostOnly, DosOnly };
-
-struct Case {
-    const char* name;                   // a DOS name: the case's directories
-    std::vector<std::string> words;     // the driver's command line
-    std::string input = {};             // standard input
-    std::string output;                 // expected standard output
-    Tree c_after = {};                  // drive C afterwards, in full; empty: not checked
-    Tree c_before = {};
-    Tree a = {};                        // the diskette; empty: DISK
-    const char* c_space = nullptr;      // "bytes/sector,sectors/cluster,total,free"
-    Platforms platforms = Both;
-    int file_limit_blocks = 0;          // host: files may not grow beyond this many 512-byte blocks
-    bool nearly_full_b = false;         // DOS: a diskette in B: with 20 KB free
-    Tree a_after = {};                  // drive A afterwards; empty: not checked
-    std::string full_b_config = {};     // DOS: a full diskette in B: holding this CONFIG.SYS, which must stay
-    bool a_is_c_kd500 = false;          // host: drive A is C's \KD500
-};
 
 std::string bytes(size_t count, char seed)
 {
@@ -61,6 +25,8 @@ std::string bytes(size_t count, char seed)
     return text;
 }
 
+}  // namespace
+
 // The standard diskette: program files of every chunk boundary, the batch
 // file and a text file.
 const Tree DISK = {
@@ -68,6 +34,8 @@ const Tree DISK = {
     {"EMPTY.EXE", ""},               {"KD5.BA1", "kds P\r\n"},         {"KDS.EXE", "main module"},
     {"README.TXT", "read me\r\n"},
 };
+
+namespace {
 
 std::string disk_file(const std::string& name)
 {
@@ -536,12 +504,23 @@ const std::vector<Case> CASES = {
     {.name = "ERROR", .words = {"error"}, .output = error_line("Cannot Create kd500  sub-directory")},
 };
 
+}  // namespace
+
 void PrintTo(const Case& c, std::ostream* out)
 {
     *out << c.name;
 }
 
-// ----- Setting up and checking drives ---------------------------------------
+std::vector<Case> cases_for(Platforms platform)
+{
+    std::vector<Case> cases;
+    for (const Case& c : CASES)
+        if (c.platforms == Both || c.platforms == platform)
+            cases.push_back(c);
+    return cases;
+}
+
+namespace {
 
 // A case's entries as the test helpers hold trees: links by their target.
 test_files::Tree as_tree(const Tree& entries)
@@ -551,6 +530,8 @@ test_files::Tree as_tree(const Tree& entries)
         tree[entry.path] = entry.link.empty() ? entry.content : test_files::link_to(entry.link);
     return tree;
 }
+
+}  // namespace
 
 void make_tree(const std::string& root, const Tree& entries)
 {
@@ -565,166 +546,4 @@ void expect_tree(const std::string& root, const Tree& expected)
     test_files::expect_trees_equal(test_files::read_tree(root), as_tree(expected), root);
 }
 
-// A 1.2 MB FAT12 diskette image holding `entries`, files copied in name
-// order.
-void make_diskette(const std::string& image, const Tree& entries)
-{
-    std::vector<test_files::DisketteFile> files;
-    for (const Entry& entry : entries)
-        files.push_back({entry.path, entry.content, "", entry.attributes});
-    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
-    test_files::make_diskette(image, files, "DISK1");
-}
-
-// A 1.2 MB diskette with all but 20 KB taken (1,213,952 bytes are free
-// on an empty one).
-void make_nearly_full_diskette(const std::string& image)
-{
-    test_files::make_diskette(image, {{"FILLER.DAT", std::string(1213952 - 20480, 'f')}});
-}
-
-// A 1.2 MB diskette with no byte free but what the last cluster of its
-// CONFIG.SYS leaves (clusters of 512 bytes).
-void make_full_diskette(const std::string& image, const std::string& config)
-{
-    test_files::make_diskette(image, {{"CONFIG.SYS", config},
-                                      {"FILLER.DAT", std::string(1213952 - (config.size() + 511) / 512 * 512, 'f')}});
-}
-
-std::string shell_quote(const std::string& word)
-{
-    std::string quoted = "'";
-    for (char c : word)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-bool runs_on(const Case& c, Platforms platform)
-{
-    return c.platforms == Both || c.platforms == platform;
-}
-
-std::vector<Case> cases_for(Platforms platform)
-{
-    std::vector<Case> cases;
-    for (const Case& c : CASES)
-        if (runs_on(c, platform))
-            cases.push_back(c);
-    return cases;
-}
-
-// ----- Host -----------------------------------------------------------------
-
-class HostParts : public testing::TestWithParam<Case> {};
-
-TEST_P(HostParts, BehavesAsTheInstallerNeeds)
-{
-    const Case& c = GetParam();
-    const std::string dir = build_dir() + "/test/parts-host/" + c.name;
-    test_files::remove_tree(dir);
-    if (!c.a_is_c_kd500)
-        make_tree(dir + "/A", c.a.empty() ? DISK : c.a);
-    make_tree(dir + "/C", c.c_before);
-    test_files::write(dir + "/IN.TXT", c.input);
-    std::string command = "cd '" + dir + "/C' && ";
-    if (c.file_limit_blocks)   // a write beyond the limit then fails instead of ending the program
-        command += "trap '' XFSZ && ulimit -f " + std::to_string(c.file_limit_blocks) + " && ";
-    command += "DOS_DRIVE_A='" + dir + (c.a_is_c_kd500 ? "/C/KD500" : "/A") + "' DOS_DRIVE_C='" + dir + "/C' ";
-    if (c.c_space)
-        command += "DOS_DRIVE_C_SPACE=" + std::string(c.c_space) + " ";
-    // A driver that hangs (on a FIFO, say) fails its case, not the run.
-    command += "timeout 20 '" + build_dir() + "/host/tests/install_driver'";
-    for (const std::string& word : c.words)
-        command += " " + shell_quote(word);
-    test_files::run(command + " < '" + dir + "/IN.TXT' > '" + dir + "/OUT.TXT'");
-    EXPECT_EQ(test_files::read(dir + "/OUT.TXT"), c.output);
-    if (!c.c_after.empty() || !c.c_before.empty())
-        expect_tree(dir + "/C", c.c_after);
-    if (!c.a_after.empty())
-        expect_tree(dir + "/A", c.a_after);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, HostParts, testing::ValuesIn(cases_for(HostOnly)),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// ----- DOS ------------------------------------------------------------------
-
-const std::string DOS_ROOT = build_dir() + "/test/parts-dos";
-
-std::string dos_root(test_files::DosMode mode)
-{
-    return DOS_ROOT + "/" + test_files::mode_name(mode);
-}
-
-class DosParts : public testing::TestWithParam<Case> {
-public:
-    static void SetUpTestSuite()
-    {
-        test_files::remove_tree(DOS_ROOT);
-        test_files::in_each_dos_mode([](test_files::DosMode mode) { run_session(dos_root(mode), mode); });
-    }
-
-    // One DOSBox session for each mode: the driver and the outputs on E:,
-    // and for each case its own diskette in A: and its own directory
-    // mounted as C:.
-    static void run_session(const std::string& root, test_files::DosMode mode)
-    {
-        const std::string run_dir = root + "/RUN";
-        test_files::make_directory(run_dir);
-        test_files::copy_dos_program(build_dir() + "/dos/tests/INSTDRV.EXE", run_dir + "/INSTDRV.EXE", mode);
-        std::string batch = "@echo off\r\n";
-        for (const Case& c : CASES) {
-            if (!runs_on(c, DosOnly))
-                continue;
-            const std::string dir = root + "/" + c.name;
-            make_tree(dir + "/C", c.c_before);
-            make_diskette(dir + "/A.IMG", c.a.empty() ? DISK : c.a);
-            test_files::write(run_dir + "/" + c.name + ".IN", c.input);
-            batch += "mount -u c\r\nmount c \"" + dir + "/C\"";
-            if (c.c_space)
-                batch += " -size " + std::string(c.c_space);
-            batch += "\r\nmount -u a\r\nimgmount a \"" + dir + "/A.IMG\" -t floppy\r\n";
-            if (!c.full_b_config.empty()) {
-                make_full_diskette(dir + "/B.IMG", c.full_b_config);
-                batch += "mount -u a\r\nimgmount b \"" + dir + "/B.IMG\" -t floppy\r\n";
-            }
-            if (c.nearly_full_b) {
-                // DOSBox 0.74 mixes up the FATs of two diskette images
-                // mounted at once, and overwrites files: one at a time.
-                make_nearly_full_diskette(dir + "/B.IMG");
-                batch += "mount -u a\r\nimgmount b \"" + dir + "/B.IMG\" -t floppy\r\n";
-            }
-            batch += "INSTDRV";
-            for (const std::string& word : c.words)
-                batch += " " + word;
-            batch += " < " + std::string(c.name) + ".IN > " + c.name + ".OUT\r\n";
-            if (c.nearly_full_b || !c.full_b_config.empty())
-                batch += "mount -u b\r\n";
-        }
-        batch += "exit\r\n";
-        test_files::run_dosbox_batch(run_dir, batch, 'e');
-    }
-};
-
-TEST_P(DosParts, BehavesAsTheInstallerNeeds)
-{
-    const Case& c = GetParam();
-    for (test_files::DosMode mode : test_files::DOS_MODES) {
-        SCOPED_TRACE(test_files::mode_name(mode));
-        const std::string output = dos_root(mode) + "/RUN/" + c.name + ".OUT";
-        ASSERT_TRUE(test_files::exists(output)) << "the DOSBox run did not reach " << c.name;
-        EXPECT_EQ(test_files::read(output), c.output);
-        if (!c.c_after.empty() || !c.c_before.empty())
-            expect_tree(dos_root(mode) + "/" + c.name + "/C", c.c_after);
-        if (!c.full_b_config.empty()) {
-            const std::string dir = dos_root(mode) + "/" + c.name;
-            test_files::run("mcopy -n -i '" + dir + "/B.IMG' ::CONFIG.SYS '" + dir + "/B.CFG'");
-            EXPECT_TRUE(test_files::read(dir + "/B.CFG") == c.full_b_config) << "B:\\CONFIG.SYS changed";
-        }
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, DosParts, testing::ValuesIn(cases_for(DosOnly)),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-}  // namespace
+}  // namespace install_parts

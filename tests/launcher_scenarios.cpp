@@ -1,46 +1,14 @@
-// The launcher against stand-in modules, one table of scenarios run on
-// both platforms: the host launcher in a scratch directory, and the DOS
-// launcher in DOSBox, all scenarios in one session.
-//
-// Each stand-in module (tests/modules/probe_module.cpp) logs its program
-// file, its command tail and how it was started, then ends as the
-// scenario's plan says: a number is an exit code, A<n> an abnormal end
-// with exit code n (host: killed by signal n, so A2 is Ctrl-C; DOS: stays
-// resident with code n), D<n> deletes the main module and ends with n.
+// The launcher's scenarios, and the check of what a run left.
+#include "launcher_scenarios.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <ostream>
-#include <string>
-#include <vector>
-
-namespace {
-
-using test_files::build_dir;
-
-enum class Kind {
-    Module,    // a stand-in module
-    Refused,   // a file the platform will not load for a reason other than "not found"
-};
-
-struct File {
-    const char* name;
-    Kind kind = Kind::Module;
-};
-
-struct Scenario {
-    const char* name;   // also the scenario's directory: a DOS name
-    std::vector<File> files;
-    const char* plan;
-    std::vector<const char*> started;   // program files, in the order they ran
-    bool main_module_on_path = false;   // KDS.COM only in a directory on PATH
-};
+namespace launcher_scenarios {
 
 const std::vector<File> ALL_MODULES = {{"KDS.COM"}, {"KDSREP.COM"}, {"KDSREC.COM"}, {"KDSDIS.COM"}};
 
-const Scenario SCENARIOS[] = {
+const std::vector<Scenario> SCENARIOS = {
     {"MAIN0", ALL_MODULES, "0", {"KDS.COM"}},
     {"MAIN1", ALL_MODULES, "1 0 0", {"KDS.COM", "KDSREP.COM", "KDS.COM"}},
     {"MAIN2", ALL_MODULES, "2 0 0", {"KDS.COM", "KDSREC.COM", "KDS.COM"}},
@@ -73,10 +41,14 @@ void PrintTo(const Scenario& scenario, std::ostream* out)
 
 const char* const PROBE_VALUE = "launcher-test";
 
+namespace {
+
 bool is_main_module(const std::string& file)
 {
     return file.rfind("KDS.", 0) == 0;
 }
+
+}  // namespace
 
 bool has_extension(const std::string& name, const char* extension)
 {
@@ -85,6 +57,8 @@ bool has_extension(const std::string& name, const char* extension)
         upper += static_cast<char>(toupper(static_cast<unsigned char>(c)));
     return upper.size() >= 4 && upper.compare(upper.size() - 4, 4, extension) == 0;
 }
+
+namespace {
 
 // The log line a start must leave, before its environment checksum.
 std::string expected_record(const std::string& file, bool dos)
@@ -115,6 +89,8 @@ std::vector<std::string> records_without_checksum(const std::string& log)
     return records;
 }
 
+}  // namespace
+
 void check_outcome(const Scenario& scenario, const std::string& dir, bool dos)
 {
     std::vector<std::string> expected;
@@ -124,198 +100,4 @@ void check_outcome(const Scenario& scenario, const std::string& dir, bool dos)
     EXPECT_EQ(test_files::read(dir + "/OUT.TXT"), "") << "the launcher writes nothing";
 }
 
-// ----- Host ---------------------------------------------------------------
-
-class HostLauncher : public testing::TestWithParam<Scenario> {};
-
-TEST_P(HostLauncher, RunsTheModulesTheStatusAsksFor)
-{
-    const Scenario& scenario = GetParam();
-    const std::string dir = build_dir() + "/test/launcher-host/" + scenario.name;
-    test_files::remove_tree(dir);
-    test_files::make_directory(dir);
-    const std::string module = build_dir() + "/host/tests/probe_module";
-    for (const File& file : scenario.files)
-        test_files::copy(module, dir + "/" + file.name, file.kind == Kind::Module);
-    test_files::write(dir + "/PLAN.TXT", scenario.plan);
-    std::string path = "$PATH";
-    if (scenario.main_module_on_path) {
-        test_files::make_directory(dir + "/SUB");
-        test_files::copy(module, dir + "/SUB/KDS.COM", true);
-        path = dir + "/SUB:" + path;
-    }
-    const int status = test_files::run("cd '" + dir + "' && DOS_DRIVE_C=. PROBE=" + PROBE_VALUE + " PATH=\"" + path +
-                                       "\" '" + build_dir() + "/host/launcher' > OUT.TXT 2>&1");
-    EXPECT_EQ(status, 0) << "the launcher always ends with exit code 0";
-    check_outcome(scenario, dir, false);
-}
-
-INSTANTIATE_TEST_SUITE_P(Scenarios, HostLauncher, testing::ValuesIn(SCENARIOS),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// ----- DOS ----------------------------------------------------------------
-
-const std::string DOS_ROOT = build_dir() + "/test/launcher-dos";
-
-std::string dos_root(test_files::DosMode mode)
-{
-    return DOS_ROOT + "/" + test_files::mode_name(mode);
-}
-
-// PROBE.EXE with a minimum allocation no DOS can give: under a .COM name
-// it is still loaded as an .EXE, and refused for lack of memory.
-std::string unloadable_program()
-{
-    std::string image = test_files::read(build_dir() + "/dos/tests/PROBE.EXE");
-    for (int i = 10; i < 14; ++i)
-        image[i] = '\xff';
-    return image;
-}
-
-class DosLauncher : public testing::TestWithParam<Scenario> {
-public:
-    // All scenarios in one DOSBox session for each way the launcher runs:
-    // a batch file runs each in its own directory, a file there recording
-    // a nonzero exit code.
-    static void SetUpTestSuite()
-    {
-        test_files::remove_tree(DOS_ROOT);
-        test_files::in_each_dos_mode([](test_files::DosMode mode) { run_session(dos_root(mode), mode); });
-    }
-
-    static void run_session(const std::string& root, test_files::DosMode mode)
-    {
-        test_files::make_directory(root);
-        test_files::copy_dos_program(build_dir() + "/dos/LAUNCHER.EXE", root + "/LAUNCHER.EXE", mode);
-        std::string batch = "@echo off\r\nset PROBE=" + std::string(PROBE_VALUE) + "\r\n";
-        for (const Scenario& scenario : SCENARIOS) {
-            const std::string dir = root + "/" + scenario.name;
-            test_files::make_directory(dir);
-            for (const File& file : scenario.files) {
-                const std::string target = dir + "/" + file.name;
-                if (file.kind == Kind::Refused)
-                    test_files::write(target, unloadable_program());
-                else
-                    test_files::copy(build_dir() + "/dos/tests/" +
-                                         (has_extension(file.name, ".COM") ? "PROBE.COM" : "PROBE.EXE"),
-                                     target, false);
-            }
-            test_files::write(dir + "/PLAN.TXT", scenario.plan);
-            const std::string dos_dir = std::string("C:\\") + scenario.name;
-            if (scenario.main_module_on_path) {
-                test_files::make_directory(dir + "/SUB");
-                test_files::copy(build_dir() + "/dos/tests/PROBE.COM", dir + "/SUB/KDS.COM", false);
-                batch += "set PATH=" + dos_dir + "\\SUB;Z:\\\r\n";
-            }
-            batch += "cd " + dos_dir + "\r\nC:\\LAUNCHER.EXE > OUT.TXT\r\n";
-            batch += "if errorlevel 1 echo nonzero> RC.TXT\r\n";
-            if (scenario.main_module_on_path)
-                batch += "set PATH=Z:\\\r\n";
-        }
-        batch += "cd \\\r\nexit\r\n";
-        test_files::run_dosbox_batch(root, batch);
-    }
-};
-
-TEST_P(DosLauncher, RunsTheModulesTheStatusAsksFor)
-{
-    const Scenario& scenario = GetParam();
-    for (test_files::DosMode mode : test_files::DOS_MODES) {
-        SCOPED_TRACE(test_files::mode_name(mode));
-        const std::string dir = dos_root(mode) + "/" + scenario.name;
-        // The batch file gets here only if every launcher before returned.
-        ASSERT_TRUE(test_files::exists(dir + "/OUT.TXT")) << "the DOSBox run did not reach " << scenario.name;
-        EXPECT_EQ(test_files::read(dir + "/RC.TXT"), "") << "the launcher always ends with exit code 0";
-        check_outcome(scenario, dir, true);
-    }
-    // The interpreted launcher's modules log what the native one's do, byte for byte.
-    const std::string name = std::string("/") + scenario.name + "/LOG.TXT";
-    EXPECT_EQ(test_files::read(dos_root(test_files::DosMode::Interpreted) + name),
-              test_files::read(dos_root(test_files::DosMode::Native) + name));
-}
-
-INSTANTIATE_TEST_SUITE_P(Scenarios, DosLauncher, testing::ValuesIn(SCENARIOS),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-}  // namespace
-
-namespace {
-
-// DOS 2.x returns from EXEC with every register but CS:IP destroyed, SS:SP
-// included; DOS2EXEC.COM, resident, makes DOSBox's EXEC do the same.
-TEST(DosLauncherOnDos2, RunsTheModulesThoughExecDestroysItsRegisters)
-{
-    const Scenario scenario = {"DOS2", ALL_MODULES, "1 0 0", {"KDS.COM", "KDSREP.COM", "KDS.COM"}};
-    test_files::in_each_dos_mode([&](test_files::DosMode mode) {
-        SCOPED_TRACE(test_files::mode_name(mode));
-        const std::string dir = build_dir() + "/test/launcher-dos2/" + test_files::mode_name(mode);
-        test_files::remove_tree(dir);
-        test_files::make_directory(dir);
-        test_files::copy_dos_program(build_dir() + "/dos/LAUNCHER.EXE", dir + "/LAUNCHER.EXE", mode);
-        test_files::copy(build_dir() + "/dos/tests/DOS2EXEC.COM", dir + "/DOS2EXEC.COM", false);
-        for (const File& file : scenario.files)
-            test_files::copy(build_dir() + "/dos/tests/PROBE.COM", dir + "/" + file.name, false);
-        test_files::write(dir + "/PLAN.TXT", scenario.plan);
-        test_files::run_dosbox(dir, {"set PROBE=" + std::string(PROBE_VALUE), "DOS2EXEC.COM", "LAUNCHER.EXE > OUT.TXT",
-                                     "if errorlevel 1 echo nonzero> RC.TXT"});
-        ASSERT_TRUE(test_files::exists(dir + "/OUT.TXT")) << "the launcher did not return";
-        EXPECT_EQ(test_files::read(dir + "/RC.TXT"), "");
-        check_outcome(scenario, dir, true);
-    });
-}
-
-// A DOS program's memory as its start-up code keeps it, from the linker's
-// symbols: natively, or with the interpreter above the stack.
-uint32_t kept_bytes(const std::string& elf, test_files::DosMode mode)
-{
-    const std::string symbol =
-        mode == test_files::DosMode::Native ? "__program_paragraphs" : "__interpreted_paragraphs";
-    FILE* symbols = popen(("nm '" + elf + "'").c_str(), "r");
-    uint32_t paragraphs = 0;
-    char line[256];
-    while (symbols && fgets(line, sizeof line, symbols)) {
-        unsigned value;
-        char kind, name[200];
-        if (sscanf(line, "%x %c %199s", &value, &kind, name) == 3 && std::string(name) == symbol)
-            paragraphs = value;
-    }
-    if (symbols)
-        pclose(symbols);
-    return paragraphs * 16;
-}
-
-// While a module runs, the launcher holds its own block (PSP, code, data,
-// stack, and on the interpreter the interpreter too), its copy of the
-// environment and their two 16-byte headers, and nothing more: a probe
-// finds all the rest free.
-void expect_only_its_own_block(test_files::DosMode mode)
-{
-    const std::string dir = build_dir() + "/test/launcher-memory/" + test_files::mode_name(mode);
-    test_files::remove_tree(dir);
-    test_files::make_directory(dir);
-    test_files::copy_dos_program(build_dir() + "/dos/LAUNCHER.EXE", dir + "/LAUNCHER.EXE", mode);
-    test_files::copy(build_dir() + "/dos/tests/FREEMEM.EXE", dir + "/FREEMEM.EXE", false);
-    test_files::copy(build_dir() + "/dos/tests/FREEMEM.EXE", dir + "/KDS.EXE", false);
-    test_files::run_dosbox(dir, {"FREEMEM.EXE", "LAUNCHER.EXE"});
-    const std::vector<std::string> lines = test_files::lines(test_files::read(dir + "/FREE.TXT"));
-    ASSERT_EQ(lines.size(), 2u);
-    unsigned direct = 0, launched = 0, environment = 0;
-    ASSERT_EQ(sscanf(lines[0].c_str(), "%u", &direct), 1);
-    ASSERT_EQ(sscanf(lines[1].c_str(), "%u %u", &launched, &environment), 2);
-    const uint32_t block = kept_bytes(build_dir() + "/dos/LAUNCHER.elf", mode);
-    ASSERT_GT(block, 2048u + 256u);
-    // The launcher's environment copy is the module's, give or take the
-    // program names behind them: within a paragraph.
-    const int held = static_cast<int>(direct - launched) - static_cast<int>(block + 32);
-    EXPECT_NEAR(held, static_cast<int>(environment), 16) << "held " << direct - launched << " bytes";
-}
-
-TEST(DosLauncherMemory, KeepsOnlyItsOwnBlockWhileAModuleRuns)
-{
-    test_files::in_each_dos_mode([](test_files::DosMode mode) {
-        SCOPED_TRACE(test_files::mode_name(mode));
-        expect_only_its_own_block(mode);
-    });
-}
-
-}  // namespace
+}  // namespace launcher_scenarios

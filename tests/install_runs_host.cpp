@@ -1,0 +1,50 @@
+// The runs on the host.
+#include "install_runs.h"
+#include "screens.h"
+#include "test_files.h"
+#include "transcript.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace install_runs {
+namespace {
+
+using namespace transcript;
+using test_files::build_dir;
+using test_files::read_tree;
+
+class HostRuns : public testing::TestWithParam<InstallRun> {};
+
+TEST_P(HostRuns, FollowTheInstallersDialogue)
+{
+    const InstallRun& run = GetParam();
+    all_disk();
+    run_on_host(run);
+    EXPECT_EQ(test_files::read(host_dir(run) + "/OUT.TXT"), run.output());
+    test_files::expect_trees_equal(read_tree(host_dir(run) + "/C"), run.c_after(), "C");
+    test_files::expect_trees_equal(read_tree(host_dir(run) + "/D"), run.d_after(), "D");
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, HostRuns, testing::ValuesIn(RUNS),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, HostRuns, testing::ValuesIn(FAULTS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Standard input from /dev/null counts as ended, as NUL does on DOS.
+TEST(HostInput, FromDevNullEndsTheRunAtTheFirstQuestion)
+{
+    const std::string expected = screen(REQUIREMENTS_SCREEN) +
+                                 text_mode("\nDo you have the required diskettes? (Y/N): \n") +
+                                 error_line("No more input: the installation stops here");
+    make_distribution();
+    const int status = test_files::run("cd '" + DISTRIBUTION + "/ALL' && DOS_DRIVE_A=. '" + build_dir() +
+                                       "/host/install' < /dev/null > '" + build_dir() +
+                                       "/test/input-from-nul/HOST.TXT'");
+    EXPECT_EQ(test_files::read(build_dir() + "/test/input-from-nul/HOST.TXT"), expected) << "host";
+    EXPECT_EQ(status, 1);
+}
+
+}  // namespace
+}  // namespace install_runs

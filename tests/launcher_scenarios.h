@@ -1,0 +1,49 @@
+// The launcher against stand-in modules, one table of scenarios run on
+// both platforms: the host launcher in a scratch directory
+// (launcher_host.cpp), and the DOS launcher in DOSBox, all scenarios in
+// one session (launcher_dos.cpp).
+//
+// Each stand-in module (tests/modules/probe_module.cpp) logs its program
+// file, its command tail and how it was started, then ends as the
+// scenario's plan says: a number is an exit code, A<n> an abnormal end
+// with exit code n (host: killed by signal n, so A2 is Ctrl-C; DOS: stays
+// resident with code n), D<n> deletes the main module and ends with n.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace launcher_scenarios {
+
+enum class Kind {
+    Module,    // a stand-in module
+    Refused,   // a file the platform will not load for a reason other than "not found"
+};
+
+struct File {
+    const char* name;
+    Kind kind = Kind::Module;
+};
+
+struct Scenario {
+    const char* name;   // also the scenario's directory: a DOS name
+    std::vector<File> files;
+    const char* plan;
+    std::vector<const char*> started;   // program files, in the order they ran
+    bool main_module_on_path = false;   // KDS.COM only in a directory on PATH
+};
+
+void PrintTo(const Scenario& scenario, std::ostream* out);
+
+extern const std::vector<File> ALL_MODULES;
+extern const std::vector<Scenario> SCENARIOS;
+// The value of PROBE in the environment every start gets.
+extern const char* const PROBE_VALUE;
+
+bool has_extension(const std::string& name, const char* extension);
+// The modules' log in `dir` holds a record for each start the scenario
+// lists, in order, and the launcher printed nothing.
+void check_outcome(const Scenario& scenario, const std::string& dir, bool dos);
+
+}  // namespace launcher_scenarios
