@@ -88,7 +88,7 @@ int16_t append_line(const char* path, const char* text)
     // Only a missing file is created: one that cannot be opened for
     // another reason must not be cut to nothing.
     const bool created = opened == dos::ERROR_FILE_NOT_FOUND;
-    if (opened != 0 && (!created || dos::create_file(path, 0, &handle) != 0)) {
+    if (opened != 0 && (!created || dos::create_file(path, dos::ATTRIBUTES_NONE, &handle) != 0)) {
         print("error on file: %s\n", path);
         return 0;
     }

@@ -114,7 +114,7 @@ bool start_name_search(NameSearch& search, const char* pattern)
         search.prefix[prefix_length++] = '\\';
     search.prefix[prefix_length] = '\0';
     search.prefix_length = prefix_length;
-    search.pending = dos::find_first(pattern, 0, &search.found) == 0;
+    search.pending = dos::find_first(pattern, dos::ATTRIBUTES_NONE, &search.found) == 0;
     return search.pending;
 }
 
@@ -162,7 +162,7 @@ bool copy_one(const char* name, char (&destination)[DESTINATION_BYTES], uint16_t
     // Created, the target would be cut to nothing: a source that is the
     // target itself (reached through another drive letter) would be lost.
     uint16_t target;
-    if (same_file(name, destination) || dos::create_file(destination, 0, &target) != 0) {
+    if (same_file(name, destination) || dos::create_file(destination, dos::ATTRIBUTES_NONE, &target) != 0) {
         print("error on file: %s\n", destination);
         dos::close_file(source);
         return false;

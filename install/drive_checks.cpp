@@ -39,7 +39,7 @@ char ask_target_drive()
 bool file_exists(const char* path)
 {
     dos::FindRecord record;
-    return dos::find_first(path, 0, &record) == 0;
+    return dos::find_first(path, dos::ATTRIBUTES_NONE, &record) == 0;
 }
 
 bool entry_exists(const char* path)

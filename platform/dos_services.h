@@ -46,8 +46,9 @@ struct ExecRequest {
     const Fcb* fcb2;
 };
 
-// 29h: parse a file name into an FCB; returns AL (0: no wildcards,
+// 29h: parse a file name into an FCB with these options; returns AL (0: no wildcards,
 // 1: wildcards, FFh: invalid drive).
+constexpr uint8_t PARSE_SKIP_SEPARATORS = 0x01;
 uint8_t parse_file_name(const char* text, uint8_t options, Fcb* fcb);
 
 // 4B00h: load and run a program; returns once it has ended.
@@ -118,6 +119,8 @@ constexpr uint16_t ATTRIBUTE_SYSTEM = 0x04;
 constexpr uint16_t ATTRIBUTE_VOLUME = 0x08;
 constexpr uint16_t ATTRIBUTE_DIRECTORY = 0x10;
 constexpr uint16_t ATTRIBUTE_ARCHIVE = 0x20;
+// None: a plain file to create (3Ch), ordinary files only in a search (4Eh).
+constexpr uint16_t ATTRIBUTES_NONE = 0;
 uint16_t get_attributes(const char* path, uint16_t* attributes);
 
 // 39h

@@ -17,8 +17,8 @@ uint16_t run_program(const char* program, const char* tail)
     // separators): the default drive, blank name and extension.
     dos::Fcb fcb1 = {};
     dos::Fcb fcb2 = {};
-    dos::parse_file_name("", 0x01, &fcb1);
-    dos::parse_file_name("", 0x01, &fcb2);
+    dos::parse_file_name("", dos::PARSE_SKIP_SEPARATORS, &fcb1);
+    dos::parse_file_name("", dos::PARSE_SKIP_SEPARATORS, &fcb2);
 
     const dos::ExecRequest request = {0, &command_tail, &fcb1, &fcb2};
     return dos::load_and_execute(program, request);
