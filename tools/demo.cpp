@@ -10,9 +10,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -143,14 +145,21 @@ int main(int argc, char** argv)
     const int status = session.finish();
     restore_terminal();
     terminal_raw = false;
-    std::printf("\n[demo: the installer ended with exit code %d; drive C now holds:]\n",
-                WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-    for (const auto& item : fs::recursive_directory_iterator(demo + "/C")) {
-        std::string name = item.path().lexically_relative(demo + "/C").string();
-        for (char& c : name)
-            if (c == '/')
-                c = '\\';
-        std::printf("  C:\\%s\n", name.c_str());
+    std::printf("\n[demo: the installer ended with exit code %d]\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    // The application went to the drive typed; CONFIG.SYS is always on C.
+    for (const char* drive : {"C", "D"}) {
+        std::vector<std::string> names;
+        for (const auto& item : fs::recursive_directory_iterator(demo + "/" + drive)) {
+            std::string name = item.path().lexically_relative(demo + "/" + drive).string();
+            for (char& c : name)
+                if (c == '/')
+                    c = '\\';
+            names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        std::printf("[drive %s (%s/%s) %s]\n", drive, demo.c_str(), drive, names.empty() ? "is empty" : "holds:");
+        for (const std::string& name : names)
+            std::printf("  %s:\\%s\n", drive, name.c_str());
     }
     return 0;
 }
