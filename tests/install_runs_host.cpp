@@ -39,10 +39,12 @@ TEST(HostInput, FromDevNullEndsTheRunAtTheFirstQuestion)
                                  text_mode("\nDo you have the required diskettes? (Y/N): \n") +
                                  error_line("No more input: the installation stops here");
     make_distribution();
+    const std::string out = build_dir() + "/test/input-from-dev-null/OUT.TXT";
+    test_files::remove_tree(build_dir() + "/test/input-from-dev-null");
+    test_files::make_directory(build_dir() + "/test/input-from-dev-null");
     const int status = test_files::run("cd '" + DISTRIBUTION + "/ALL' && DOS_DRIVE_A=. '" + build_dir() +
-                                       "/host/install' < /dev/null > '" + build_dir() +
-                                       "/test/input-from-nul/HOST.TXT'");
-    EXPECT_EQ(test_files::read(build_dir() + "/test/input-from-nul/HOST.TXT"), expected) << "host";
+                                       "/host/install' < /dev/null > '" + out + "'");
+    EXPECT_EQ(test_files::read(out), expected);
     EXPECT_EQ(status, 1);
 }
 

@@ -1,7 +1,9 @@
 // The one INT 21h call of the DOS backend: the registers a service takes
 // go in through a block, and what DOS leaves in them comes back through
 // it.  Always inline, and a register the service does not set costs no
-// instruction, so a service compiles as its own asm statement would.
+// instruction.  The one cost against an asm statement of each service's
+// own: BX, which the block lets any call change, is saved and restored
+// by the services that do not use it, a few bytes each.
 #pragma once
 
 #include <stdint.h>
