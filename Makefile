@@ -32,7 +32,7 @@ DOS_RUNTIME := platform/dos/crt0.S platform/dos/interpreter.S platform/dos/exec.
 	platform/dos/memory.cpp platform/dos/partial_files.cpp platform/dos/break_handler.S platform/dos/same_file.cpp
 HOST_RUNTIME := platform/host/programs.cpp platform/host/files.cpp platform/host/directories.cpp \
 	platform/host/errors.cpp platform/host/dos_names.cpp platform/host/drives.cpp platform/host/listings.cpp \
-	platform/host/resolver.cpp platform/host/gathered_writes.cpp \
+	platform/host/resolver.cpp platform/host/beneath.cpp platform/host/gathered_writes.cpp \
 	platform/host/host_console.cpp platform/host/key_sequences.cpp platform/host/signals.cpp \
 	platform/host/faults.cpp platform/host/same_file.cpp
 

@@ -60,24 +60,6 @@ TEST(DosNames, ValidityNewNamesAndPatterns)
         EXPECT_EQ(host::matches_pattern(c.name, c.pattern), c.matches) << c.name << " against " << c.pattern;
 }
 
-TEST(DosNames, ListingsKeptOnlyOnceTheirTimesHaveSettled)
-{
-    const timespec changed = {1000, 500000000};
-    const timespec whole = {1000, 0};
-    const struct {
-        timespec modified, changed, read_at;
-        bool settled;
-    } cases[] = {
-        {changed, changed, {1000, 510000000}, false},   // within one tick
-        {changed, changed, {1001, 0}, true},
-        {{900, 0}, changed, {1000, 510000000}, false},  // the change time counts too
-        {whole, whole, {1001, 500000000}, false},       // whole seconds: a 2-second file system
-        {whole, whole, {1004, 0}, true},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(host::times_settled(c.modified, c.changed, c.read_at), c.settled) << c.read_at.tv_sec;
-}
-
 // Drive C a scratch tree, D a directory beside it (off drive C).
 class Resolver : public testing::Test {
 protected:

@@ -26,12 +26,13 @@ using host::dos_error;
 
 namespace {
 
-// Opened without waiting: what became a FIFO since the lookup must not
-// hold the open (checked_handle turns it away; an ordinary file reads and
-// writes the same either way).
-uint16_t open_host(const std::string& path, int flags, mode_t mode, int* fd)
+// An entry of a directory the resolver reached, opened without waiting
+// (what became a FIFO since the lookup must not hold the open;
+// checked_handle turns it away) and never through a link: what another
+// process put there since the lookup cannot lead off the drive.
+uint16_t open_host(const host::Descriptor& directory, const std::string& name, int flags, mode_t mode, int* fd)
 {
-    *fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
+    *fd = openat(directory.fd(), name.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, mode);
     return *fd < 0 ? dos_error(errno) : 0;
 }
 
@@ -50,29 +51,48 @@ uint16_t checked_handle(int fd, bool writing, uint16_t* handle)
 
 // Files created and not yet closed.  A signal that ends the program while
 // one is being written removes it: a partial copy must not pass for a
-// whole one (a module the launcher would start).
+// whole one (a module the launcher would start).  It is removed by its
+// directory's descriptor and its name, and only while that name still is
+// the file created: whatever another process has put in its place stays.
 struct BeingWritten {
     volatile sig_atomic_t open;   // the handle plus 1; 0: a free slot
-    char path[PATH_MAX];
+    int directory;                // a descriptor of its own, closed with the file
+    dev_t device;
+    ino_t inode;
+    char name[NAME_MAX + 1];
 };
 constexpr int MOST_BEING_WRITTEN = 20;
 BeingWritten being_written[MOST_BEING_WRITTEN];
 bool being_written_ready;
 
+// `name` of `directory` removed while it still is that file.
+void remove_if_same(int directory, const char* name, dev_t device, ino_t inode)
+{
+    struct stat now;
+    if (fstatat(directory, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == device && now.st_ino == inode)
+        unlinkat(directory, name, 0);
+}
+
 void remove_partial_files()
 {
     for (BeingWritten& file : being_written)
         if (file.open)
-            unlink(file.path);
+            remove_if_same(file.directory, file.name, file.device, file.inode);
 }
 
-void note_being_written(uint16_t handle, const std::string& path)
+void note_being_written(uint16_t handle, const host::Descriptor& directory, const std::string& name)
 {
-    if (path.size() >= PATH_MAX)
+    struct stat info;
+    if (name.size() > NAME_MAX || fstat(handle, &info) != 0)
         return;
     for (BeingWritten& file : being_written) {
         if (!file.open) {
-            memcpy(file.path, path.c_str(), path.size() + 1);
+            file.directory = fcntl(directory.fd(), F_DUPFD_CLOEXEC, 0);
+            if (file.directory < 0)
+                return;
+            file.device = info.st_dev;
+            file.inode = info.st_ino;
+            memcpy(file.name, name.c_str(), name.size() + 1);
             file.open = handle + 1;
             return;
         }
@@ -87,6 +107,7 @@ public:
     {
         if (!being_written_ready) {
             host::add_signal_hooks({remove_partial_files, nullptr, nullptr});
+            host::ignore_file_size_signal();
             being_written_ready = true;
         }
         sigset_t all;
@@ -103,9 +124,12 @@ private:
 
 void note_closed(uint16_t handle)
 {
-    for (BeingWritten& file : being_written)
-        if (file.open == handle + 1)
+    for (BeingWritten& file : being_written) {
+        if (file.open == handle + 1) {
             file.open = 0;
+            close(file.directory);
+        }
+    }
 }
 
 }  // namespace
@@ -124,7 +148,9 @@ uint16_t open_file(const char* path, uint8_t access, uint16_t* handle)
         return ERROR_ACCESS_DENIED;
     int fd;
     // Opening for writing alone changes nothing; the checks come after.
-    if (const uint16_t error = open_host(file.host_path, modes[access], 0, &fd))
+    if (access != OPEN_READ)
+        host::ignore_file_size_signal();
+    if (const uint16_t error = open_host(file.target_directory, file.target_name, modes[access], 0, &fd))
         return error;
     return checked_handle(fd, access != OPEN_READ, handle);
 }
@@ -142,7 +168,7 @@ uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
         if (file.is_directory)
             return ERROR_ACCESS_DENIED;
         // Opened first and truncated only once it proves writable.
-        if ((error = open_host(file.host_path, O_RDWR, 0, &fd)) != 0)
+        if ((error = open_host(file.target_directory, file.target_name, O_RDWR, 0, &fd)) != 0)
             return error;
         if ((error = checked_handle(fd, true, handle)) != 0)
             return error;
@@ -155,10 +181,10 @@ uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
     case host::Resolved::Missing:
         // A new name only: never through a link, never over what appeared
         // since the lookup.
-        if ((error = open_host(file.host_path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW,
+        if ((error = open_host(file.directory, file.name, O_RDWR | O_CREAT | O_EXCL,
                                host::is_program_name(file.name) ? 0777 : 0666, &fd)) != 0)
             return error;
-        host::entry_created(file.directory, file.name, false);
+        host::entry_created(file.directory.fd(), file.name, false);
         *handle = static_cast<uint16_t>(fd);
         break;
     case host::Resolved::Hidden:
@@ -166,7 +192,7 @@ uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
     default:
         return ERROR_PATH_NOT_FOUND;
     }
-    note_being_written(*handle, file.host_path);
+    note_being_written(*handle, file.target_directory, file.target_name);
     if (attributes & ATTRIBUTE_READ_ONLY)
         fchmod(fd, 0444);
     host::start_gathering(fd);
@@ -239,13 +265,14 @@ uint16_t delete_file(const char* path)
     const host::Resolved file = host::resolve(path);
     if (file.outcome != host::Resolved::Found)
         return host::not_found_error(file);
+    // The entry DOS sees goes (a link on the drive, not what it leads to),
+    // by its directory's descriptor: nothing renamed since can lead off.
     struct stat info;
-    if (file.is_directory || stat(file.host_path.c_str(), &info) != 0 || S_ISDIR(info.st_mode) ||
-        host::is_read_only(info.st_mode))
+    if (file.is_directory || !host::status_of(file, &info) || S_ISDIR(info.st_mode) || host::is_read_only(info.st_mode))
         return ERROR_ACCESS_DENIED;
-    if (unlink(file.host_path.c_str()) != 0)
+    if (unlinkat(file.directory.fd(), file.name.c_str(), 0) != 0)
         return dos_error(errno);
-    host::entry_removed(file.directory, file.name);
+    host::entry_removed(file.directory.fd(), file.name);
     return 0;
 }
 

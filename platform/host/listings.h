@@ -1,19 +1,17 @@
 // Host directories as DOS looks names up in them: one read of a
 // directory serves every lookup and search until the directory changes.
 //
-// On a local file system the kernel reports every change to a directory
-// that is kept (inotify): a change made by another process drops the
-// listing, one this process makes goes into it.  Elsewhere a listing is
-// kept while the directory's device, inode, modification and change
-// times stay as they were, and only when those times lay a whole
-// timestamp tick before the read: a change in the same tick as the one
-// before it would leave them as they are, and no change of this process
-// can be told from another's.  The change time is there because no
-// program can set it back.
+// A listing belongs to the directory a walk reached, by its device and
+// inode, not to a path: a path that comes to lead elsewhere gets the
+// other directory's listing.  It is kept across calls only where the
+// kernel reports every change to that very directory (inotify, on a local
+// file system): a change made by another process drops it, one this
+// process makes goes into it, and the directory's removal or unmounting
+// ends it, so that a reused device and inode find nothing kept.
+// Elsewhere a directory is read afresh in each call.
 #pragma once
 
 #include <sys/stat.h>
-#include <time.h>
 
 #include <string>
 #include <string_view>
@@ -43,30 +41,27 @@ public:
     // Entries by name in upper case, for a listing that serves many
     // lookups; built on the first, dropped when entries change.
     mutable std::unordered_multimap<std::string, size_t> index;
-    dev_t device = 0;
-    ino_t inode = 0;
-    timespec modified = {}, changed = {};
-    int watch = -1;        // the inotify watch that keeps it, if any
-    bool kept = false;     // without a watch: whether the times may keep it
+    int watch = -1;                // the inotify watch that keeps it, if any
+    unsigned long call = 0;        // without one: the call that read it
     std::vector<std::string> own_changes;   // events this process has caused, still to come
 };
 
-// Brings the kept listings up to date with what the kernel has reported;
-// once at the start of each call that looks at directories.
+// Brings the kept listings up to date with what the kernel has reported,
+// and begins a new call: a listing no watch keeps is read again.  Once at
+// the start of each call that looks at directories.
 void take_reports();
 
-// The listing of a host directory as it is now (reports taken); null when
-// it cannot be read.  `status`, when given, is the directory's, just taken.  Valid
-// until the next call.
-const Listing* listing_of(const std::string& directory, const struct stat* status = nullptr);
+// The listing of the directory open as `directory` (O_PATH will do) as it
+// is now; null when it cannot be read.  Valid until the next call.
+const Listing* listing_of(int directory);
 
 // What this process did to a directory's entries, so that a kept listing
 // stays true.
-void entry_created(const std::string& directory, const std::string& name, bool is_directory);
-void entry_removed(const std::string& directory, const std::string& name);
+void entry_created(int directory, const std::string& name, bool is_directory);
+void entry_removed(int directory, const std::string& name);
 
-// Whether a listing read at `read_at` of a directory with these times may
-// serve later calls while the times stay the same.
-bool times_settled(const timespec& modified, const timespec& changed, const timespec& read_at);
+// Whether the kernel reports every change to the file system of `fd`,
+// whoever makes it.
+bool reports_every_change(int fd);
 
 }  // namespace host
