@@ -54,7 +54,7 @@ INCLUDES = -Iplatform
 $(BUILD)/dos/obj/tests/modules/%.o $(BUILD)/host/obj/tests/modules/%.o: INCLUDES = -Iplatform -Iinstall
 $(BUILD)/dos/obj/tests/modules/dos/%.o: INCLUDES = -Iplatform -Iplatform/dos
 $(BUILD)/host/obj/tests/%.o: INCLUDES = -Iplatform -Iinstall
-$(BUILD)/host/obj/tests/host_names_test.o: INCLUDES = -Iplatform -Iplatform/host
+$(BUILD)/host/obj/tests/host_names_test.o $(BUILD)/host/obj/tests/stale_listings_test.o: INCLUDES = -Iplatform -Iplatform/host
 $(BUILD)/host/obj/tools/%.o: INCLUDES = -Itests
 
 $(BUILD)/dos/obj/%.o: %.cpp Makefile
@@ -201,7 +201,8 @@ TEST_SOURCES := tests/launcher_scenarios.cpp tests/dos_start_up.cpp tests/instal
 	tests/screens_test.cpp install/screens.cpp tests/terminal_test.cpp tests/install_runs.cpp \
 	tests/transcript.cpp tests/pty_session.cpp tests/install_diskettes.cpp tests/processor_check_test.cpp \
 	tests/command_interpreter_test.cpp tests/host_names_test.cpp tests/interrupted_copy_test.cpp tests/interpreter_test.cpp \
-	tests/test_files.cpp tests/keyboard_session.cpp tests/keyboard_runs.cpp
+	tests/test_files.cpp tests/keyboard_session.cpp tests/keyboard_runs.cpp \
+	tests/stale_listings_test.cpp tests/drive_races_test.cpp tests/file_size_limit_test.cpp
 $(BUILD)/host/tests/run_tests: $(call host_objects,$(TEST_SOURCES) $(HOST_RUNTIME))
 	@mkdir -p $(@D)
 	@echo "  LD  host $@"

@@ -37,6 +37,7 @@ std::map<Identity, Listing>& listings()
 }
 
 unsigned long this_call = 1;
+bool watching = true;
 
 }  // namespace
 
@@ -226,7 +227,7 @@ const Listing* listing_of(int directory)
     // unreported.
     int watch = -1;
     const int inotify = inotify_descriptor();
-    if (inotify >= 0 && reports_every_change(directory)) {
+    if (inotify >= 0 && watching && reports_every_change(directory)) {
         char self[32];
         snprintf(self, sizeof self, "/proc/self/fd/%d", directory);
         watch = inotify_add_watch(inotify, self, WATCHED_EVENTS);
@@ -261,6 +262,13 @@ Listing* changed_listing(int directory, const std::string& name)
 }
 
 }  // namespace
+
+void watch_directories(bool watch)
+{
+    watching = watch;
+    while (!listings().empty())
+        drop(listings().begin());
+}
 
 void entry_created(int directory, const std::string& name, bool is_directory)
 {

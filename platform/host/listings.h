@@ -60,6 +60,10 @@ const Listing* listing_of(int directory);
 void entry_created(int directory, const std::string& name, bool is_directory);
 void entry_removed(int directory, const std::string& name);
 
+// For tests: false keeps no listing across calls, as on a file system
+// whose changes the kernel does not report (the default is true).
+void watch_directories(bool watch);
+
 // Whether the kernel reports every change to the file system of `fd`,
 // whoever makes it.
 bool reports_every_change(int fd);
