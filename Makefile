@@ -227,7 +227,7 @@ SAN := $(BUILD)/sanitizers
 SAN_CXX := clang++
 SAN_FLAGS := $(COMMON_FLAGS) -O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all
 san_objects = $(patsubst %,$(SAN)/host/obj/%.o,$(basename $(1)))
-HOST_SUITES := Screens.*:Terminal.*:Diskettes.*:CommandInterpreter.*:InterruptedCopy.*:*/Host*
+HOST_SUITES := Screens.*:Terminal.*:Diskettes.*:CommandInterpreter.*:InterruptedCopy.*:DriveRaces.*:FileSizeLimit.*:*/Host*
 
 $(SAN)/host/obj/tests/modules/%.o: INCLUDES = -Iplatform -Iinstall
 $(SAN)/host/obj/%.o: %.cpp Makefile

@@ -85,7 +85,7 @@ uint16_t create_directory(const char* path)
         return ERROR_PATH_NOT_FOUND;
     if (mkdirat(entry.directory.fd(), entry.name.c_str(), 0777) != 0)
         return dos_error(errno);
-    host::entry_created(entry.directory.fd(), entry.name, true);
+    host::entry_created(entry.directory, entry.name, true);
     return 0;
 }
 

@@ -58,6 +58,7 @@ DriveRoot drive_root(int drive)
     char real[PATH_MAX];
     if (!directory || fstat(directory.fd(), &info) != 0 || !realpath(value, real))
         return {};
+    directory.known(info);
     known = {value, {directory, real, info}, reports_every_change(directory.fd())};
     return known.root;
 }

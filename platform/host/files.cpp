@@ -56,13 +56,14 @@ uint16_t checked_handle(int fd, bool writing, uint16_t* handle)
 // the file created: whatever another process has put in its place stays.
 struct BeingWritten {
     volatile sig_atomic_t open;   // the handle plus 1; 0: a free slot
-    int directory;                // a descriptor of its own, closed with the file
+    int directory;                // held open by its entry in being_written_directories
     dev_t device;
     ino_t inode;
     char name[NAME_MAX + 1];
 };
 constexpr int MOST_BEING_WRITTEN = 20;
 BeingWritten being_written[MOST_BEING_WRITTEN];
+host::Descriptor being_written_directories[MOST_BEING_WRITTEN];
 bool being_written_ready;
 
 // `name` of `directory` removed while it still is that file.
@@ -87,9 +88,8 @@ void note_being_written(uint16_t handle, const host::Descriptor& directory, cons
         return;
     for (BeingWritten& file : being_written) {
         if (!file.open) {
-            file.directory = fcntl(directory.fd(), F_DUPFD_CLOEXEC, 0);
-            if (file.directory < 0)
-                return;
+            being_written_directories[&file - being_written] = directory;
+            file.directory = directory.fd();
             file.device = info.st_dev;
             file.inode = info.st_ino;
             memcpy(file.name, name.c_str(), name.size() + 1);
@@ -127,7 +127,7 @@ void note_closed(uint16_t handle)
     for (BeingWritten& file : being_written) {
         if (file.open == handle + 1) {
             file.open = 0;
-            close(file.directory);
+            being_written_directories[&file - being_written] = {};
         }
     }
 }
@@ -184,7 +184,7 @@ uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
         if ((error = open_host(file.directory, file.name, O_RDWR | O_CREAT | O_EXCL,
                                host::is_program_name(file.name) ? 0777 : 0666, &fd)) != 0)
             return error;
-        host::entry_created(file.directory.fd(), file.name, false);
+        host::entry_created(file.directory, file.name, false);
         *handle = static_cast<uint16_t>(fd);
         break;
     case host::Resolved::Hidden:
@@ -272,7 +272,7 @@ uint16_t delete_file(const char* path)
         return ERROR_ACCESS_DENIED;
     if (unlinkat(file.directory.fd(), file.name.c_str(), 0) != 0)
         return dos_error(errno);
-    host::entry_removed(file.directory.fd(), file.name);
+    host::entry_removed(file.directory, file.name);
     return 0;
 }
 

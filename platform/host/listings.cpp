@@ -124,13 +124,13 @@ void take_reports()
 
 namespace {
 
-Listing* kept_listing(int directory)
+Listing* kept_listing(const Descriptor& directory)
 {
-    struct stat info;
-    if (fstat(directory, &info) != 0)
+    Identity identity;
+    if (!directory.identity(&identity.first, &identity.second))
         return nullptr;
     auto& kept = listings();
-    auto known = kept.find({info.st_dev, info.st_ino});
+    auto known = kept.find(identity);
     return known == kept.end() ? nullptr : &known->second;
 }
 
@@ -206,13 +206,12 @@ std::vector<const DirectoryEntry*> Listing::in_name_order() const
     return result;
 }
 
-const Listing* listing_of(int directory)
+const Listing* listing_of(const Descriptor& directory)
 {
-    struct stat info;
-    if (fstat(directory, &info) != 0)
+    Identity identity;
+    if (!directory.identity(&identity.first, &identity.second))
         return nullptr;
     auto& kept = listings();
-    const Identity identity{info.st_dev, info.st_ino};
     auto known = kept.find(identity);
     if (known != kept.end() && (known->second.watch >= 0 || known->second.call == this_call))
         return &known->second;
@@ -227,12 +226,12 @@ const Listing* listing_of(int directory)
     // unreported.
     int watch = -1;
     const int inotify = inotify_descriptor();
-    if (inotify >= 0 && watching && reports_every_change(directory)) {
+    if (inotify >= 0 && watching && reports_every_change(directory.fd())) {
         char self[32];
-        snprintf(self, sizeof self, "/proc/self/fd/%d", directory);
+        snprintf(self, sizeof self, "/proc/self/fd/%d", directory.fd());
         watch = inotify_add_watch(inotify, self, WATCHED_EVENTS);
     }
-    const int fd = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = openat(directory.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         if (watch >= 0)
             inotify_rm_watch(inotify, watch);
@@ -250,7 +249,7 @@ namespace {
 // The kept listing of a directory this process has just changed, when a
 // watch keeps it; one kept by its times alone cannot tell this change
 // from another's and is read again.
-Listing* changed_listing(int directory, const std::string& name)
+Listing* changed_listing(const Descriptor& directory, const std::string& name)
 {
     Listing* known = kept_listing(directory);
     if (known && known->watch < 0)
@@ -270,7 +269,7 @@ void watch_directories(bool watch)
         drop(listings().begin());
 }
 
-void entry_created(int directory, const std::string& name, bool is_directory)
+void entry_created(const Descriptor& directory, const std::string& name, bool is_directory)
 {
     if (Listing* known = changed_listing(directory, name)) {
         known->entries.push_back({name, is_directory, false});
@@ -279,7 +278,7 @@ void entry_created(int directory, const std::string& name, bool is_directory)
     }
 }
 
-void entry_removed(int directory, const std::string& name)
+void entry_removed(const Descriptor& directory, const std::string& name)
 {
     if (Listing* known = changed_listing(directory, name)) {
         auto& entries = known->entries;

@@ -11,6 +11,8 @@
 // Elsewhere a directory is read afresh in each call.
 #pragma once
 
+#include "descriptor.h"
+
 #include <sys/stat.h>
 
 #include <string>
@@ -53,12 +55,12 @@ void take_reports();
 
 // The listing of the directory open as `directory` (O_PATH will do) as it
 // is now; null when it cannot be read.  Valid until the next call.
-const Listing* listing_of(int directory);
+const Listing* listing_of(const Descriptor& directory);
 
 // What this process did to a directory's entries, so that a kept listing
 // stays true.
-void entry_created(int directory, const std::string& name, bool is_directory);
-void entry_removed(int directory, const std::string& name);
+void entry_created(const Descriptor& directory, const std::string& name, bool is_directory);
+void entry_removed(const Descriptor& directory, const std::string& name);
 
 // For tests: false keeps no listing across calls, as on a file system
 // whose changes the kernel does not report (the default is true).

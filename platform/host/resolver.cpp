@@ -191,7 +191,7 @@ Resolved resolve_from(int drive, const DriveRoot& root, const std::vector<std::s
             continue;
         }
         const std::string place = way.place();
-        const Listing* listing = listing_of(way.top().fd());
+        const Listing* listing = listing_of(way.top());
         DirectoryEntry found;
         LinkEnd end;
         Lookup lookup = find_entry(listing, way, place, component, &found, &end);
@@ -292,7 +292,7 @@ Resolved resolve(const char* dos_path, DriveMap& drives)
     std::vector<std::string> place;
     if (rooted)
         ++p;
-    else if (drive == drives.current() && is_inside(drives.working_directory(), root.real_path))
+    else if (is_inside(drives.working_directory(), root.real_path) && drive == drives.current())
         place = place_below(drives.working_directory(), root.real_path);
     return resolve_from(drive, root, place, p);
 }
@@ -347,7 +347,7 @@ std::vector<std::string> visible_names(const Resolved& directory)
 {
     std::vector<std::string> names;
     take_reports();
-    const Listing* listing = directory.self ? listing_of(directory.self.fd()) : nullptr;
+    const Listing* listing = directory.self ? listing_of(directory.self) : nullptr;
     if (!listing)
         return names;
     LinkEnd end;
