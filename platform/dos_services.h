@@ -63,7 +63,11 @@ constexpr uint8_t OPEN_READ = 0;
 constexpr uint8_t OPEN_WRITE = 1;
 constexpr uint8_t OPEN_READ_WRITE = 2;
 uint16_t open_file(const char* path, uint8_t access, uint16_t* handle);
-// 3Ch: create a file, or truncate it when it exists.
+// 3Ch: create a file, or truncate it when it exists.  Until close_file
+// closes it, Ctrl-C or a signal that ends the program removes it first,
+// so that a copy cut short cannot pass for a whole one: up to
+// unclosed_files::SLOTS such files at once (unclosed_files.h), on both
+// platforms.
 uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle);
 // 3Fh and 40h: move up to count bytes; *moved says how many did.
 uint16_t read_file(uint16_t handle, void* buffer, uint16_t count, uint16_t* moved);

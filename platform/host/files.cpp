@@ -9,6 +9,7 @@
 #include "listings.h"
 #include "resolver.h"
 #include "signals.h"
+#include "unclosed_files.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -49,54 +50,47 @@ uint16_t checked_handle(int fd, bool writing, uint16_t* handle)
     return 0;
 }
 
-// Files created and not yet closed.  A signal that ends the program while
-// one is being written removes it: a partial copy must not pass for a
-// whole one (a module the launcher would start).  It is removed by its
+// Where each file created and not yet closed (platform/unclosed_files.h)
+// is, by its slot: a signal that ends the program removes it by its
 // directory's descriptor and its name, and only while that name still is
-// the file created: whatever another process has put in its place stays.
-struct BeingWritten {
-    volatile sig_atomic_t open;   // the handle plus 1; 0: a free slot
-    int directory;                // held open by its entry in being_written_directories
+// the file created, so whatever another process has put in its place
+// stays.
+struct Unclosed {
+    int directory;   // held open by `holders` below
     dev_t device;
     ino_t inode;
     char name[NAME_MAX + 1];
 };
-constexpr int MOST_BEING_WRITTEN = 20;
-BeingWritten being_written[MOST_BEING_WRITTEN];
-host::Descriptor being_written_directories[MOST_BEING_WRITTEN];
-bool being_written_ready;
+Unclosed unclosed[unclosed_files::SLOTS];
+host::Descriptor holders[unclosed_files::SLOTS];
+bool signal_hooks_ready;
 
-// `name` of `directory` removed while it still is that file.
-void remove_if_same(int directory, const char* name, dev_t device, ino_t inode)
+// From the signal handler: each name removed while it still is the file.
+void remove_all_unclosed()
 {
-    struct stat now;
-    if (fstatat(directory, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == device && now.st_ino == inode)
-        unlinkat(directory, name, 0);
+    unclosed_files::remove_all([](uint16_t slot, uint16_t) {
+        const Unclosed& file = unclosed[slot];
+        struct stat now;
+        if (fstatat(file.directory, file.name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == file.device &&
+            now.st_ino == file.inode)
+            unlinkat(file.directory, file.name, 0);
+    });
 }
 
-void remove_partial_files()
-{
-    for (BeingWritten& file : being_written)
-        if (file.open)
-            remove_if_same(file.directory, file.name, file.device, file.inode);
-}
-
-void note_being_written(uint16_t handle, const host::Descriptor& directory, const std::string& name)
+void note_created(uint16_t handle, const host::Descriptor& directory, const std::string& name)
 {
     struct stat info;
     if (name.size() > NAME_MAX || fstat(handle, &info) != 0)
         return;
-    for (BeingWritten& file : being_written) {
-        if (!file.open) {
-            being_written_directories[&file - being_written] = directory;
-            file.directory = directory.fd();
-            file.device = info.st_dev;
-            file.inode = info.st_ino;
-            memcpy(file.name, name.c_str(), name.size() + 1);
-            file.open = handle + 1;
-            return;
-        }
-    }
+    const int16_t slot = unclosed_files::note_created(handle);
+    if (slot == unclosed_files::NO_SLOT)
+        return;
+    Unclosed& file = unclosed[slot];
+    holders[slot] = directory;
+    file.directory = directory.fd();
+    file.device = info.st_dev;
+    file.inode = info.st_ino;
+    memcpy(file.name, name.c_str(), name.size() + 1);
 }
 
 // Signals wait while a file is made ready to be written and noted, so
@@ -105,10 +99,10 @@ class SignalsHeld {
 public:
     SignalsHeld()
     {
-        if (!being_written_ready) {
-            host::add_signal_hooks({remove_partial_files, nullptr, nullptr});
+        if (!signal_hooks_ready) {
+            host::add_signal_hooks({remove_all_unclosed, nullptr, nullptr});
             host::ignore_file_size_signal();
-            being_written_ready = true;
+            signal_hooks_ready = true;
         }
         sigset_t all;
         sigfillset(&all);
@@ -124,12 +118,9 @@ private:
 
 void note_closed(uint16_t handle)
 {
-    for (BeingWritten& file : being_written) {
-        if (file.open == handle + 1) {
-            file.open = 0;
-            being_written_directories[&file - being_written] = {};
-        }
-    }
+    const int16_t slot = unclosed_files::note_closed(handle);
+    if (slot != unclosed_files::NO_SLOT)
+        holders[slot] = {};
 }
 
 }  // namespace
@@ -192,7 +183,7 @@ uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
     default:
         return ERROR_PATH_NOT_FOUND;
     }
-    note_being_written(*handle, file.target_directory, file.target_name);
+    note_created(*handle, file.target_directory, file.target_name);
     if (attributes & ATTRIBUTE_READ_ONLY)
         fchmod(fd, 0444);
     host::start_gathering(fd);
