@@ -22,6 +22,24 @@ constexpr uint16_t ERROR_INVALID_ACCESS = 12;
 constexpr uint16_t ERROR_NO_MORE_FILES = 18;
 constexpr uint16_t ERROR_SEEK = 25;
 
+// The INT 21h services (AH) of this interface that can fail, by name: the
+// host's faults for tests (DOS_FAULT, platform/host/faults.h) and the DOS
+// build's FAULT.COM take them by these numbers.
+enum class Service : uint8_t {
+    CreateDirectory = 0x39,
+    CreateFile = 0x3c,
+    OpenFile = 0x3d,
+    CloseFile = 0x3e,
+    ReadFile = 0x3f,
+    WriteFile = 0x40,
+    DeleteFile = 0x41,
+    SeekFile = 0x42,
+    GetAttributes = 0x43,
+    LoadAndExecute = 0x4b,
+    FindFirst = 0x4e,
+    FindNext = 0x4f,
+};
+
 // A program's command tail as DOS hands it over: a count byte, the
 // characters, then a carriage return that the count does not include.
 struct CommandTail {

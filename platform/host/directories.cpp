@@ -62,7 +62,7 @@ void get_disk_free_space(uint8_t drive, DiskFreeInfo* info)
 
 uint16_t get_attributes(const char* path, uint16_t* attributes)
 {
-    if (const uint16_t fault = host::injected_fault(0x43))
+    if (const uint16_t fault = host::injected_fault(Service::GetAttributes))
         return fault;
     const host::Resolved entry = host::resolve(path);
     if (entry.outcome != host::Resolved::Found || entry.name.empty())
@@ -76,7 +76,7 @@ uint16_t get_attributes(const char* path, uint16_t* attributes)
 
 uint16_t create_directory(const char* path)
 {
-    if (const uint16_t fault = host::injected_fault(0x39))
+    if (const uint16_t fault = host::injected_fault(Service::CreateDirectory))
         return fault;
     const host::Resolved entry = host::resolve(path);
     if (entry.outcome == host::Resolved::Found || entry.outcome == host::Resolved::Hidden)
@@ -136,7 +136,7 @@ uint16_t report_next(uint32_t id, FindRecord* record)
 
 uint16_t find_first(const char* pattern, uint16_t attributes, FindRecord* record)
 {
-    if (const uint16_t fault = host::injected_fault(0x4e))
+    if (const uint16_t fault = host::injected_fault(Service::FindFirst))
         return fault;
     // The pattern's directory is resolved like any path; its last part is
     // matched against that directory's DOS names.
@@ -173,7 +173,7 @@ uint16_t find_first(const char* pattern, uint16_t attributes, FindRecord* record
 
 uint16_t find_next(FindRecord* record)
 {
-    if (const uint16_t fault = host::injected_fault(0x4f))
+    if (const uint16_t fault = host::injected_fault(Service::FindNext))
         return fault;
     uint32_t id;
     memcpy(&id, record->reserved, sizeof id);

@@ -127,7 +127,7 @@ void note_closed(uint16_t handle)
 
 uint16_t open_file(const char* path, uint8_t access, uint16_t* handle)
 {
-    if (const uint16_t fault = host::injected_fault(0x3d))
+    if (const uint16_t fault = host::injected_fault(Service::OpenFile))
         return fault;
     static const int modes[] = {O_RDONLY, O_WRONLY, O_RDWR};
     if (access > OPEN_READ_WRITE)
@@ -148,7 +148,7 @@ uint16_t open_file(const char* path, uint8_t access, uint16_t* handle)
 
 uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
 {
-    if (const uint16_t fault = host::injected_fault(0x3c))
+    if (const uint16_t fault = host::injected_fault(Service::CreateFile))
         return fault;
     const host::Resolved file = host::resolve(path);
     const SignalsHeld held;
@@ -192,7 +192,7 @@ uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
 
 uint16_t read_file(uint16_t handle, void* buffer, uint16_t count, uint16_t* moved)
 {
-    if (const uint16_t fault = host::injected_fault(0x3f))
+    if (const uint16_t fault = host::injected_fault(Service::ReadFile))
         return fault;
     if (const uint16_t error = host::flush_gathered(handle, false))
         return error;
@@ -208,7 +208,7 @@ uint16_t read_file(uint16_t handle, void* buffer, uint16_t count, uint16_t* move
 
 uint16_t write_file(uint16_t handle, const void* buffer, uint16_t count, uint16_t* moved)
 {
-    if (const uint16_t fault = host::injected_fault(0x40))
+    if (const uint16_t fault = host::injected_fault(Service::WriteFile))
         return fault;
     if (handle == 1) {
         const long n = host::write_standard_output(buffer, count);
@@ -224,7 +224,7 @@ uint16_t write_file(uint16_t handle, const void* buffer, uint16_t count, uint16_
 
 uint16_t seek_file(uint16_t handle, int32_t offset, uint8_t method, uint32_t* position)
 {
-    if (const uint16_t fault = host::injected_fault(0x42))
+    if (const uint16_t fault = host::injected_fault(Service::SeekFile))
         return fault;
     static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
     if (method > SEEK_FROM_END)
@@ -240,7 +240,7 @@ uint16_t seek_file(uint16_t handle, int32_t offset, uint8_t method, uint32_t* po
 
 uint16_t close_file(uint16_t handle)
 {
-    if (const uint16_t fault = host::injected_fault(0x3e))
+    if (const uint16_t fault = host::injected_fault(Service::CloseFile))
         return fault;
     note_closed(handle);
     const uint16_t error = host::flush_gathered(handle, true);
@@ -251,7 +251,7 @@ uint16_t close_file(uint16_t handle)
 
 uint16_t delete_file(const char* path)
 {
-    if (const uint16_t fault = host::injected_fault(0x41))
+    if (const uint16_t fault = host::injected_fault(Service::DeleteFile))
         return fault;
     const host::Resolved file = host::resolve(path);
     if (file.outcome != host::Resolved::Found)

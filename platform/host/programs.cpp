@@ -165,7 +165,7 @@ uint8_t parse_file_name(const char* text, uint8_t options, Fcb* fcb)
 
 uint16_t load_and_execute(const char* program, const ExecRequest& request)
 {
-    if (const uint16_t fault = host::injected_fault(0x4b))
+    if (const uint16_t fault = host::injected_fault(Service::LoadAndExecute))
         return fault;
     // A module is found as any file is; COMSPEC names a host program by
     // its host path.
