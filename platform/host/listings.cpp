@@ -9,6 +9,8 @@
 #include <stdio.h>
 #include <limits.h>
 #include <linux/magic.h>
+#include <poll.h>
+#include <pthread.h>
 #include <sys/inotify.h>
 #include <sys/syscall.h>
 #include <sys/vfs.h>
@@ -262,6 +264,59 @@ Listing* changed_listing(const Descriptor& directory, const std::string& name)
 
 }  // namespace
 
+namespace {
+
+// /proc/self/mountinfo, which reports each change of this process's mount
+// table to poll(); opened again in a child, which may go on in a mount
+// namespace of its own.
+int mount_table = -2;   // -2: not opened yet
+
+void reopen_in_child()
+{
+    if (mount_table >= 0)
+        close(mount_table);
+    mount_table = -2;
+}
+
+// Whether the mount table may have changed since the last look, which is
+// made once a call at most; a change drops every directory kept, so that
+// what is kept after it in the same call is sound.  Without /proc, every
+// call is taken for a change.
+bool mounts_changed()
+{
+    static unsigned long looked_in_call;
+    if (looked_in_call == this_call)
+        return false;
+    looked_in_call = this_call;
+    bool changed = true;
+    if (mount_table == -2) {
+        mount_table = open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+        static const bool in_child = pthread_atfork(nullptr, nullptr, reopen_in_child) == 0;
+        (void)in_child;
+    } else if (mount_table >= 0) {
+        pollfd look = {mount_table, POLLPRI, 0};
+        changed = poll(&look, 1, 0) != 0;
+    }
+    if (changed)
+        for (auto& [identity, listing] : listings())
+            for (DirectoryEntry& entry : listing.entries)
+                entry.opened = {};
+    return changed;
+}
+
+}  // namespace
+
+Descriptor subdirectory(const Listing& listing, const DirectoryEntry& entry, int parent)
+{
+    const bool watched = listing.watch >= 0;
+    if (watched && entry.opened && !mounts_changed())
+        return entry.opened;
+    Descriptor directory(openat(parent, entry.name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (watched && directory)
+        entry.opened = directory;
+    return directory;
+}
+
 void watch_directories(bool watch)
 {
     watching = watch;
@@ -272,7 +327,7 @@ void watch_directories(bool watch)
 void entry_created(const Descriptor& directory, const std::string& name, bool is_directory)
 {
     if (Listing* known = changed_listing(directory, name)) {
-        known->entries.push_back({name, is_directory, false});
+        known->entries.push_back({name, is_directory, false, false, {}});
         if (!known->index.empty())
             known->index.emplace(dos_upper(name), known->entries.size() - 1);
     }

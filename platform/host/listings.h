@@ -27,6 +27,7 @@ struct DirectoryEntry {
     bool is_directory;    // false for a link: where it leads may change
     bool is_link;
     bool is_special = false;   // neither a file nor a directory nor a link: a FIFO, a device, a socket
+    mutable Descriptor opened = {};   // the directory it names, once opened (see subdirectory)
 };
 
 // The entries of a directory.
@@ -61,6 +62,13 @@ const Listing* listing_of(const Descriptor& directory);
 // stays true.
 void entry_created(const Descriptor& directory, const std::string& name, bool is_directory);
 void entry_removed(const Descriptor& directory, const std::string& name);
+
+// The directory `entry` of `listing` names (no link), opened from `parent`,
+// the listing's own directory.  Under a watch the descriptor is kept with
+// the entry, for the walks of later calls: whatever renames or removes the
+// name drops the listing and it, and any change of the mount table (a
+// mount over the name, which no watch reports) drops every one kept.
+Descriptor subdirectory(const Listing& listing, const DirectoryEntry& entry, int parent);
 
 // For tests: false keeps no listing across calls, as on a file system
 // whose changes the kernel does not report (the default is true).

@@ -101,7 +101,7 @@ enum class Lookup { Found, Absent, Hidden };
 // the host has one that DOS may not see: it must not be taken for a free
 // name.
 Lookup find_entry(const Listing* listing, const Way& way, const std::string& place, const std::string& name,
-                  DirectoryEntry* found, LinkEnd* end)
+                  DirectoryEntry* found, LinkEnd* end, const DirectoryEntry** in_listing = nullptr)
 {
     if (!listing)
         return Lookup::Absent;
@@ -109,6 +109,8 @@ Lookup find_entry(const Listing* listing, const Way& way, const std::string& pla
     for (const DirectoryEntry* entry : listing->named(name)) {
         if (is_visible(*entry, way.root(), way.root_path(), place, end)) {
             *found = *entry;
+            if (in_listing)
+                *in_listing = entry;
             if (entry->is_link)
                 found->is_directory = S_ISDIR(end->status.st_mode);
             return Lookup::Found;
@@ -193,13 +195,14 @@ Resolved resolve_from(int drive, const DriveRoot& root, const std::vector<std::s
         const std::string place = way.place();
         const Listing* listing = listing_of(way.top());
         DirectoryEntry found;
+        const DirectoryEntry* entry = nullptr;
         LinkEnd end;
-        Lookup lookup = find_entry(listing, way, place, component, &found, &end);
+        Lookup lookup = find_entry(listing, way, place, component, &found, &end, &entry);
         if (lookup == Lookup::Absent && last) {
             // A name cut to 8.3 may stand for an entry of its own.
             result.name = new_dos_name(component);
             if (!result.name.empty() && result.name != dos_upper(component))
-                lookup = find_entry(listing, way, place, result.name, &found, &end);
+                lookup = find_entry(listing, way, place, result.name, &found, &end, &entry);
         }
         if (lookup == Lookup::Found) {
             if (!found.is_directory) {
@@ -212,8 +215,8 @@ Resolved resolve_from(int drive, const DriveRoot& root, const std::vector<std::s
                 }
                 return finish(result);
             }
-            Descriptor directory =
-                found.is_link ? open_directory(end.directory.fd(), end.name) : open_directory(way.top().fd(), found.name);
+            Descriptor directory = found.is_link ? open_directory(end.directory.fd(), end.name)
+                                                 : subdirectory(*listing, *entry, way.top().fd());
             if (!directory)
                 return result;   // NoPath: it went since the listing
             if (!last) {
