@@ -249,8 +249,7 @@ const Listing* listing_of(const Descriptor& directory)
 namespace {
 
 // The kept listing of a directory this process has just changed, when a
-// watch keeps it; one kept by its times alone cannot tell this change
-// from another's and is read again.
+// watch keeps it; one without a watch is read again, even in this call.
 Listing* changed_listing(const Descriptor& directory, const std::string& name)
 {
     Listing* known = kept_listing(directory);
