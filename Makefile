@@ -33,7 +33,7 @@ DOS_RUNTIME := platform/dos/crt0.S platform/dos/interpreter.S platform/dos/exec.
 	platform/dos/memory.cpp platform/dos/partial_files.cpp platform/dos/break_handler.S platform/dos/same_file.cpp
 HOST_RUNTIME := platform/host/programs.cpp platform/host/files.cpp platform/host/directories.cpp \
 	platform/host/errors.cpp platform/host/dos_names.cpp platform/host/drives.cpp platform/host/listings.cpp \
-	platform/host/resolver.cpp platform/host/gathered_writes.cpp \
+	platform/host/resolver.cpp platform/host/beneath.cpp platform/host/gathered_writes.cpp \
 	platform/host/host_console.cpp platform/host/key_sequences.cpp platform/host/signals.cpp \
 	platform/host/faults.cpp platform/host/same_file.cpp
 
@@ -56,7 +56,7 @@ INCLUDES = -Iplatform
 $(BUILD)/dos/obj/tests/modules/%.o $(BUILD)/host/obj/tests/modules/%.o: INCLUDES = -Iplatform -Iinstall
 $(BUILD)/dos/obj/tests/modules/dos/%.o: INCLUDES = -Iplatform -Iplatform/dos
 $(BUILD)/host/obj/tests/%.o: INCLUDES = -Iplatform -Iinstall
-$(BUILD)/host/obj/tests/host_names_test.o: INCLUDES = -Iplatform -Iplatform/host
+$(BUILD)/host/obj/tests/host_names_test.o $(BUILD)/host/obj/tests/stale_listings_test.o: INCLUDES = -Iplatform -Iplatform/host
 $(BUILD)/host/obj/tools/%.o: INCLUDES = -Itests
 
 $(BUILD)/dos/obj/%.o: %.cpp Makefile
@@ -208,7 +208,8 @@ TEST_HELPERS := tests/test_files.cpp tests/transcript.cpp tests/pty_session.cpp 
 HOST_TEST_SOURCES := tests/screens_test.cpp tests/terminal_test.cpp tests/install_diskettes.cpp \
 	tests/command_interpreter_test.cpp tests/host_names_test.cpp tests/interrupted_copy_test.cpp \
 	tests/command_words_test.cpp tests/install_parts.cpp tests/install_parts_host.cpp tests/install_runs.cpp \
-	tests/install_runs_host.cpp tests/launcher_scenarios.cpp tests/launcher_host.cpp
+	tests/install_runs_host.cpp tests/launcher_scenarios.cpp tests/launcher_host.cpp \
+	tests/stale_listings_test.cpp tests/drive_races_test.cpp tests/file_size_limit_test.cpp
 DOS_TEST_SOURCES := tests/dos_start_up.cpp tests/install_parts.cpp tests/install_parts_dos.cpp \
 	tests/install_runs.cpp tests/install_runs_dos.cpp tests/launcher_scenarios.cpp tests/launcher_dos.cpp \
 	tests/processor_check_test.cpp tests/interpreter_test.cpp

@@ -1,7 +1,9 @@
-// The host's drive model: DOS paths resolved on a small drive C (with a
-// link that stays on it and one that leads off it, names DOS cannot see,
-// a subdirectory), and directory searches with any pattern.  Nothing may
-// resolve to a place off the drive.
+// The host's drive model: DOS paths resolved on a small drive C (with
+// links that stay on it, up and down and by its real path, and ones that
+// lead off it, names DOS cannot see, a subdirectory), and directory
+// searches with any pattern; links followed by the kernel or by the walk
+// that stands in for it.  Nothing may resolve to a place off the drive.
+#include "beneath.h"
 #include "dos_services.h"
 #include "resolver.h"
 
@@ -60,6 +62,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     make_file(std::string(base) + "/OFF/SECRET.TXT", "off the drive");
     symlink("KD500", (c + "/IN").c_str());
     symlink("../OFF", (c + "/OUT").c_str());
+    symlink("../CONFIG.SYS", (c + "/KD500/UP").c_str());
+    symlink("../../OFF/SECRET.TXT", (c + "/KD500/ESCAPE").c_str());
+    symlink("../OFF/../C/KD500", (c + "/AROUND").c_str());
+    std::string real_c(PATH_MAX, '\0');
+    if (realpath(c.c_str(), real_c.data()))
+        symlink((real_c.c_str() + std::string("/KD500")).c_str(), (c + "/ABS").c_str());
     setenv("DOS_DRIVE_C", c.c_str(), 1);
     if (chdir((c + "/KD500").c_str()) != 0)
         abort();
@@ -75,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string path(reinterpret_cast<const char*>(data) + 1, size - 1);
     if (path.find('\0') != std::string::npos)
         return 0;
+    host::use_kernel_resolution(!(data[0] & 0x20));
     switch (data[0] % 4) {
     case 0: {
         const host::Resolved resolved = host::resolve(path.c_str());

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr uint16_t COPY_CHUNK_BYTES = 32767;   // most moved by one read and one write
 // The names a pattern matched go into one list of fixed size, indexed by
 // one table.  The limits are kept as they are on purpose: 4,000 bytes with
 // 66 of them always left free take at least 262 names of a diskette

@@ -3,6 +3,9 @@
 
 #include <stdint.h>
 
+// The most one read and one write move: a file is copied in chunks of it.
+constexpr uint16_t COPY_CHUNK_BYTES = 32767;
+
 // Copies every ordinary file that `source_pattern` matches into the
 // directory `destination_path` under its own name, or, when that path is
 // not a directory, onto it.  Prints each file's name, a line for each

@@ -22,6 +22,24 @@ constexpr uint16_t ERROR_INVALID_ACCESS = 12;
 constexpr uint16_t ERROR_NO_MORE_FILES = 18;
 constexpr uint16_t ERROR_SEEK = 25;
 
+// The INT 21h services (AH) of this interface that can fail, by name: the
+// host's faults for tests (DOS_FAULT, platform/host/faults.h) and the DOS
+// build's FAULT.COM take them by these numbers.
+enum class Service : uint8_t {
+    CreateDirectory = 0x39,
+    CreateFile = 0x3c,
+    OpenFile = 0x3d,
+    CloseFile = 0x3e,
+    ReadFile = 0x3f,
+    WriteFile = 0x40,
+    DeleteFile = 0x41,
+    SeekFile = 0x42,
+    GetAttributes = 0x43,
+    LoadAndExecute = 0x4b,
+    FindFirst = 0x4e,
+    FindNext = 0x4f,
+};
+
 // A program's command tail as DOS hands it over: a count byte, the
 // characters, then a carriage return that the count does not include.
 struct CommandTail {
@@ -64,7 +82,11 @@ constexpr uint8_t OPEN_READ = 0;
 constexpr uint8_t OPEN_WRITE = 1;
 constexpr uint8_t OPEN_READ_WRITE = 2;
 uint16_t open_file(const char* path, uint8_t access, uint16_t* handle);
-// 3Ch: create a file, or truncate it when it exists.
+// 3Ch: create a file, or truncate it when it exists.  Until close_file
+// closes it, Ctrl-C or a signal that ends the program removes it first,
+// so that a copy cut short cannot pass for a whole one: up to
+// unclosed_files::SLOTS such files at once (unclosed_files.h), on both
+// platforms.
 uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle);
 // 3Fh and 40h: move up to count bytes; *moved says how many did.
 uint16_t read_file(uint16_t handle, void* buffer, uint16_t count, uint16_t* moved);

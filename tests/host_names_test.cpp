@@ -2,6 +2,7 @@
 // a new entry gets, pattern matching, the resolver's outcomes and its
 // confinement to the drive, searches, and listings that see what another
 // process changes.
+#include "beneath.h"
 #include "dos_names.h"
 #include "dos_services.h"
 #include "listings.h"
@@ -60,24 +61,6 @@ TEST(DosNames, ValidityNewNamesAndPatterns)
         EXPECT_EQ(host::matches_pattern(c.name, c.pattern), c.matches) << c.name << " against " << c.pattern;
 }
 
-TEST(DosNames, ListingsKeptOnlyOnceTheirTimesHaveSettled)
-{
-    const timespec changed = {1000, 500000000};
-    const timespec whole = {1000, 0};
-    const struct {
-        timespec modified, changed, read_at;
-        bool settled;
-    } cases[] = {
-        {changed, changed, {1000, 510000000}, false},   // within one tick
-        {changed, changed, {1001, 0}, true},
-        {{900, 0}, changed, {1000, 510000000}, false},  // the change time counts too
-        {whole, whole, {1001, 500000000}, false},       // whole seconds: a 2-second file system
-        {whole, whole, {1004, 0}, true},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(host::times_settled(c.modified, c.changed, c.read_at), c.settled) << c.read_at.tv_sec;
-}
-
 // Drive C a scratch tree, D a directory beside it (off drive C).
 class Resolver : public testing::Test {
 protected:
@@ -88,7 +71,11 @@ protected:
         test_files::write_tree(dir_ + "/C", {{"KD500/", ""}, {"KD500/KDS.EXE", "k"}, {"lower.exe", "l"},
                                              {"longfilename.exe", "x"}, {"FILE.TXT", "f"},
                                              {"OUT", test_files::link_to("../D")}, {"IN", test_files::link_to("KD500")},
-                                             {"DANGLE", test_files::link_to("nowhere")}});
+                                             {"DANGLE", test_files::link_to("nowhere")},
+                                             {"KD500/UP", test_files::link_to("../FILE.TXT")},
+                                             {"KD500/ESC", test_files::link_to("../../D/PROG.EXE")},
+                                             {"CHAIN", test_files::link_to("IN")}, {"LOOP", test_files::link_to("LOOP")},
+                                             {"BACKIN", test_files::link_to("../C/FILE.TXT")}});
         test_files::write_tree(dir_ + "/D", {{"PROG.EXE", "p"}});
         setenv("DOS_DRIVE_C", (dir_ + "/C").c_str(), 1);
         saved_ = fs::current_path();
@@ -147,6 +134,15 @@ TEST_F(Resolver, OutcomesAndConfinement)
         {"C:\\OUT\\PROG.EXE", R::NoPath, "-"},
         {"C:\\DANGLE", R::Hidden, "-"},
         {"C:\\IN\\KDS.EXE", R::Found, "IN/KDS.EXE"},
+        // Links on the drive, followed by what they name: up and down,
+        // through another link, by the drive's real path; never above the
+        // root, even to come back, nor round in a loop.
+        {"C:\\KD500\\UP", R::Found, "KD500/UP"},
+        {"C:\\CHAIN\\KDS.EXE", R::Found, "CHAIN/KDS.EXE"},
+        {"C:\\ABS\\KDS.EXE", R::Found, "ABS/KDS.EXE"},
+        {"C:\\KD500\\ESC", R::Hidden, "-"},
+        {"C:\\BACKIN", R::Hidden, "-"},
+        {"C:\\LOOP", R::Hidden, "-"},
         {"Q:\\X", R::InvalidDrive, "-"},
         {"1:\\X", R::InvalidDrive, "-"},
         // Programs by the same rules.
@@ -155,13 +151,20 @@ TEST_F(Resolver, OutcomesAndConfinement)
         {"..\\OUT\\PROG.EXE", R::NoPath, "-", true},
         {"..\\IN\\KDS.EXE", R::Found, "IN/KDS.EXE", true},
     };
-    for (const auto& c : cases) {
-        const R found = c.program ? host::resolve_program(c.path) : host::resolve(c.path);
-        EXPECT_EQ(found.outcome, c.outcome) << c.path;
-        if (std::string(c.host_path) != "-") {
-            EXPECT_EQ(found.host_path, *c.host_path ? root() + "/" + c.host_path : root()) << c.path;
+    ASSERT_EQ(symlink((root() + "/KD500").c_str(), (dir_ + "/C/ABS").c_str()), 0);
+    // The kernel's resolution beneath the root, and the walk that stands
+    // in where the kernel has none.
+    for (bool by_kernel : {true, false}) {
+        host::use_kernel_resolution(by_kernel);
+        for (const auto& c : cases) {
+            const R found = c.program ? host::resolve_program(c.path) : host::resolve(c.path);
+            EXPECT_EQ(found.outcome, c.outcome) << c.path << (by_kernel ? "" : ", walked");
+            if (std::string(c.host_path) != "-") {
+                EXPECT_EQ(found.host_path, *c.host_path ? root() + "/" + c.host_path : root()) << c.path;
+            }
         }
     }
+    host::use_kernel_resolution(true);
 }
 
 TEST_F(Resolver, ProgramsFromTheWorkingDirectoryWhenNoDriveHoldsIt)
@@ -176,7 +179,7 @@ TEST_F(Resolver, ProgramsFromTheWorkingDirectoryWhenNoDriveHoldsIt)
 
 TEST_F(Resolver, SearchesSeeOnlyDosNamesInOrderAndWhatOthersChange)
 {
-    EXPECT_EQ(search("C:\\*.*"), (std::vector<std::string>{"FILE.TXT", "IN", "KD500", "LOWER.EXE"}));
+    EXPECT_EQ(search("C:\\*.*"), (std::vector<std::string>{"CHAIN", "FILE.TXT", "IN", "KD500", "LOWER.EXE"}));
     EXPECT_EQ(search("C:\\*.EXE"), (std::vector<std::string>{"LOWER.EXE"}));
 
     // A file of this process, then one of another's, in the same moment.
@@ -194,13 +197,13 @@ TEST_F(Resolver, SearchesSeeOnlyDosNamesInOrderAndWhatOthersChange)
 
     // One directory by two paths (a link on the drive): a file made
     // through one is seen through the other.
-    EXPECT_EQ(search("C:\\KD500\\*.*"), (std::vector<std::string>{"KDS.EXE"}));
-    EXPECT_EQ(search("C:\\IN\\*.*"), (std::vector<std::string>{"KDS.EXE"}));
+    EXPECT_EQ(search("C:\\KD500\\*.*"), (std::vector<std::string>{"KDS.EXE", "UP"}));
+    EXPECT_EQ(search("C:\\IN\\*.*"), (std::vector<std::string>{"KDS.EXE", "UP"}));
     ASSERT_EQ(dos::create_file("C:\\IN\\NEW4.TXT", 0, &handle), 0);
     dos::close_file(handle);
-    EXPECT_EQ(search("C:\\KD500\\*.*"), (std::vector<std::string>{"KDS.EXE", "NEW4.TXT"}));
+    EXPECT_EQ(search("C:\\KD500\\*.*"), (std::vector<std::string>{"KDS.EXE", "NEW4.TXT", "UP"}));
     EXPECT_EQ(dos::delete_file("C:\\KD500\\NEW4.TXT"), 0);
-    EXPECT_EQ(search("C:\\IN\\*.*"), (std::vector<std::string>{"KDS.EXE"}));
+    EXPECT_EQ(search("C:\\IN\\*.*"), (std::vector<std::string>{"KDS.EXE", "UP"}));
 
     // Another process replaces the drive's directory: the next call sees it.
     test_files::run("mv '" + dir_ + "/C' '" + dir_ + "/OLD' && mkdir '" + dir_ + "/C' && touch '" + dir_ +

@@ -1,6 +1,7 @@
 #include "partial_files.h"
 
 #include "dos_services.h"
+#include "unclosed_files.h"
 
 extern "C" void dos_break_handler();
 
@@ -8,17 +9,10 @@ namespace dos::partial_files {
 
 namespace {
 
-constexpr uint16_t SLOTS = 2;          // a copy's target, and at most one more
+// Where each noted file is: the path it was created by.
 constexpr uint16_t PATH_BYTES = 128;
-
-struct Partial {
-    uint16_t handle_plus_one;   // 0: a free slot
-    char path[PATH_BYTES];
-};
-Partial partials[SLOTS];
-uint16_t open_count;
+char paths[unclosed_files::SLOTS][PATH_BYTES];
 uint16_t old_offset, old_segment;
-bool removing;
 
 void hook()
 {
@@ -47,29 +41,24 @@ void unhook()
 
 void created(uint16_t handle, const char* path)
 {
-    for (Partial& file : partials) {
-        if (file.handle_plus_one)
-            continue;
-        uint16_t n = 0;
-        for (; path[n] && n + 1 < PATH_BYTES; ++n)
-            file.path[n] = path[n];
-        file.path[n] = '\0';
-        file.handle_plus_one = static_cast<uint16_t>(handle + 1);
-        if (open_count++ == 0)
-            hook();
+    // Ctrl-C comes only within a DOS call: none comes between the note
+    // and the path.
+    const int16_t slot = unclosed_files::note_created(handle);
+    if (slot == unclosed_files::NO_SLOT)
         return;
-    }
+    char* kept = paths[slot];
+    uint16_t n = 0;
+    for (; path[n] && n + 1 < PATH_BYTES; ++n)
+        kept[n] = path[n];
+    kept[n] = '\0';
+    if (unclosed_files::count == 1)
+        hook();
 }
 
 void closed(uint16_t handle)
 {
-    for (Partial& file : partials) {
-        if (file.handle_plus_one != handle + 1)
-            continue;
-        file.handle_plus_one = 0;
-        if (--open_count == 0)
-            unhook();
-    }
+    if (unclosed_files::note_closed(handle) != unclosed_files::NO_SLOT && unclosed_files::count == 0)
+        unhook();
 }
 
 }  // namespace dos::partial_files
@@ -77,14 +66,8 @@ void closed(uint16_t handle)
 // From dos_break_handler, on Ctrl-C; DOS may be called here.
 extern "C" void dos_remove_partial_files()
 {
-    using namespace dos::partial_files;
-    if (removing)
-        return;
-    removing = true;
-    for (Partial& file : partials) {
-        if (!file.handle_plus_one)
-            continue;
-        dos::close_file(static_cast<uint16_t>(file.handle_plus_one - 1));
-        dos::delete_file(file.path);
-    }
+    unclosed_files::remove_all([](uint16_t slot, uint16_t handle) {
+        dos::close_file(handle);
+        dos::delete_file(dos::partial_files::paths[slot]);
+    });
 }

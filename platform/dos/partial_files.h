@@ -1,8 +1,8 @@
-// Files created and not yet closed.  While one is open, Ctrl-C (INT 23h)
-// first closes and deletes it, then lets DOS end the program as it would
-// have: a copy cut short must not pass for a whole one.  The handler is
-// there only while such a file is open, so the key waits keep DOS's own
-// Ctrl-C handling.
+// DOS's trigger and removal for the files created and not yet closed
+// (platform/unclosed_files.h): while one is open, Ctrl-C (INT 23h) first
+// closes and deletes it, then lets DOS end the program as it would have.
+// The handler is there only while such a file is open, so the key waits
+// keep DOS's own Ctrl-C handling.
 #pragma once
 
 #include <stdint.h>

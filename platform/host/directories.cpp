@@ -29,7 +29,7 @@ uint8_t current_drive()
 
 uint8_t select_disk(uint8_t drive)
 {
-    if (drive < host::DRIVE_LETTERS && !host::drive_root(drive).empty())
+    if (drive < host::DRIVE_LETTERS && host::drive_root(drive).directory)
         host::select_drive(drive);
     return static_cast<uint8_t>(host::drive_count());
 }
@@ -38,9 +38,9 @@ void get_disk_free_space(uint8_t drive, DiskFreeInfo* info)
 {
     const int index = drive == 0 ? host::current_drive() : drive - 1;
     *info = {0, 0, INVALID_DRIVE, 0};
-    const std::string root = host::drive_root(index);
+    const host::DriveRoot root = host::drive_root(index);
     struct statvfs space;
-    if (root.empty() || statvfs(root.c_str(), &space) != 0)
+    if (!root.directory || fstatvfs(root.directory.fd(), &space) != 0)
         return;
     uint16_t figures[4];
     if (host::fixed_space(index, figures)) {
@@ -62,28 +62,28 @@ void get_disk_free_space(uint8_t drive, DiskFreeInfo* info)
 
 uint16_t get_attributes(const char* path, uint16_t* attributes)
 {
-    if (const uint16_t fault = host::injected_fault(0x43))
+    if (const uint16_t fault = host::injected_fault(Service::GetAttributes))
         return fault;
     const host::Resolved entry = host::resolve(path);
     if (entry.outcome != host::Resolved::Found || entry.name.empty())
         return entry.outcome == host::Resolved::Found ? ERROR_FILE_NOT_FOUND : host::not_found_error(entry);
     struct stat info;
-    if (stat(entry.host_path.c_str(), &info) != 0)
-        return dos_error(errno);
+    if (!host::status_of(entry, &info))
+        return ERROR_FILE_NOT_FOUND;
     *attributes = host::dos_attributes(info.st_mode);
     return 0;
 }
 
 uint16_t create_directory(const char* path)
 {
-    if (const uint16_t fault = host::injected_fault(0x39))
+    if (const uint16_t fault = host::injected_fault(Service::CreateDirectory))
         return fault;
     const host::Resolved entry = host::resolve(path);
     if (entry.outcome == host::Resolved::Found || entry.outcome == host::Resolved::Hidden)
         return ERROR_ACCESS_DENIED;
     if (entry.outcome != host::Resolved::Missing)
         return ERROR_PATH_NOT_FOUND;
-    if (mkdir(entry.host_path.c_str(), 0777) != 0)
+    if (mkdirat(entry.directory.fd(), entry.name.c_str(), 0777) != 0)
         return dos_error(errno);
     host::entry_created(entry.directory, entry.name, true);
     return 0;
@@ -95,7 +95,7 @@ namespace {
 
 struct Search {
     std::vector<std::string> names;   // host names, in DOS name order
-    std::string directory;
+    host::Resolved directory;         // held open while the search may go on
     size_t next = 0;
     uint16_t attributes = 0;
 };
@@ -113,7 +113,7 @@ uint16_t report_next(uint32_t id, FindRecord* record)
     while (search.next < search.names.size()) {
         const std::string& name = search.names[search.next++];
         struct stat info;
-        if (stat((search.directory + "/" + name).c_str(), &info) != 0)
+        if (!host::entry_status(search.directory, name, &info))
             continue;
         const bool directory = S_ISDIR(info.st_mode);
         if (directory && !(search.attributes & ATTRIBUTE_DIRECTORY))
@@ -136,7 +136,7 @@ uint16_t report_next(uint32_t id, FindRecord* record)
 
 uint16_t find_first(const char* pattern, uint16_t attributes, FindRecord* record)
 {
-    if (const uint16_t fault = host::injected_fault(0x4e))
+    if (const uint16_t fault = host::injected_fault(Service::FindFirst))
         return fault;
     // The pattern's directory is resolved like any path; its last part is
     // matched against that directory's DOS names.
@@ -148,7 +148,7 @@ uint16_t find_first(const char* pattern, uint16_t attributes, FindRecord* record
     std::string name_pattern(last);
     if (name_pattern.empty())
         return ERROR_FILE_NOT_FOUND;
-    const host::Resolved directory = host::resolve(directory_part.empty() ? "." : (directory_part + ".").c_str());
+    host::Resolved directory = host::resolve(directory_part.empty() ? "." : (directory_part + ".").c_str());
     if (directory.outcome != host::Resolved::Found || !directory.is_directory)
         return ERROR_PATH_NOT_FOUND;
 
@@ -156,11 +156,11 @@ uint16_t find_first(const char* pattern, uint16_t attributes, FindRecord* record
     // sorted order of what DOS sees, as from a diskette whose files were
     // copied in that order; host names that differ only in case, once.
     Search search;
-    search.directory = directory.host_path;
     search.attributes = attributes;
     for (std::string& name : host::visible_names(directory))
         if (host::matches_pattern(name, name_pattern))
             search.names.push_back(std::move(name));
+    search.directory = std::move(directory);
     // The search's number goes where DOS keeps its own state.
     const uint32_t id = next_search_number++;
     searches[id % KEPT_SEARCHES] = std::move(search);
@@ -173,7 +173,7 @@ uint16_t find_first(const char* pattern, uint16_t attributes, FindRecord* record
 
 uint16_t find_next(FindRecord* record)
 {
-    if (const uint16_t fault = host::injected_fault(0x4f))
+    if (const uint16_t fault = host::injected_fault(Service::FindNext))
         return fault;
     uint32_t id;
     memcpy(&id, record->reserved, sizeof id);

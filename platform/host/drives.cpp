@@ -1,5 +1,8 @@
 #include "drives.h"
 
+#include "listings.h"
+
+#include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -14,12 +17,11 @@ namespace {
 
 int selected_drive = -1;   // set by select_drive; -1: from the working directory
 
-// What a drive variable named when last looked at, and its real path.
+// What a drive variable named when last looked at, held open.
 struct KnownRoot {
     std::string named;
-    dev_t device = 0;
-    ino_t inode = 0;
-    std::string real;
+    DriveRoot root;
+    bool reports_changes = false;   // whether it may be kept across calls
 };
 KnownRoot known_roots[DRIVE_LETTERS];
 
@@ -38,23 +40,27 @@ bool is_inside(const std::string& path, const std::string& root)
                             (root == "/" || path[root.size()] == '/'));
 }
 
-std::string drive_root(int drive, struct stat* status)
+DriveRoot drive_root(int drive)
 {
     if (drive < 0 || drive >= DRIVE_LETTERS)
         return {};
     const char* value = drive_variable(drive);
-    struct stat own;
-    struct stat& info = status ? *status : own;
+    struct stat info;
     if (!value || !*value || stat(value, &info) != 0 || !S_ISDIR(info.st_mode))
         return {};
     KnownRoot& known = known_roots[drive];
-    if (known.real.empty() || known.named != value || known.device != info.st_dev || known.inode != info.st_ino) {
-        char buffer[PATH_MAX];
-        if (!realpath(value, buffer))
-            return {};
-        known = {value, info.st_dev, info.st_ino, buffer};
-    }
-    return known.real;
+    const struct stat& held = known.root.status;
+    if (known.root.directory && known.reports_changes && known.named == value && held.st_dev == info.st_dev &&
+        held.st_ino == info.st_ino)
+        return known.root;
+    // What is opened is what counts, whatever the look before it saw.
+    Descriptor directory(open(value, O_PATH | O_DIRECTORY | O_CLOEXEC));
+    char real[PATH_MAX];
+    if (!directory || fstat(directory.fd(), &info) != 0 || !realpath(value, real))
+        return {};
+    directory.known(info);
+    known = {value, {directory, real, info}, reports_every_change(directory.fd())};
+    return known.root;
 }
 
 std::string working_directory()
@@ -63,21 +69,16 @@ std::string working_directory()
     return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
 }
 
-const std::string& DriveMap::root(int drive)
+const DriveRoot& DriveMap::root(int drive)
 {
-    static const std::string none;
+    static const DriveRoot none{};
     if (drive < 0 || drive >= DRIVE_LETTERS)
         return none;
     if (!looked_[drive]) {
-        roots_[drive] = drive_root(drive, &status_[drive]);
+        roots_[drive] = drive_root(drive);
         looked_[drive] = true;
     }
     return roots_[drive];
-}
-
-const struct stat& DriveMap::status(int drive)
-{
-    return status_[drive];
 }
 
 const std::string& DriveMap::working_directory()
@@ -106,8 +107,8 @@ int DriveMap::current()
             v[sizeof prefix - 1] > 'Z' || v[sizeof prefix] != '=')
             continue;
         const int drive = v[sizeof prefix - 1] - 'A';
-        const std::string& found = root(drive);
-        if (!found.empty() && is_inside(cwd, found) && found.size() >= best_length) {
+        const std::string& found = root(drive).real_path;
+        if (root(drive).directory && is_inside(cwd, found) && found.size() >= best_length) {
             current_ = drive;
             best_length = found.size();
         }
@@ -129,7 +130,7 @@ int drive_count()
 {
     int count = 5;   // LASTDRIVE=E, DOS's default
     for (int drive = 0; drive < DRIVE_LETTERS; ++drive)
-        if (!drive_root(drive).empty() && drive + 1 > count)
+        if (drive + 1 > count && drive_root(drive).directory)
             count = drive + 1;
     return count;
 }

@@ -2,8 +2,11 @@
 //
 // DOS_DRIVE_A ... DOS_DRIVE_Z name the host directory behind each drive
 // letter.  It is looked at on every call, so that a change behind a drive
-// (a diskette change) is seen at once; its real path is kept while the
-// directory's device and inode stay the same.  The current drive is the
+// (a diskette change) is seen at once.  Each drive's directory is held
+// open, and every path on the drive is resolved from that descriptor:
+// it is opened when the drive is first used and again when the variable
+// comes to name another directory (or, on a file system whose changes
+// the kernel does not report, at every call).  The current drive is the
 // mapped drive whose directory holds the working directory (the deepest),
 // otherwise C; its current directory is the working directory's place
 // below it, every other drive's is its root.
@@ -12,16 +15,22 @@
 #include <stdint.h>
 #include <sys/stat.h>
 
+#include "descriptor.h"
+
 #include <string>
 
 namespace host {
 
 constexpr int DRIVE_LETTERS = 26;
 
-// Real host path of the directory behind drive 0 (A) to 25 (Z); empty
-// when unmapped or when it names no directory.  `info`, when given, gets
-// the directory's status.
-std::string drive_root(int drive, struct stat* info = nullptr);
+// The directory behind drive 0 (A) to 25 (Z): no descriptor when the
+// drive is unmapped or its variable names no directory.
+struct DriveRoot {
+    Descriptor directory;
+    std::string real_path;
+    struct stat status;
+};
+DriveRoot drive_root(int drive);
 int current_drive();
 void select_drive(int drive);
 
@@ -29,16 +38,14 @@ void select_drive(int drive);
 // once, however often the call asks.
 class DriveMap {
 public:
-    const std::string& root(int drive);
-    const struct stat& status(int drive);   // of a drive whose root is known
+    const DriveRoot& root(int drive);
     int current();
     const std::string& working_directory();
 
 private:
     std::string working_directory_;
     bool looked_at_working_directory_ = false;
-    std::string roots_[DRIVE_LETTERS];
-    struct stat status_[DRIVE_LETTERS];
+    DriveRoot roots_[DRIVE_LETTERS];
     bool looked_[DRIVE_LETTERS] = {};
     int current_ = -1;
 };

@@ -1,11 +1,34 @@
 #include "faults.h"
 
 #include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
 
 namespace host {
 
 namespace {
+
+// Whether `number` is a service that can fail; the compiler sees to it
+// that every one is here.
+bool can_fail(unsigned long number)
+{
+    switch (static_cast<dos::Service>(number)) {
+    case dos::Service::CreateDirectory:
+    case dos::Service::CreateFile:
+    case dos::Service::OpenFile:
+    case dos::Service::CloseFile:
+    case dos::Service::ReadFile:
+    case dos::Service::WriteFile:
+    case dos::Service::DeleteFile:
+    case dos::Service::SeekFile:
+    case dos::Service::GetAttributes:
+    case dos::Service::LoadAndExecute:
+    case dos::Service::FindFirst:
+    case dos::Service::FindNext:
+        return number <= 0xff;
+    }
+    return false;
+}
 
 struct Fault {
     unsigned long service = 0;
@@ -28,15 +51,19 @@ Fault read_setting()
         ++end;
     fault.ctrl_c = *end == 'C' || *end == 'c';
     unsetenv("DOS_FAULT");
+    if (fault.calls_left != 0 && !can_fail(fault.service)) {
+        fprintf(stderr, "DOS_FAULT: no service %lX to fail\n", fault.service);
+        fault.calls_left = 0;
+    }
     return fault;
 }
 
 }  // namespace
 
-uint16_t injected_fault(uint8_t service)
+uint16_t injected_fault(dos::Service service)
 {
     static Fault fault = read_setting();
-    if (fault.calls_left == 0 || service != fault.service || --fault.calls_left != 0)
+    if (fault.calls_left == 0 || static_cast<unsigned long>(service) != fault.service || --fault.calls_left != 0)
         return 0;
     // Ctrl-C: SIGINT, which ends the program unless it is ignored; then
     // the call goes on, as DOS goes on with it.

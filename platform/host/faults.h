@@ -1,16 +1,19 @@
 // Faults on request, for tests: DOS_FAULT="ss n ee" makes the n-th call
-// of service ss (hex, as AH: 39, 3C to 43, 4B, 4E, 4F) fail with the DOS
-// error ee (decimal), as the DOS build's tests/modules/dos/fault.S does;
-// "ss n C" sends SIGINT (Ctrl-C) at that call instead.
+// of service ss (hex, as AH: a dos::Service) fail with the DOS error ee
+// (decimal), as the DOS build's tests/modules/dos/fault.S does; "ss n C"
+// sends SIGINT (Ctrl-C) at that call instead.  A setting that names no
+// such service is told on standard error and fails nothing.
 // The setting is read once, at the first service call, and taken out of
 // the environment, so that the programs this one starts run unharmed.
 #pragma once
+
+#include "dos_services.h"
 
 #include <stdint.h>
 
 namespace host {
 
 // The error this call of `service` is to fail with, or 0.
-uint16_t injected_fault(uint8_t service);
+uint16_t injected_fault(dos::Service service);
 
 }  // namespace host

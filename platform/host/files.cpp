@@ -9,6 +9,7 @@
 #include "listings.h"
 #include "resolver.h"
 #include "signals.h"
+#include "unclosed_files.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -26,12 +27,13 @@ using host::dos_error;
 
 namespace {
 
-// Opened without waiting: what became a FIFO since the lookup must not
-// hold the open (checked_handle turns it away; an ordinary file reads and
-// writes the same either way).
-uint16_t open_host(const std::string& path, int flags, mode_t mode, int* fd)
+// An entry of a directory the resolver reached, opened without waiting
+// (what became a FIFO since the lookup must not hold the open;
+// checked_handle turns it away) and never through a link: what another
+// process put there since the lookup cannot lead off the drive.
+uint16_t open_host(const host::Descriptor& directory, const std::string& name, int flags, mode_t mode, int* fd)
 {
-    *fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
+    *fd = openat(directory.fd(), name.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, mode);
     return *fd < 0 ? dos_error(errno) : 0;
 }
 
@@ -48,35 +50,47 @@ uint16_t checked_handle(int fd, bool writing, uint16_t* handle)
     return 0;
 }
 
-// Files created and not yet closed.  A signal that ends the program while
-// one is being written removes it: a partial copy must not pass for a
-// whole one (a module the launcher would start).
-struct BeingWritten {
-    volatile sig_atomic_t open;   // the handle plus 1; 0: a free slot
-    char path[PATH_MAX];
+// Where each file created and not yet closed (platform/unclosed_files.h)
+// is, by its slot: a signal that ends the program removes it by its
+// directory's descriptor and its name, and only while that name still is
+// the file created, so whatever another process has put in its place
+// stays.
+struct Unclosed {
+    int directory;   // held open by `holders` below
+    dev_t device;
+    ino_t inode;
+    char name[NAME_MAX + 1];
 };
-constexpr int MOST_BEING_WRITTEN = 20;
-BeingWritten being_written[MOST_BEING_WRITTEN];
-bool being_written_ready;
+Unclosed unclosed[unclosed_files::SLOTS];
+host::Descriptor holders[unclosed_files::SLOTS];
+bool signal_hooks_ready;
 
-void remove_partial_files()
+// From the signal handler: each name removed while it still is the file.
+void remove_all_unclosed()
 {
-    for (BeingWritten& file : being_written)
-        if (file.open)
-            unlink(file.path);
+    unclosed_files::remove_all([](uint16_t slot, uint16_t) {
+        const Unclosed& file = unclosed[slot];
+        struct stat now;
+        if (fstatat(file.directory, file.name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == file.device &&
+            now.st_ino == file.inode)
+            unlinkat(file.directory, file.name, 0);
+    });
 }
 
-void note_being_written(uint16_t handle, const std::string& path)
+void note_created(uint16_t handle, const host::Descriptor& directory, const std::string& name)
 {
-    if (path.size() >= PATH_MAX)
+    struct stat info;
+    if (name.size() > NAME_MAX || fstat(handle, &info) != 0)
         return;
-    for (BeingWritten& file : being_written) {
-        if (!file.open) {
-            memcpy(file.path, path.c_str(), path.size() + 1);
-            file.open = handle + 1;
-            return;
-        }
-    }
+    const int16_t slot = unclosed_files::note_created(handle);
+    if (slot == unclosed_files::NO_SLOT)
+        return;
+    Unclosed& file = unclosed[slot];
+    holders[slot] = directory;
+    file.directory = directory.fd();
+    file.device = info.st_dev;
+    file.inode = info.st_ino;
+    memcpy(file.name, name.c_str(), name.size() + 1);
 }
 
 // Signals wait while a file is made ready to be written and noted, so
@@ -85,9 +99,10 @@ class SignalsHeld {
 public:
     SignalsHeld()
     {
-        if (!being_written_ready) {
-            host::add_signal_hooks({remove_partial_files, nullptr, nullptr});
-            being_written_ready = true;
+        if (!signal_hooks_ready) {
+            host::add_signal_hooks({remove_all_unclosed, nullptr, nullptr});
+            host::ignore_file_size_signal();
+            signal_hooks_ready = true;
         }
         sigset_t all;
         sigfillset(&all);
@@ -103,16 +118,16 @@ private:
 
 void note_closed(uint16_t handle)
 {
-    for (BeingWritten& file : being_written)
-        if (file.open == handle + 1)
-            file.open = 0;
+    const int16_t slot = unclosed_files::note_closed(handle);
+    if (slot != unclosed_files::NO_SLOT)
+        holders[slot] = {};
 }
 
 }  // namespace
 
 uint16_t open_file(const char* path, uint8_t access, uint16_t* handle)
 {
-    if (const uint16_t fault = host::injected_fault(0x3d))
+    if (const uint16_t fault = host::injected_fault(Service::OpenFile))
         return fault;
     static const int modes[] = {O_RDONLY, O_WRONLY, O_RDWR};
     if (access > OPEN_READ_WRITE)
@@ -124,14 +139,16 @@ uint16_t open_file(const char* path, uint8_t access, uint16_t* handle)
         return ERROR_ACCESS_DENIED;
     int fd;
     // Opening for writing alone changes nothing; the checks come after.
-    if (const uint16_t error = open_host(file.host_path, modes[access], 0, &fd))
+    if (access != OPEN_READ)
+        host::ignore_file_size_signal();
+    if (const uint16_t error = open_host(file.target_directory, file.target_name, modes[access], 0, &fd))
         return error;
     return checked_handle(fd, access != OPEN_READ, handle);
 }
 
 uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
 {
-    if (const uint16_t fault = host::injected_fault(0x3c))
+    if (const uint16_t fault = host::injected_fault(Service::CreateFile))
         return fault;
     const host::Resolved file = host::resolve(path);
     const SignalsHeld held;
@@ -142,7 +159,7 @@ uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
         if (file.is_directory)
             return ERROR_ACCESS_DENIED;
         // Opened first and truncated only once it proves writable.
-        if ((error = open_host(file.host_path, O_RDWR, 0, &fd)) != 0)
+        if ((error = open_host(file.target_directory, file.target_name, O_RDWR, 0, &fd)) != 0)
             return error;
         if ((error = checked_handle(fd, true, handle)) != 0)
             return error;
@@ -155,7 +172,7 @@ uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
     case host::Resolved::Missing:
         // A new name only: never through a link, never over what appeared
         // since the lookup.
-        if ((error = open_host(file.host_path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW,
+        if ((error = open_host(file.directory, file.name, O_RDWR | O_CREAT | O_EXCL,
                                host::is_program_name(file.name) ? 0777 : 0666, &fd)) != 0)
             return error;
         host::entry_created(file.directory, file.name, false);
@@ -166,7 +183,7 @@ uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
     default:
         return ERROR_PATH_NOT_FOUND;
     }
-    note_being_written(*handle, file.host_path);
+    note_created(*handle, file.target_directory, file.target_name);
     if (attributes & ATTRIBUTE_READ_ONLY)
         fchmod(fd, 0444);
     host::start_gathering(fd);
@@ -175,7 +192,7 @@ uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
 
 uint16_t read_file(uint16_t handle, void* buffer, uint16_t count, uint16_t* moved)
 {
-    if (const uint16_t fault = host::injected_fault(0x3f))
+    if (const uint16_t fault = host::injected_fault(Service::ReadFile))
         return fault;
     if (const uint16_t error = host::flush_gathered(handle, false))
         return error;
@@ -191,7 +208,7 @@ uint16_t read_file(uint16_t handle, void* buffer, uint16_t count, uint16_t* move
 
 uint16_t write_file(uint16_t handle, const void* buffer, uint16_t count, uint16_t* moved)
 {
-    if (const uint16_t fault = host::injected_fault(0x40))
+    if (const uint16_t fault = host::injected_fault(Service::WriteFile))
         return fault;
     if (handle == 1) {
         const long n = host::write_standard_output(buffer, count);
@@ -207,7 +224,7 @@ uint16_t write_file(uint16_t handle, const void* buffer, uint16_t count, uint16_
 
 uint16_t seek_file(uint16_t handle, int32_t offset, uint8_t method, uint32_t* position)
 {
-    if (const uint16_t fault = host::injected_fault(0x42))
+    if (const uint16_t fault = host::injected_fault(Service::SeekFile))
         return fault;
     static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
     if (method > SEEK_FROM_END)
@@ -223,7 +240,7 @@ uint16_t seek_file(uint16_t handle, int32_t offset, uint8_t method, uint32_t* po
 
 uint16_t close_file(uint16_t handle)
 {
-    if (const uint16_t fault = host::injected_fault(0x3e))
+    if (const uint16_t fault = host::injected_fault(Service::CloseFile))
         return fault;
     note_closed(handle);
     const uint16_t error = host::flush_gathered(handle, true);
@@ -234,16 +251,17 @@ uint16_t close_file(uint16_t handle)
 
 uint16_t delete_file(const char* path)
 {
-    if (const uint16_t fault = host::injected_fault(0x41))
+    if (const uint16_t fault = host::injected_fault(Service::DeleteFile))
         return fault;
     const host::Resolved file = host::resolve(path);
     if (file.outcome != host::Resolved::Found)
         return host::not_found_error(file);
+    // The entry DOS sees goes (a link on the drive, not what it leads to),
+    // by its directory's descriptor: nothing renamed since can lead off.
     struct stat info;
-    if (file.is_directory || stat(file.host_path.c_str(), &info) != 0 || S_ISDIR(info.st_mode) ||
-        host::is_read_only(info.st_mode))
+    if (file.is_directory || !host::status_of(file, &info) || S_ISDIR(info.st_mode) || host::is_read_only(info.st_mode))
         return ERROR_ACCESS_DENIED;
-    if (unlink(file.host_path.c_str()) != 0)
+    if (unlinkat(file.directory.fd(), file.name.c_str(), 0) != 0)
         return dos_error(errno);
     host::entry_removed(file.directory, file.name);
     return 0;

@@ -6,8 +6,11 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <limits.h>
 #include <linux/magic.h>
+#include <poll.h>
+#include <pthread.h>
 #include <sys/inotify.h>
 #include <sys/syscall.h>
 #include <sys/vfs.h>
@@ -15,39 +18,31 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace host {
 
 namespace {
 
-constexpr long long NANOSECONDS = 1000000000;
-// The coarsest clock tick a kernel stamps times with (HZ=100) and the
-// coarsest fine-grained file system (10 ms) together; times of whole
-// seconds come from file systems that keep 1 or 2 seconds.
-constexpr long long FINE_TICK = 20000000;
-constexpr long long WHOLE_SECONDS_TICK = 3 * NANOSECONDS;
 // More directories than a program looks at in one run; past it, all go.
 constexpr size_t KEPT_LISTINGS = 64;
 constexpr uint32_t WATCHED_EVENTS =
     IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
-long long nanoseconds(const timespec& t)
-{
-    return t.tv_sec * NANOSECONDS + t.tv_nsec;
-}
+// A directory as the kernel knows it.
+using Identity = std::pair<dev_t, ino_t>;
 
-bool same_time(const timespec& a, const timespec& b)
+std::map<Identity, Listing>& listings()
 {
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-std::map<std::string, Listing>& listings()
-{
-    static std::map<std::string, Listing> kept;
+    static std::map<Identity, Listing> kept;
     return kept;
 }
 
-// File systems whose changes, whoever makes them, the kernel reports.
+unsigned long this_call = 1;
+bool watching = true;
+
+}  // namespace
+
 bool reports_every_change(int fd)
 {
     struct statfs info;
@@ -67,27 +62,18 @@ bool reports_every_change(int fd)
     }
 }
 
+namespace {
+
 int inotify_descriptor()
 {
     static int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     return fd;
 }
 
-// A directory reached by two paths (a link on the drive) has one watch
-// for both listings: it goes with the last of them.
-void release_watch(int watch, const Listing* leaving)
+void drop(std::map<Identity, Listing>::iterator it)
 {
-    if (watch < 0)
-        return;
-    for (const auto& [path, listing] : listings())
-        if (&listing != leaving && listing.watch == watch)
-            return;
-    inotify_rm_watch(inotify_descriptor(), watch);
-}
-
-void drop(std::map<std::string, Listing>::iterator it)
-{
-    release_watch(it->second.watch, &it->second);
+    if (it->second.watch >= 0)
+        inotify_rm_watch(inotify_descriptor(), it->second.watch);
     listings().erase(it);
 }
 
@@ -97,6 +83,7 @@ void drop(std::map<std::string, Listing>::iterator it)
 // but this process's own changes happened to its directory.
 void take_reports()
 {
+    ++this_call;
     const int fd = inotify_descriptor();
     if (fd < 0)
         return;
@@ -116,12 +103,9 @@ void take_reports()
                     drop(kept.begin());
                 continue;
             }
-            // Every listing of the directory: its own change for one path
-            // is another's for the rest.
             const std::string name = event->len ? std::string(event->name) : std::string();
-            const bool gone = event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED);
-            for (auto it = kept.begin(); it != kept.end();) {
-                auto here = it++;
+            const bool gone = event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT);
+            for (auto here = kept.begin(); here != kept.end(); ++here) {
                 if (here->second.watch != event->wd)
                     continue;
                 auto& own = here->second.own_changes;
@@ -132,6 +116,7 @@ void take_reports()
                     kept.erase(here);   // the watch is gone already
                 else
                     drop(here);
+                break;
             }
         }
         if (all)
@@ -141,10 +126,13 @@ void take_reports()
 
 namespace {
 
-Listing* kept_listing(const std::string& directory)
+Listing* kept_listing(const Descriptor& directory)
 {
+    Identity identity;
+    if (!directory.identity(&identity.first, &identity.second))
+        return nullptr;
     auto& kept = listings();
-    auto known = kept.find(directory);
+    auto known = kept.find(identity);
     return known == kept.end() ? nullptr : &known->second;
 }
 
@@ -188,13 +176,6 @@ Listing read_listing(int fd)
 
 }  // namespace
 
-bool times_settled(const timespec& modified, const timespec& changed, const timespec& read_at)
-{
-    const long long latest = std::max(nanoseconds(modified), nanoseconds(changed));
-    const bool whole_seconds = modified.tv_nsec == 0 && changed.tv_nsec == 0;
-    return latest + (whole_seconds ? WHOLE_SECONDS_TICK : FINE_TICK) < nanoseconds(read_at);
-}
-
 std::vector<const DirectoryEntry*> Listing::named(std::string_view name) const
 {
     const std::string form = dos_upper(name);
@@ -227,80 +208,53 @@ std::vector<const DirectoryEntry*> Listing::in_name_order() const
     return result;
 }
 
-const Listing* listing_of(const std::string& directory, const struct stat* status)
+const Listing* listing_of(const Descriptor& directory)
 {
-    if (Listing* known = kept_listing(directory)) {
-        // A watched directory needs no look: only what takes its place
-        // unreported (a mount over it) shows in a status given.
-        struct stat info;
-        if (known->watch >= 0 && (!status || (status->st_dev == known->device && status->st_ino == known->inode)))
-            return known;
-        if (!status && stat(directory.c_str(), &info) == 0)
-            status = &info;
-        if (known->watch < 0 && known->kept && status && status->st_dev == known->device &&
-            status->st_ino == known->inode && same_time(status->st_mtim, known->modified) &&
-            same_time(status->st_ctim, known->changed))
-            return known;
-    }
+    Identity identity;
+    if (!directory.identity(&identity.first, &identity.second))
+        return nullptr;
+    auto& kept = listings();
+    auto known = kept.find(identity);
+    if (known != kept.end() && (known->second.watch >= 0 || known->second.call == this_call))
+        return &known->second;
+    if (known != kept.end())
+        kept.erase(known);
+    if (kept.size() >= KEPT_LISTINGS)
+        while (!kept.empty())
+            drop(kept.begin());
 
-    timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    struct stat info;
-    if (fstat(fd, &info) != 0) {
-        close(fd);
-        return nullptr;
-    }
-    // Watched before it is read: nothing that happens after the read
-    // begins goes unreported.
+    // Watched before it is read, through the descriptor itself: nothing
+    // that happens to this very directory after the read begins goes
+    // unreported.
     int watch = -1;
     const int inotify = inotify_descriptor();
-    if (inotify >= 0 && reports_every_change(fd)) {
-        watch = inotify_add_watch(inotify, directory.c_str(), WATCHED_EVENTS);
-        struct stat watched;
-        if (watch >= 0 && (stat(directory.c_str(), &watched) != 0 || watched.st_dev != info.st_dev ||
-                           watched.st_ino != info.st_ino)) {
+    if (inotify >= 0 && watching && reports_every_change(directory.fd())) {
+        char self[32];
+        snprintf(self, sizeof self, "/proc/self/fd/%d", directory.fd());
+        watch = inotify_add_watch(inotify, self, WATCHED_EVENTS);
+    }
+    const int fd = openat(directory.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        if (watch >= 0)
             inotify_rm_watch(inotify, watch);
-            watch = -1;
-        }
+        return nullptr;
     }
     Listing listing = read_listing(fd);
     close(fd);
-    listing.device = info.st_dev;
-    listing.inode = info.st_ino;
-    listing.modified = info.st_mtim;
-    listing.changed = info.st_ctim;
     listing.watch = watch;
-    listing.kept = watch >= 0 || times_settled(info.st_mtim, info.st_ctim, now);
-
-    auto& kept = listings();
-    if (auto old = kept.find(directory); old != kept.end()) {
-        // One watch per directory: the kernel hands out the same one.
-        if (old->second.watch != watch)
-            release_watch(old->second.watch, &old->second);
-        kept.erase(old);
-    }
-    if (kept.size() >= KEPT_LISTINGS) {
-        while (!kept.empty())
-            drop(kept.begin());
-        if (watch >= 0)
-            watch = listing.watch = inotify_add_watch(inotify, directory.c_str(), WATCHED_EVENTS);
-    }
-    return &kept.emplace(directory, std::move(listing)).first->second;
+    listing.call = this_call;
+    return &kept.emplace(identity, std::move(listing)).first->second;
 }
 
 namespace {
 
 // The kept listing of a directory this process has just changed, when a
-// watch keeps it; one kept by its times alone cannot tell this change
-// from another's and is read again.
-Listing* changed_listing(const std::string& directory, const std::string& name)
+// watch keeps it; one without a watch is read again, even in this call.
+Listing* changed_listing(const Descriptor& directory, const std::string& name)
 {
     Listing* known = kept_listing(directory);
     if (known && known->watch < 0)
-        known->kept = false;
+        known->call = 0;
     if (!known || known->watch < 0)
         return nullptr;
     known->own_changes.push_back(name);
@@ -309,16 +263,76 @@ Listing* changed_listing(const std::string& directory, const std::string& name)
 
 }  // namespace
 
-void entry_created(const std::string& directory, const std::string& name, bool is_directory)
+namespace {
+
+// /proc/self/mountinfo, which reports each change of this process's mount
+// table to poll(); opened again in a child, which may go on in a mount
+// namespace of its own.
+int mount_table = -2;   // -2: not opened yet
+
+void reopen_in_child()
+{
+    if (mount_table >= 0)
+        close(mount_table);
+    mount_table = -2;
+}
+
+// Whether the mount table may have changed since the last look, which is
+// made once a call at most; a change drops every directory kept, so that
+// what is kept after it in the same call is sound.  Without /proc, every
+// call is taken for a change.
+bool mounts_changed()
+{
+    static unsigned long looked_in_call;
+    if (looked_in_call == this_call)
+        return false;
+    looked_in_call = this_call;
+    bool changed = true;
+    if (mount_table == -2) {
+        mount_table = open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+        static const bool in_child = pthread_atfork(nullptr, nullptr, reopen_in_child) == 0;
+        (void)in_child;
+    } else if (mount_table >= 0) {
+        pollfd look = {mount_table, POLLPRI, 0};
+        changed = poll(&look, 1, 0) != 0;
+    }
+    if (changed)
+        for (auto& [identity, listing] : listings())
+            for (DirectoryEntry& entry : listing.entries)
+                entry.opened = {};
+    return changed;
+}
+
+}  // namespace
+
+Descriptor subdirectory(const Listing& listing, const DirectoryEntry& entry, int parent)
+{
+    const bool watched = listing.watch >= 0;
+    if (watched && entry.opened && !mounts_changed())
+        return entry.opened;
+    Descriptor directory(openat(parent, entry.name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (watched && directory)
+        entry.opened = directory;
+    return directory;
+}
+
+void watch_directories(bool watch)
+{
+    watching = watch;
+    while (!listings().empty())
+        drop(listings().begin());
+}
+
+void entry_created(const Descriptor& directory, const std::string& name, bool is_directory)
 {
     if (Listing* known = changed_listing(directory, name)) {
-        known->entries.push_back({name, is_directory, false});
+        known->entries.push_back({name, is_directory, false, false, {}});
         if (!known->index.empty())
             known->index.emplace(dos_upper(name), known->entries.size() - 1);
     }
 }
 
-void entry_removed(const std::string& directory, const std::string& name)
+void entry_removed(const Descriptor& directory, const std::string& name)
 {
     if (Listing* known = changed_listing(directory, name)) {
         auto& entries = known->entries;

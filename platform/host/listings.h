@@ -1,19 +1,19 @@
 // Host directories as DOS looks names up in them: one read of a
 // directory serves every lookup and search until the directory changes.
 //
-// On a local file system the kernel reports every change to a directory
-// that is kept (inotify): a change made by another process drops the
-// listing, one this process makes goes into it.  Elsewhere a listing is
-// kept while the directory's device, inode, modification and change
-// times stay as they were, and only when those times lay a whole
-// timestamp tick before the read: a change in the same tick as the one
-// before it would leave them as they are, and no change of this process
-// can be told from another's.  The change time is there because no
-// program can set it back.
+// A listing belongs to the directory a walk reached, by its device and
+// inode, not to a path: a path that comes to lead elsewhere gets the
+// other directory's listing.  It is kept across calls only where the
+// kernel reports every change to that very directory (inotify, on a local
+// file system): a change made by another process drops it, one this
+// process makes goes into it, and the directory's removal or unmounting
+// ends it, so that a reused device and inode find nothing kept.
+// Elsewhere a directory is read afresh in each call.
 #pragma once
 
+#include "descriptor.h"
+
 #include <sys/stat.h>
-#include <time.h>
 
 #include <string>
 #include <string_view>
@@ -27,6 +27,7 @@ struct DirectoryEntry {
     bool is_directory;    // false for a link: where it leads may change
     bool is_link;
     bool is_special = false;   // neither a file nor a directory nor a link: a FIFO, a device, a socket
+    mutable Descriptor opened = {};   // the directory it names, once opened (see subdirectory)
 };
 
 // The entries of a directory.
@@ -43,30 +44,38 @@ public:
     // Entries by name in upper case, for a listing that serves many
     // lookups; built on the first, dropped when entries change.
     mutable std::unordered_multimap<std::string, size_t> index;
-    dev_t device = 0;
-    ino_t inode = 0;
-    timespec modified = {}, changed = {};
-    int watch = -1;        // the inotify watch that keeps it, if any
-    bool kept = false;     // without a watch: whether the times may keep it
+    int watch = -1;                // the inotify watch that keeps it, if any
+    unsigned long call = 0;        // without one: the call that read it
     std::vector<std::string> own_changes;   // events this process has caused, still to come
 };
 
-// Brings the kept listings up to date with what the kernel has reported;
-// once at the start of each call that looks at directories.
+// Brings the kept listings up to date with what the kernel has reported,
+// and begins a new call: a listing no watch keeps is read again.  Once at
+// the start of each call that looks at directories.
 void take_reports();
 
-// The listing of a host directory as it is now (reports taken); null when
-// it cannot be read.  `status`, when given, is the directory's, just taken.  Valid
-// until the next call.
-const Listing* listing_of(const std::string& directory, const struct stat* status = nullptr);
+// The listing of the directory open as `directory` (O_PATH will do) as it
+// is now; null when it cannot be read.  Valid until the next call.
+const Listing* listing_of(const Descriptor& directory);
 
 // What this process did to a directory's entries, so that a kept listing
 // stays true.
-void entry_created(const std::string& directory, const std::string& name, bool is_directory);
-void entry_removed(const std::string& directory, const std::string& name);
+void entry_created(const Descriptor& directory, const std::string& name, bool is_directory);
+void entry_removed(const Descriptor& directory, const std::string& name);
 
-// Whether a listing read at `read_at` of a directory with these times may
-// serve later calls while the times stay the same.
-bool times_settled(const timespec& modified, const timespec& changed, const timespec& read_at);
+// The directory `entry` of `listing` names (no link), opened from `parent`,
+// the listing's own directory.  Under a watch the descriptor is kept with
+// the entry, for the walks of later calls: whatever renames or removes the
+// name drops the listing and it, and any change of the mount table (a
+// mount over the name, which no watch reports) drops every one kept.
+Descriptor subdirectory(const Listing& listing, const DirectoryEntry& entry, int parent);
+
+// For tests: false keeps no listing across calls, as on a file system
+// whose changes the kernel does not report (the default is true).
+void watch_directories(bool watch);
+
+// Whether the kernel reports every change to the file system of `fd`,
+// whoever makes it.
+bool reports_every_change(int fd);
 
 }  // namespace host

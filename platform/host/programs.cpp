@@ -1,18 +1,22 @@
 // Programs on the host: host executables, found as any file is (see
 // resolver.h), run with the tail's words as arguments and the parent's
-// environment.
+// environment.  A module is started from the file the resolver reached,
+// opened once: what runs is what was checked, whatever is renamed after.
 #include "command_words.h"
 #include "dos_services.h"
 #include "errors.h"
 #include "faults.h"
 #include "resolver.h"
+#include "signals.h"
 #include "text.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,6 +69,54 @@ private:
     struct sigaction saved_quit_;
 };
 
+// Runs the program open as `program` (a host path when it is -1) in a
+// child; the child's pid, or -1 with errno.  A script ("#!") is run by the
+// kernel from its descriptor, which it names to the interpreter as
+// /dev/fd/N: that one descriptor is left open for it.
+pid_t start_child(int program, const char* path, char* const argv[])
+{
+    bool script = false;
+    char start[2];
+    if (program >= 0)
+        script = pread(program, start, 2, 0) == 2 && start[0] == '#' && start[1] == '!';
+    int report[2];   // the exec's error, if any; closed by a successful exec
+    if (pipe2(report, O_CLOEXEC) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        struct sigaction initial = {};
+        initial.sa_handler = SIG_DFL;
+        sigaction(SIGINT, &initial, nullptr);
+        sigaction(SIGQUIT, &initial, nullptr);
+        host::restore_for_program();
+        if (script)
+            fcntl(program, F_SETFD, 0);
+        if (program >= 0)
+            syscall(SYS_execveat, program, "", argv, environ, AT_EMPTY_PATH);
+        else
+            execve(path, argv, environ);
+        const int error = errno;
+        (void)!write(report[1], &error, sizeof error);
+        _exit(127);
+    }
+    const int fork_error = errno;
+    close(report[1]);
+    int error = 0;
+    const bool failed = child > 0 && read(report[0], &error, sizeof error) == sizeof error;
+    close(report[0]);
+    if (child < 0) {
+        errno = fork_error;
+        return -1;
+    }
+    if (failed) {
+        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        errno = error;
+        return -1;
+    }
+    return child;
+}
+
 }  // namespace
 
 uint8_t parse_file_name(const char* text, uint8_t options, Fcb* fcb)
@@ -113,11 +165,12 @@ uint8_t parse_file_name(const char* text, uint8_t options, Fcb* fcb)
 
 uint16_t load_and_execute(const char* program, const ExecRequest& request)
 {
-    if (const uint16_t fault = host::injected_fault(0x4b))
+    if (const uint16_t fault = host::injected_fault(Service::LoadAndExecute))
         return fault;
     // A module is found as any file is; COMSPEC names a host program by
     // its host path.
     std::string path = program;
+    int opened = -1;
     if (program[0] != '/') {
         const host::Resolved file = host::resolve_program(program);
         if (file.outcome != host::Resolved::Found)
@@ -125,6 +178,20 @@ uint16_t load_and_execute(const char* program, const ExecRequest& request)
         if (file.is_directory)
             return ERROR_ACCESS_DENIED;
         path = file.host_path;
+        // Never through a link, never waiting on what became a FIFO;
+        // a program its owner may run but not read is opened for that alone.
+        const int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+        const char* name = file.target_name.c_str();
+        opened = openat(file.target_directory.fd(), name, O_RDONLY | flags);
+        if (opened < 0 && errno == EACCES)
+            opened = openat(file.target_directory.fd(), name, O_PATH | flags);
+        if (opened < 0)
+            return dos_error(errno);
+        struct stat info;
+        if (fstat(opened, &info) != 0 || !S_ISREG(info.st_mode)) {
+            close(opened);
+            return ERROR_ACCESS_DENIED;
+        }
     }
 
     char words[sizeof request.tail->text + 1];
@@ -138,20 +205,12 @@ uint16_t load_and_execute(const char* program, const ExecRequest& request)
     const int argc = 1 + text::split_words(words, length, argv + 1, sizeof argv / sizeof argv[0] - 2);
     argv[argc] = nullptr;
 
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGQUIT);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-
     IgnoreInterrupts ignore;
-    pid_t child;
-    const int error = posix_spawn(&child, path.c_str(), nullptr, &attributes, argv, environ);
-    posix_spawnattr_destroy(&attributes);
-    if (error != 0)
+    const pid_t child = start_child(opened, path.c_str(), argv);
+    const int error = errno;
+    if (opened >= 0)
+        close(opened);
+    if (child < 0)
         return dos_error(error);
     int wait_status = 0;
     while (waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {

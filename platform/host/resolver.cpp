@@ -1,13 +1,16 @@
 #include "resolver.h"
 
+#include "beneath.h"
 #include "dos_names.h"
 #include "dos_services.h"
 #include "drives.h"
 #include "listings.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace host {
 
@@ -20,45 +23,96 @@ bool is_separator(char c)
 
 std::string joined(const std::string& directory, const std::string& name)
 {
-    return directory == "/" ? "/" + name : directory + "/" + name;
+    return directory.empty() ? name : directory + "/" + name;
 }
 
-// A link is followed only while it stays on the drive, and leads to a
-// file or a directory.
-bool leads_off(const std::string& path, const std::string& root)
+bool is_file_or_directory(const struct stat& status)
 {
-    char buffer[PATH_MAX];
-    struct stat target;
-    return !realpath(path.c_str(), buffer) || !is_inside(buffer, root) || stat(buffer, &target) != 0 ||
-           !(S_ISREG(target.st_mode) || S_ISDIR(target.st_mode));
+    return S_ISREG(status.st_mode) || S_ISDIR(status.st_mode);
 }
+
+// A directory entry by name, never through a link.
+Descriptor open_directory(int directory, const std::string& name)
+{
+    return Descriptor(openat(directory, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+// The walk so far: the drive's root and the directories opened below it,
+// each with its name in the one before.
+class Way {
+public:
+    Way(const Descriptor& root, const std::string& root_path) : root_(root), root_path_(root_path) {}
+
+    const Descriptor& top() const { return below_.empty() ? root_ : below_.back().directory; }
+    // The directory holding top(), and top()'s name there ("" at the root).
+    const Descriptor& parent() const { return below_.size() < 2 ? root_ : below_[below_.size() - 2].directory; }
+    const std::string& top_name() const
+    {
+        static const std::string none;
+        return below_.empty() ? none : below_.back().name;
+    }
+    std::string place() const
+    {
+        std::string path;
+        for (const Step& step : below_)
+            path = joined(path, step.name);
+        return path;
+    }
+    bool enter(Descriptor directory, const std::string& name)
+    {
+        if (!directory)
+            return false;
+        below_.push_back({std::move(directory), name});
+        return true;
+    }
+    void leave()
+    {
+        if (!below_.empty())
+            below_.pop_back();
+    }
+    const Descriptor& root() const { return root_; }
+    const std::string& root_path() const { return root_path_; }
+
+private:
+    struct Step {
+        Descriptor directory;
+        std::string name;
+    };
+    Descriptor root_;
+    std::string root_path_;
+    std::vector<Step> below_;
+};
 
 // A drive holds files and directories only: a FIFO would hang a read,
-// a device be copied without end.
-bool is_visible(const DirectoryEntry& entry, const std::string& directory, const std::string& root)
+// a device be copied without end.  A link counts as what it leads to, and
+// only while that is on the drive; `end` gets where.
+bool is_visible(const DirectoryEntry& entry, const Descriptor& root, const std::string& root_path,
+                const std::string& place, LinkEnd* end)
 {
-    return is_dos_name(entry.name) && !entry.is_special &&
-           !(entry.is_link && leads_off(joined(directory, entry.name), root));
+    if (!is_dos_name(entry.name) || entry.is_special)
+        return false;
+    return !entry.is_link || (reach_beneath(root.fd(), root_path, joined(place, entry.name), end) &&
+                              is_file_or_directory(end->status));
 }
 
 enum class Lookup { Found, Absent, Hidden };
 
-// The entry of `directory` named `name` in any case.  Hidden when the host
-// has one that DOS may not see: it must not be taken for a free name.
-Lookup find_entry(const Listing* listing, const std::string& directory, const std::string& name,
-                  const std::string& root, DirectoryEntry* found)
+// The entry of the walk's directory named `name` in any case.  Hidden when
+// the host has one that DOS may not see: it must not be taken for a free
+// name.
+Lookup find_entry(const Listing* listing, const Way& way, const std::string& place, const std::string& name,
+                  DirectoryEntry* found, LinkEnd* end, const DirectoryEntry** in_listing = nullptr)
 {
     if (!listing)
         return Lookup::Absent;
     Lookup lookup = Lookup::Absent;
     for (const DirectoryEntry* entry : listing->named(name)) {
-        if (is_visible(*entry, directory, root)) {
+        if (is_visible(*entry, way.root(), way.root_path(), place, end)) {
             *found = *entry;
-            if (entry->is_link) {
-                struct stat target;
-                found->is_directory = stat(joined(directory, entry->name).c_str(), &target) == 0 &&
-                                      S_ISDIR(target.st_mode);
-            }
+            if (in_listing)
+                *in_listing = entry;
+            if (entry->is_link)
+                found->is_directory = S_ISDIR(end->status.st_mode);
             return Lookup::Found;
         }
         lookup = Lookup::Hidden;
@@ -83,31 +137,49 @@ std::vector<std::string> place_below(const std::string& path, const std::string&
     return place;
 }
 
-// Resolves the components of `p` from `place` below `root`, whose status
-// (when given) was just taken.
-Resolved resolve_from(int drive, const std::string& root, std::vector<std::string> place, const char* p,
-                      const struct stat* root_status = nullptr)
+// The entry `name` of the walk's directory, as found.
+void found_at(Resolved& result, const Way& way, const std::string& place, const std::string& name)
 {
-    Resolved result{Resolved::NoPath, drive, {}, {}, {}, root, false};
+    result.outcome = Resolved::Found;
+    result.directory = way.top();
+    result.name = name;
+    result.place = joined(place, name);
+}
+
+// Resolves the components of `p` from `start` (host names of directories
+// below the root, as the working directory has them).
+Resolved resolve_from(int drive, const DriveRoot& root, const std::vector<std::string>& start, const char* p)
+{
+    Resolved result;
+    result.drive = drive;
+    result.root = root.directory;
+    result.root_path = root.real_path;
+    auto finish = [&](Resolved& r) -> Resolved {
+        r.host_path = r.place.empty() ? r.root_path : joined(r.root_path == "/" ? "" : r.root_path, r.place);
+        if (r.host_path.empty())
+            r.host_path = "/" + r.place;
+        if (!r.target_directory) {
+            r.target_directory = r.directory;
+            r.target_name = r.name;
+        }
+        return std::move(r);
+    };
+
+    Way way(root.directory, root.real_path);
+    for (const std::string& name : start)
+        if (!way.enter(open_directory(way.top().fd(), name), name))
+            return result;   // NoPath
+
     std::vector<std::string> components;
-    for (const char* start = p;; ++p) {
+    for (const char* begin = p;; ++p) {
         if (is_separator(*p) || *p == '\0') {
-            components.emplace_back(start, p);
+            components.emplace_back(begin, p);
             if (!*p)
                 break;
-            start = p + 1;
+            begin = p + 1;
         }
     }
 
-    std::string directory = root;
-    auto host_path_of = [&](const std::vector<std::string>& parts) {
-        std::string path = root;
-        for (const std::string& part : parts)
-            path = joined(path, part);
-        return path;
-    };
-    directory = host_path_of(place);
-    bool is_directory = true;
     for (size_t i = 0; i < components.size(); ++i) {
         const std::string& component = components[i];
         const bool last = i + 1 == components.size();
@@ -117,61 +189,70 @@ Resolved resolve_from(int drive, const std::string& root, std::vector<std::strin
             break;
         }
         if (component == "..") {
-            if (!place.empty())
-                place.pop_back();
-            directory = host_path_of(place);
-            is_directory = true;
+            way.leave();
             continue;
         }
-        const Listing* listing = listing_of(directory, directory == root ? root_status : nullptr);
+        const std::string place = way.place();
+        const Listing* listing = listing_of(way.top());
         DirectoryEntry found;
-        const Lookup lookup = find_entry(listing, directory, component, root, &found);
+        const DirectoryEntry* entry = nullptr;
+        LinkEnd end;
+        Lookup lookup = find_entry(listing, way, place, component, &found, &end, &entry);
+        if (lookup == Lookup::Absent && last) {
+            // A name cut to 8.3 may stand for an entry of its own.
+            result.name = new_dos_name(component);
+            if (!result.name.empty() && result.name != dos_upper(component))
+                lookup = find_entry(listing, way, place, result.name, &found, &end, &entry);
+        }
         if (lookup == Lookup::Found) {
-            place.push_back(found.name);
-            is_directory = found.is_directory;
-            if (!last && !is_directory)
-                return result;   // NoPath
-            if (!last)
-                directory = joined(directory, found.name);
-            continue;
+            if (!found.is_directory) {
+                if (!last)
+                    return result;   // NoPath
+                found_at(result, way, place, found.name);
+                if (found.is_link) {
+                    result.target_directory = end.directory;
+                    result.target_name = end.name;
+                }
+                return finish(result);
+            }
+            Descriptor directory = found.is_link ? open_directory(end.directory.fd(), end.name)
+                                                 : subdirectory(*listing, *entry, way.top().fd());
+            if (!directory)
+                return result;   // NoPath: it went since the listing
+            if (!last) {
+                way.enter(std::move(directory), found.name);
+                continue;
+            }
+            found_at(result, way, place, found.name);
+            result.is_directory = true;
+            result.self = result.target_directory = directory;
+            result.target_name = ".";
+            return finish(result);
         }
         if (!last)
             return result;   // NoPath
-        result.directory = directory;
+        result.directory = way.top();
         if (lookup == Lookup::Hidden) {
             result.outcome = Resolved::Hidden;
             return result;
         }
-        result.name = new_dos_name(component);
         if (result.name.empty()) {
             result.outcome = Resolved::BadName;
             return result;
         }
-        // A name cut to 8.3 may stand for an entry of its own.
-        const Lookup again =
-            result.name == dos_upper(component) ? Lookup::Absent : find_entry(listing, directory, result.name, root, &found);
-        if (again != Lookup::Absent) {
-            result.outcome = again == Lookup::Found ? Resolved::Found : Resolved::Hidden;
-            result.is_directory = again == Lookup::Found && found.is_directory;
-            result.name = again == Lookup::Found ? found.name : result.name;
-            result.host_path = joined(directory, result.name);
-            return result;
-        }
         result.outcome = Resolved::Missing;
-        result.host_path = joined(directory, result.name);
-        return result;
+        result.place = joined(place, result.name);
+        return finish(result);
     }
+    // The path ends in a directory reached on the way (or the start).
     result.outcome = Resolved::Found;
-    result.is_directory = is_directory;
-    result.host_path = host_path_of(place);
-    if (place.empty()) {
-        result.directory = root;
-    } else {
-        result.name = place.back();
-        place.pop_back();
-        result.directory = host_path_of(place);
-    }
-    return result;
+    result.is_directory = true;
+    result.self = result.target_directory = way.top();
+    result.target_name = ".";
+    result.directory = way.parent();
+    result.name = way.top_name();
+    result.place = way.place();
+    return finish(result);
 }
 
 bool has_drive(const char* p)
@@ -190,7 +271,8 @@ Resolved resolve(const char* dos_path)
 Resolved resolve(const char* dos_path, DriveMap& drives)
 {
     take_reports();
-    Resolved invalid{Resolved::InvalidDrive, -1, {}, {}, {}, {}, false};
+    Resolved invalid;
+    invalid.outcome = Resolved::InvalidDrive;
     const char* p = dos_path;
     int drive = -1;
     if (has_drive(p)) {
@@ -204,8 +286,8 @@ Resolved resolve(const char* dos_path, DriveMap& drives)
     if (drive < 0)
         drive = drives.current();
     invalid.drive = drive;
-    const std::string& root = drives.root(drive);
-    if (root.empty())
+    const DriveRoot& root = drives.root(drive);
+    if (!root.directory)
         return invalid;
     // A drive's current directory is the working directory's place below
     // its root when it is the current drive, its root otherwise; a drive
@@ -213,18 +295,20 @@ Resolved resolve(const char* dos_path, DriveMap& drives)
     std::vector<std::string> place;
     if (rooted)
         ++p;
-    else if (is_inside(drives.working_directory(), root) && drive == drives.current())
-        place = place_below(drives.working_directory(), root);
-    return resolve_from(drive, root, std::move(place), p, &drives.status(drive));
+    else if (is_inside(drives.working_directory(), root.real_path) && drive == drives.current())
+        place = place_below(drives.working_directory(), root.real_path);
+    return resolve_from(drive, root, place, p);
 }
 
 Resolved resolve_program(const char* dos_path)
 {
     DriveMap drives;
-    if (!has_drive(dos_path) && !is_separator(dos_path[0]) && drives.root(drives.current()).empty()) {
+    if (!has_drive(dos_path) && !is_separator(dos_path[0]) && !drives.root(drives.current()).directory) {
         take_reports();
-        const std::string& here = drives.working_directory();
-        if (!here.empty())
+        DriveRoot here;
+        here.real_path = drives.working_directory();
+        here.directory = Descriptor(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (here.directory && !here.real_path.empty())
             return resolve_from(drives.current(), here, {}, dos_path);
     }
     return resolve(dos_path, drives);
@@ -242,17 +326,38 @@ uint16_t not_found_error(const Resolved& path)
     }
 }
 
+bool status_of(const Resolved& path, struct stat* status)
+{
+    return path.outcome == Resolved::Found &&
+           fstatat(path.target_directory.fd(), path.target_name.c_str(), status, AT_SYMLINK_NOFOLLOW) == 0 &&
+           is_file_or_directory(*status);
+}
+
+bool entry_status(const Resolved& directory, const std::string& name, struct stat* status)
+{
+    if (fstatat(directory.self.fd(), name.c_str(), status, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    if (S_ISLNK(status->st_mode)) {
+        LinkEnd end;
+        if (!reach_beneath(directory.root.fd(), directory.root_path, joined(directory.place, name), &end))
+            return false;
+        *status = end.status;
+    }
+    return is_file_or_directory(*status);
+}
+
 std::vector<std::string> visible_names(const Resolved& directory)
 {
     std::vector<std::string> names;
     take_reports();
-    const Listing* listing = listing_of(directory.host_path);
+    const Listing* listing = directory.self ? listing_of(directory.self) : nullptr;
     if (!listing)
         return names;
+    LinkEnd end;
     for (const DirectoryEntry* form : listing->in_name_order()) {
         // Of host names that differ only in case, the first DOS may see.
         for (const DirectoryEntry* entry : listing->named(form->name)) {
-            if (is_visible(*entry, directory.host_path, directory.root)) {
+            if (is_visible(*entry, directory.root, directory.root_path, directory.place, &end)) {
                 names.push_back(entry->name);
                 break;
             }

@@ -1,13 +1,21 @@
-// DOS paths to host paths, one resolver for files, directories, searches
-// and programs alike.
+// DOS paths on the host drives, one resolver for files, directories,
+// searches and programs alike.
 //
 // A path is resolved component by component, case-insensitively, with
-// '\' and '/' both separators.  Only host names that are DOS names are
-// visible; no path leaves its drive (".." stops at the root, a symbolic
-// link leading outside is not followed and hides its name).
+// '\' and '/' both separators, from the drive's root descriptor: each
+// directory on the way is opened from the one before it, never through a
+// link the kernel follows, so that nothing another process renames on the
+// way can lead the walk off the drive.  Only host names that are DOS names
+// are visible; ".." stops at the root, and a symbolic link is followed only
+// while it stays on the drive (beneath.h), otherwise it hides its name.
+// What a path reached is handed back as descriptors and names, for the
+// services to act on without resolving anything again.
 #pragma once
 
+#include "descriptor.h"
+
 #include <stdint.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -16,19 +24,31 @@ namespace host {
 
 struct Resolved {
     enum Outcome {
-        Found,         // host_path names an existing entry
-        Missing,       // its directory exists; host_path is where it would go
+        Found,         // an existing entry
+        Missing,       // its directory exists; `name` is what it would be called
         Hidden,        // the host has an entry of that name that DOS may not see
         BadName,       // the last component cannot be a DOS name
         NoPath,        // a directory on the way does not exist
         InvalidDrive,
-    } outcome;
-    int drive;
+    } outcome = NoPath;
+    int drive = -1;
+    // The directory holding the entry (or where it would go) and the
+    // entry's host name in it; for the drive's root, the root and "".
+    Descriptor directory;
+    std::string name;
+    // Where the entry's content is: the same as above but for a link, then
+    // the entry it leads to, itself no link ("." for a directory).
+    Descriptor target_directory;
+    std::string target_name;
+    // Found and a directory: that directory.
+    Descriptor self;
+    bool is_directory = false;
+    // The drive's root and the entry's path below it, for links met later
+    // (in a search) and for messages; host_path is the whole host path.
+    Descriptor root;
+    std::string root_path;
+    std::string place;
     std::string host_path;
-    std::string directory;   // host path of the directory that holds it
-    std::string name;        // the last component: as found, or as DOS would write it
-    std::string root;        // real host path of the drive's directory
-    bool is_directory;       // Found: whether it is one
 };
 Resolved resolve(const char* dos_path);
 class DriveMap;
@@ -42,6 +62,13 @@ Resolved resolve_program(const char* dos_path);
 // The DOS error for a path that was not found: 2 when only its last part
 // is missing (or cannot be seen), 3 when the way to it is.
 uint16_t not_found_error(const Resolved& path);
+
+// The status of what a Found path names, a link followed on the drive.
+bool status_of(const Resolved& path, struct stat* status);
+
+// The status of the entry `name` of a directory found as `directory`, a
+// link followed only while it stays on the drive.
+bool entry_status(const Resolved& directory, const std::string& name, struct stat* status);
 
 // The host names of the entries DOS sees in a resolved directory, one for
 // each DOS name, in the sorted order of those names.

@@ -14,6 +14,6 @@ bool same_file(const char* a, const char* b)
         return false;
     const host::Resolved first = host::resolve(a);
     struct stat one, other;
-    return first.outcome == host::Resolved::Found && stat(first.host_path.c_str(), &one) == 0 &&
-           stat(second.host_path.c_str(), &other) == 0 && one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+    return host::status_of(first, &one) && host::status_of(second, &other) && one.st_dev == other.st_dev &&
+           one.st_ino == other.st_ino;
 }

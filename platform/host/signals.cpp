@@ -14,9 +14,11 @@ volatile sig_atomic_t hook_count;
 // Every signal whose default action ends the program.
 const int ENDING_SIGNALS[] = {
     SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1, SIGSEGV, SIGUSR2,
-    SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS,
+    SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS,
 };
 const int STOP_SIGNALS[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+
+bool file_size_signal_ignored;   // by this program, not from its start
 
 void end(int signal)
 {
@@ -86,6 +88,29 @@ void add_signal_hooks(const SignalHooks& added)
     action.sa_handler = go_on;
     action.sa_flags = SA_RESTART;
     sigaction(SIGCONT, &action, nullptr);
+}
+
+void ignore_file_size_signal()
+{
+    static bool looked;
+    if (looked)
+        return;
+    looked = true;
+    struct sigaction current;
+    if (sigaction(SIGXFSZ, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
+        return;
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    file_size_signal_ignored = sigaction(SIGXFSZ, &ignore, nullptr) == 0;
+}
+
+void restore_for_program()
+{
+    if (file_size_signal_ignored) {
+        struct sigaction initial = {};
+        initial.sa_handler = SIG_DFL;
+        sigaction(SIGXFSZ, &initial, nullptr);
+    }
 }
 
 }  // namespace host

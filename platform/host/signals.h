@@ -16,4 +16,12 @@ struct SignalHooks {
 };
 void add_signal_hooks(const SignalHooks& hooks);
 
+// A write past the file-size limit is one that did not fit (EFBIG, a short
+// write), not the end of the program: SIGXFSZ is ignored once a file is
+// opened for writing, unless the program was started with it handled
+// otherwise.  In a child about to run another program,
+// restore_for_program() gives it back its default (safe after fork).
+void ignore_file_size_signal();
+void restore_for_program();
+
 }  // namespace host
