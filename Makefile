@@ -42,7 +42,7 @@ host_objects = $(patsubst %,$(BUILD)/host/obj/%.o,$(basename $(1)))
 PROGRAMS := $(BUILD)/host/launcher $(BUILD)/dos/LAUNCHER.EXE $(BUILD)/host/install $(BUILD)/dos/INSTALL.EXE \
 	$(BUILD)/host/command
 
-.PHONY: all test demo clean check-test-tools fuzz test-sanitizers test-fuzz-corpus
+.PHONY: all test demo diskettes clean check-test-tools fuzz test-sanitizers test-fuzz-corpus
 all: $(PROGRAMS)
 
 # ----- Compiling ------------------------------------------------------------
@@ -201,7 +201,7 @@ TEST_SOURCES := tests/launcher_scenarios.cpp tests/dos_start_up.cpp tests/instal
 	tests/screens_test.cpp install/screens.cpp tests/terminal_test.cpp tests/install_runs.cpp \
 	tests/transcript.cpp tests/pty_session.cpp tests/install_diskettes.cpp tests/processor_check_test.cpp \
 	tests/command_interpreter_test.cpp tests/host_names_test.cpp tests/interrupted_copy_test.cpp tests/interpreter_test.cpp \
-	tests/test_files.cpp tests/keyboard_session.cpp tests/keyboard_runs.cpp
+	tests/test_files.cpp tests/keyboard_session.cpp tests/keyboard_runs.cpp tests/make_diskettes_test.cpp
 $(BUILD)/host/tests/run_tests: $(call host_objects,$(TEST_SOURCES) $(HOST_RUNTIME))
 	@mkdir -p $(@D)
 	@echo "  LD  host $@"
@@ -330,6 +330,16 @@ $(BUILD)/host/tools/demo: $(call host_objects,tools/demo.cpp tests/pty_session.c
 
 demo: $(PROGRAMS) $(BUILD)/host/tests/probe_module $(BUILD)/host/tools/demo
 	@AUTO=$(AUTO) $(BUILD)/host/tools/demo $(BUILD)
+
+# The sample distribution as the publisher ships it: five diskette images
+# (FORMAT=360 for double density), made by tools/make-diskettes.
+FORMAT := 1200
+diskettes: $(BUILD)/dos/INSTALL.EXE $(BUILD)/dos/LAUNCHER.EXE $(BUILD)/dos/tests/PROBE.EXE
+	@rm -rf $(BUILD)/diskettes/source
+	$(Q)tools/make-distribution $(BUILD)/diskettes/source $(BUILD)/dos/tests/PROBE.EXE \
+		$(BUILD)/dos/INSTALL.EXE $(BUILD)/dos/LAUNCHER.EXE
+	$(Q)rm $(BUILD)/diskettes/source/DISK1/INSTALL.EXE $(BUILD)/diskettes/source/DISK1/LAUNCHER.EXE
+	$(Q)tools/make-diskettes --format $(FORMAT) --programs $(BUILD)/dos $(BUILD)/diskettes/source $(BUILD)/diskettes
 
 clean:
 	rm -rf $(BUILD)
