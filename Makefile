@@ -42,7 +42,7 @@ host_objects = $(patsubst %,$(BUILD)/host/obj/%.o,$(basename $(1)))
 PROGRAMS := $(BUILD)/host/launcher $(BUILD)/dos/LAUNCHER.EXE $(BUILD)/host/install $(BUILD)/dos/INSTALL.EXE \
 	$(BUILD)/host/command
 
-.PHONY: all test demo diskettes clean check-test-tools fuzz test-sanitizers test-fuzz-corpus
+.PHONY: all test demo diskettes test-freedos clean check-test-tools fuzz test-sanitizers test-fuzz-corpus
 all: $(PROGRAMS)
 
 # ----- Compiling ------------------------------------------------------------
@@ -201,11 +201,43 @@ TEST_SOURCES := tests/launcher_scenarios.cpp tests/dos_start_up.cpp tests/instal
 	tests/screens_test.cpp install/screens.cpp tests/terminal_test.cpp tests/install_runs.cpp \
 	tests/transcript.cpp tests/pty_session.cpp tests/install_diskettes.cpp tests/processor_check_test.cpp \
 	tests/command_interpreter_test.cpp tests/host_names_test.cpp tests/interrupted_copy_test.cpp tests/interpreter_test.cpp \
-	tests/test_files.cpp tests/keyboard_session.cpp tests/keyboard_runs.cpp tests/make_diskettes_test.cpp
+	tests/test_files.cpp tests/keyboard_session.cpp tests/keyboard_runs.cpp tests/make_diskettes_test.cpp \
+	tests/launcher_cases.cpp
 $(BUILD)/host/tests/run_tests: $(call host_objects,$(TEST_SOURCES) $(HOST_RUNTIME))
 	@mkdir -p $(@D)
 	@echo "  LD  host $@"
 	$(Q)$(HOST_CXX) -o $@ $^ -lgtest -lgtest_main -pthread -lutil
+
+# The suite on FreeDOS, a real DOS kernel, in QEMU: its cases run as
+# FREEDOS_JOBS test processes at once, each its own emulated PC.
+FREEDOS_IMAGE ?= $(abspath $(CURDIR)/../shared/freedos/FREEDOS.IMG)
+FREEDOS_JOBS := 6
+TEST_PROGRAMS += $(BUILD)/dos/tests/QEXIT.COM $(BUILD)/dos/tests/DIVIDE.EXE
+$(BUILD)/dos/tests/QEXIT.COM: $(BUILD)/dos/obj/tests/modules/dos/qemu_exit.o
+	@echo "  LD  dos  $@"
+	$(Q)ld -m elf_i386 -Ttext=0x100 -e _start --oformat binary -o $@ $<
+$(BUILD)/dos/tests/DIVIDE.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/no_command_words.cpp \
+		tests/modules/dos/divide.cpp) platform/dos/dos.ld
+	$(dos_link)
+FREEDOS_SOURCES := tests/freedos_runs.cpp tests/freedos_machine.cpp tests/launcher_cases.cpp tests/transcript.cpp \
+	install/screens.cpp tests/test_files.cpp
+$(BUILD)/host/tests/freedos_tests: $(call host_objects,$(FREEDOS_SOURCES))
+	@mkdir -p $(@D)
+	@echo "  LD  host $@"
+	$(Q)$(HOST_CXX) -o $@ $^ -lgtest -lgtest_main -pthread
+
+test-freedos: check-test-tools $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/freedos_tests
+	@if [ ! -f '$(FREEDOS_IMAGE)' ]; then \
+		echo "  SKIP FreeDOS runs: no boot diskette at $(FREEDOS_IMAGE) (FREEDOS_IMAGE names it)"; exit 0; fi; \
+	echo "  TEST FreeDOS in QEMU, $(FREEDOS_JOBS) machines at once"; \
+	rm -f $(BUILD)/test/freedos/shard-*.log; mkdir -p $(BUILD)/test/freedos; \
+	for i in $$(seq 0 $$(($(FREEDOS_JOBS) - 1))); do \
+		FREEDOS_IMAGE='$(FREEDOS_IMAGE)' GTEST_TOTAL_SHARDS=$(FREEDOS_JOBS) GTEST_SHARD_INDEX=$$i \
+			$(BUILD)/host/tests/freedos_tests --gtest_brief=1 > $(BUILD)/test/freedos/shard-$$i.log 2>&1 & \
+		pids="$$pids $$!"; \
+	done; \
+	failed=0; for pid in $$pids; do wait $$pid || failed=1; done; \
+	cat $(BUILD)/test/freedos/shard-*.log; exit $$failed
 
 # The console's reads over stand-in DOS services, apart from the backends.
 $(BUILD)/host/tests/console_tests: $(call host_objects,tests/console_input_test.cpp platform/console.cpp)
@@ -216,7 +248,7 @@ $(BUILD)/host/tests/console_tests: $(call host_objects,tests/console_input_test.
 test: check-test-tools $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/run_tests $(BUILD)/host/tests/console_tests
 	$(BUILD)/host/tests/console_tests
 	$(BUILD)/host/tests/run_tests
-	@$(MAKE) --no-print-directory test-sanitizers test-fuzz-corpus
+	@$(MAKE) --no-print-directory test-sanitizers test-fuzz-corpus test-freedos
 
 # ----- The host under the sanitizers ----------------------------------------
 

@@ -1,0 +1,56 @@
+// The launcher's scenarios against stand-in modules, one table for every
+// platform and DOS that runs them, and the check of what a run left.
+//
+// Each stand-in module (tests/modules/probe_module.cpp) logs its program
+// file, its command tail and how it was started, then ends as the
+// scenario's plan says: a number is an exit code, A<n> an abnormal end
+// with exit code n (host: killed by signal n, so A2 is Ctrl-C; DOS: stays
+// resident with code n), D<n> deletes the main module and ends with n.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace launcher_cases {
+
+enum class Kind {
+    Module,    // a stand-in module
+    Refused,   // a file the platform will not load for a reason other than "not found"
+};
+
+struct File {
+    const char* name;
+    Kind kind = Kind::Module;
+};
+
+struct Scenario {
+    const char* name;   // also the scenario's directory: a DOS name
+    std::vector<File> files;
+    const char* plan;
+    std::vector<const char*> started;   // program files, in the order they ran
+    bool main_module_on_path = false;   // KDS.COM only in a directory on PATH
+};
+
+extern const std::vector<File> ALL_MODULES;
+extern const std::vector<Scenario> SCENARIOS;
+void PrintTo(const Scenario& scenario, std::ostream* out);
+
+// The value of PROBE in the environment every module must see.
+extern const char* const PROBE_VALUE;
+
+bool has_extension(const std::string& name, const char* extension);
+// PROBE.EXE with a minimum allocation no DOS can give: under a .COM name
+// it is still loaded as an .EXE, and refused for lack of memory.
+std::string unloadable_program();
+// The modules' log (LOG.TXT) and the launcher's output (OUT.TXT) in `dir`
+// against the scenario.
+void check_outcome(const Scenario& scenario, const std::string& dir, bool dos);
+
+// The memory a DOS program's start-up code keeps, from the linker's
+// symbols in its ELF image: natively, or with the interpreter above the
+// stack.
+uint32_t kept_bytes(const std::string& elf, bool interpreted);
+
+}  // namespace launcher_cases
