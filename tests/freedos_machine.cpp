@@ -268,10 +268,22 @@ std::string Machine::screen()
     return text;
 }
 
-bool Machine::wait_for_screen(const std::string& text, int seconds)
+namespace {
+
+int occurrences(const std::string& text, const std::string& of)
+{
+    int found = 0;
+    for (size_t at = text.find(of); at != std::string::npos; at = text.find(of, at + 1))
+        ++found;
+    return found;
+}
+
+}  // namespace
+
+bool Machine::wait_for_screen(const std::string& text, int count, int seconds)
 {
     for (const double end = now() + seconds; now() < end; pause_ms(100))
-        if (screen().find(text) != std::string::npos)
+        if (occurrences(screen(), text) >= count)
             return true;
     return false;
 }
@@ -283,14 +295,9 @@ std::string Machine::com1() const
 
 bool Machine::wait_for_com1(const std::string& text, int count, int seconds)
 {
-    for (const double end = now() + seconds; now() < end; pause_ms(100)) {
-        const std::string out = com1();
-        int found = 0;
-        for (size_t at = out.find(text); at != std::string::npos; at = out.find(text, at + 1))
-            ++found;
-        if (found >= count)
+    for (const double end = now() + seconds; now() < end; pause_ms(100))
+        if (occurrences(com1(), text) >= count)
             return true;
-    }
     return false;
 }
 

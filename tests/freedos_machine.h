@@ -49,8 +49,9 @@ public:
 
     // The 80 x 25 text screen, its lines joined by '\n', trailing blanks cut.
     std::string screen();
-    // Waits until `text` stands on the screen; false after `seconds`.
-    bool wait_for_screen(const std::string& text, int seconds = 60);
+    // Waits until `text` stands on the screen `count` times; false after
+    // `seconds`.
+    bool wait_for_screen(const std::string& text, int count = 1, int seconds = 60);
     // Everything written to COM1 so far, and a wait until it holds `text`
     // for the `count`-th time.
     std::string com1() const;

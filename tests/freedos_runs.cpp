@@ -126,13 +126,12 @@ std::string install_commands(const std::string& command)
 // After an end through Ctrl-C, FreeCOM asks whether to end its batch
 // file: no, so that the machine ends at its last line.  FreeDOS drops the
 // first key typed after such an end, so the answer is typed until taken.
-[[maybe_unused]] bool go_on_with_the_batch(freedos::Machine& machine)
+bool go_on_with_the_batch(freedos::Machine& machine)
 {
-    for (int tries = 0; tries < 20; ++tries) {
+    for (int tries = 0; tries < 30; ++tries) {
         if (machine.finish(2))
             return true;
-        const std::string screen = machine.screen();
-        if (screen.find("(Y/N)") != std::string::npos && screen.find("atch") != std::string::npos)
+        if (machine.screen().find("Terminate batch file") != std::string::npos)
             machine.type("n");
     }
     return false;
@@ -283,5 +282,346 @@ INSTANTIATE_TEST_SUITE_P(Formats, FreeDosInstallation,
                          [](const auto& info) {
                              return test_files::mode_name(info.param.mode) + "_" + std::to_string(info.param.format);
                          });
+
+// ----- Input from NUL, and the other two modes -----------------------------
+
+struct ShortRun {
+    const char* name;
+    std::string command;
+    Tree c_before;
+    std::function<void(freedos::Machine&, const Distribution&)> keys;
+    std::function<std::string(const Distribution&)> transcript;
+    std::function<Tree(const Distribution&)> c_after;   // besides RC1.TXT and RC2.TXT
+};
+
+void PrintTo(const ShortRun& run, std::ostream* out)
+{
+    *out << run.name;
+}
+
+// Waits for the `count`-th yes/no question and answers it.
+void answer(freedos::Machine& machine, int count, const std::string& key)
+{
+    ASSERT_TRUE(machine.wait_for_com1("(Y/N): ", count)) << "question " << count << " not asked";
+    machine.type(key);
+}
+
+class FreeDosShortRuns : public testing::TestWithParam<ShortRun> {};
+
+TEST_P(FreeDosShortRuns, EndAsTheInstallerSays)
+{
+    SKIP_WITHOUT_FREEDOS();
+    const ShortRun& run = GetParam();
+    const std::string dir = case_dir(std::string("short-") + run.name);
+    const Distribution d = make_images(dir, DosMode::Native, 1200);
+    freedos::make_drive_c(dir + "/C.IMG", run.c_before, install_commands(run.command));
+    {
+        freedos::Machine machine(dir, drive_a(d.image("DISK1")));
+        ASSERT_TRUE(machine.started());
+        if (run.keys)
+            run.keys(machine, d);
+        ASSERT_TRUE(machine.finish()) << "FreeDOS did not end; see " << dir << "/STUCK.TXT";
+        EXPECT_EQ(machine.com1(), run.transcript(d));
+    }
+    Tree after = run.c_after(d);
+    after["RC1.TXT"] = "one\r\n";
+    after["RC2.TXT"] = "";
+    test_files::expect_trees_equal(freedos::read_drive_c(dir + "/C.IMG"), after, "drive C");
+}
+
+const ShortRun SHORT_RUNS[] = {
+    {"nul", "INSTALL < NUL", {}, {},
+     [](const Distribution&) {
+         return screen(REQUIREMENTS_SCREEN) + text_mode("\nDo you have the required diskettes? (Y/N): \n") +
+                error_line("No more input: the installation stops here");
+     },
+     [](const Distribution&) { return Tree{}; }},
+    // FreeCOM, as COMSPEC, lists the file; its TYPE puts a line end of its
+    // own after it.
+    {"config", "INSTALL config", {{"CONFIG.SYS", OLD_CONFIG}},
+     [](freedos::Machine& m, const Distribution&) {
+         ASSERT_TRUE(m.wait_for_com1(welcome()));
+         m.key("spc");
+         answer(m, 1, "n");
+         answer(m, 2, "N");
+         answer(m, 3, "n");
+     },
+     [](const Distribution&) {
+         return screen(WELCOME_SCREEN) + welcome() + config_listing(OLD_CONFIG + "\r\n", "nNn") + screen(REBOOT_SCREEN) +
+                screen(COMPLETE_SCREEN);
+     },
+     [](const Distribution&) {
+         return Tree{{"CONFIG.SYS", OLD_CONFIG + "FILES=20\r\nBUFFERS=14\r\nDEVICE=ANSI.SYS\r\n"}};
+     }},
+    {"demodata", "INSTALL demodata", {{"KD500/", ""}},
+     [](freedos::Machine& m, const Distribution&) {
+         ASSERT_TRUE(m.wait_for_com1(welcome()));
+         m.key("spc");
+         ASSERT_TRUE(m.wait_for_com1("Type the letter of the hard drive and press Return: "));
+         m.type("c\n");
+         answer(m, 1, "y");
+         ASSERT_TRUE(m.wait_for_com1(until_key(demo_request())));
+         m.change_diskette("DEMO.IMG");
+         m.key("spc");
+     },
+     [](const Distribution& d) {
+         return screen(WELCOME_SCREEN) + welcome() + drive_question(FROM_FILE, "c") + confirmation('C') +
+                yes_no("Do you wish to continue?", "y") + demo_request() + copies(d.disks.at("DEMO"), "Demo Data") +
+                screen(COMPLETE_SCREEN);
+     },
+     [](const Distribution& d) {
+         Tree t = in_kd500(d.disks.at("DEMO"));
+         t["KD500/"] = "";
+         return t;
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, FreeDosShortRuns, testing::ValuesIn(SHORT_RUNS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ----- Ctrl-C ---------------------------------------------------------------
+
+// The transcript up to the key wait where Ctrl-C is typed, and the keys
+// that lead there.
+struct BreakIn {
+    const char* name;
+    std::function<std::string(freedos::Machine&, const Distribution&)> lead_in;
+    std::function<Tree(const Distribution&)> c_after;
+    std::string echo;   // DOS's echo of the Ctrl-C on standard output
+};
+
+void PrintTo(const BreakIn& run, std::ostream* out)
+{
+    *out << run.name;
+}
+
+std::string requirements_question()
+{
+    return screen(REQUIREMENTS_SCREEN) + text_mode("\nDo you have the required diskettes? (Y/N): ");
+}
+
+std::string drive_line()
+{
+    return requirements_question() + "y\r\n" + text_mode("\nType the letter of the hard drive and press Return: ");
+}
+
+// DOS echoes a Ctrl-C read as a key to standard output; one typed into
+// its line input, or found during a disk call, goes to the screen.
+const std::string CTRL_C_ECHO = "^C\r\n";
+
+// The exit code of a program DOS ended is DOS's own: its record is left out.
+Tree without_exit_codes(Tree tree)
+{
+    tree.erase("RC1.TXT");
+    tree.erase("RC2.TXT");
+    return tree;
+}
+
+class FreeDosCtrlC : public testing::TestWithParam<BreakIn> {};
+
+// DOS's key reads honour Ctrl-C: the program ends there, through DOS's
+// break handling, and writes nothing more.
+TEST_P(FreeDosCtrlC, AtAKeyWaitEndsTheProgram)
+{
+    SKIP_WITHOUT_FREEDOS();
+    const BreakIn& run = GetParam();
+    const std::string dir = case_dir(std::string("ctrl-c-") + run.name);
+    const Distribution d = make_images(dir, DosMode::Native, 1200);
+    freedos::make_drive_c(dir + "/C.IMG", {}, install_commands("INSTALL"));
+    {
+        freedos::Machine machine(dir, drive_a(d.image("DISK1")));
+        ASSERT_TRUE(machine.started());
+        const std::string expected = run.lead_in(machine, d);
+        ASSERT_TRUE(machine.wait_for_com1(expected));
+        machine.key("ctrl-c");
+        ASSERT_TRUE(go_on_with_the_batch(machine)) << "FreeDOS did not end; see " << dir << "/STUCK.TXT";
+        EXPECT_EQ(machine.com1(), expected + run.echo);
+    }
+    test_files::expect_trees_equal(without_exit_codes(freedos::read_drive_c(dir + "/C.IMG")), run.c_after(d),
+                                   "drive C");
+}
+
+// Disk 1 copied: what stands on C at the request for Disk 2.
+Tree disk_1_installed(const Distribution& d)
+{
+    Tree t = in_kd500(d.disks.at("DISK1"), ".EXE");
+    t["KD500/"] = "";
+    t["KD5.BAT"] = d.disks.at("DISK1").at("KD5.BA1");
+    return t;
+}
+
+std::string up_to_disk_2(freedos::Machine& m, const Distribution& d)
+{
+    EXPECT_TRUE(m.wait_for_com1(drive_line()));
+    m.type("c\n");
+    answer(m, 2, "y");
+    return drive_line() + "\r\n" + confirmation('C') + yes_no("Do you wish to continue?", "y") + creating() + batch_banner() +
+           copied({"KD5.BA1"}) + copies(d.disks.at("DISK1"), "Disk 1 of 4", 'C', ".EXE") + until_key(disk_request(2));
+}
+
+const BreakIn BREAK_INS[] = {
+    {"yes_no", [](freedos::Machine&, const Distribution&) { return requirements_question(); },
+     [](const Distribution&) { return Tree{}; }, CTRL_C_ECHO},
+    {"drive_line",
+     [](freedos::Machine& m, const Distribution&) {
+         answer(m, 1, "y");
+         return drive_line();
+     },
+     [](const Distribution&) { return Tree{}; }, ""},
+    {"diskette_request",
+     [](freedos::Machine& m, const Distribution& d) {
+         answer(m, 1, "y");
+         return up_to_disk_2(m, d);
+     },
+     disk_1_installed, CTRL_C_ECHO},
+};
+
+INSTANTIATE_TEST_SUITE_P(Waits, FreeDosCtrlC, testing::ValuesIn(BREAK_INS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Ctrl-C while a large file is copied (BREAK ON, so that DOS looks for it
+// at every call): the installer's handler removes the copy cut short, and
+// the disk checks clean.
+class FreeDosCopyBreak : public testing::TestWithParam<DosMode> {};
+
+TEST_P(FreeDosCopyBreak, LeavesNoPartialFileAndACleanDisk)
+{
+    SKIP_WITHOUT_FREEDOS();
+    const DosMode mode = GetParam();
+    const std::string dir = case_dir("copy-break-" + test_files::mode_name(mode));
+    const Distribution d = make_images(dir, mode, 1200, [](const std::string& source) {
+        test_files::write(source + "/DISK2/BIG.DAT", std::string(1150000, 'b'));
+    });
+    freedos::make_drive_c(dir + "/C.IMG", {}, "break on\n" + install_commands("INSTALL"));
+    {
+        freedos::Machine machine(dir, drive_a(d.image("DISK1")));
+        ASSERT_TRUE(machine.started());
+        answer(machine, 1, "y");
+        const std::string expected = up_to_disk_2(machine, d) + "\r\n" + banner("Disk 2 of 4", 'C') + "\r\nBIG.DAT";
+        ASSERT_TRUE(machine.wait_for_com1(until_key(disk_request(2))));
+        machine.change_diskette("DISK2.IMG");
+        machine.key("spc");
+        ASSERT_TRUE(machine.wait_for_com1(expected));
+        machine.key("ctrl-c");
+        EXPECT_TRUE(machine.wait_for_screen("^C")) << "DOS's echo of the Ctrl-C";
+        ASSERT_TRUE(go_on_with_the_batch(machine)) << "FreeDOS did not end; see " << dir << "/STUCK.TXT";
+        EXPECT_EQ(machine.com1(), expected);
+    }
+    test_files::expect_trees_equal(without_exit_codes(freedos::read_drive_c(dir + "/C.IMG")), disk_1_installed(d),
+                                   "drive C");
+    EXPECT_EQ(freedos::check_drive_c(dir + "/C.IMG"), 0) << test_files::read(dir + "/C.IMG.fsck.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FreeDosCopyBreak, testing::ValuesIn(test_files::DOS_MODES),
+                         [](const auto& info) { return test_files::mode_name(info.param); });
+
+// ----- DOS's critical-error prompt ------------------------------------------
+
+// Drive A empty at a request: DOS asks.  Retry with the diskette put in
+// goes on; Fail makes the installer's look at the drive fail, and it asks
+// for the diskette again.
+TEST(FreeDosCriticalError, EmptyDriveRetryGoesOnAndFailAsksAgain)
+{
+    SKIP_WITHOUT_FREEDOS();
+    const std::string dir = case_dir("empty-drive");
+    const Distribution d = make_images(dir, DosMode::Native, 1200);
+    freedos::make_drive_c(dir + "/C.IMG", {}, install_commands("INSTALL"));
+    freedos::Machine machine(dir, drive_a(d.image("DISK1")));
+    ASSERT_TRUE(machine.started());
+    answer(machine, 1, "y");
+    std::string expected = up_to_disk_2(machine, d);
+    ASSERT_TRUE(machine.wait_for_com1(expected));
+    machine.change_diskette("");
+    machine.key("spc");
+    ASSERT_TRUE(machine.wait_for_screen(CRITICAL_ERROR_PROMPT)) << machine.screen();
+    machine.change_diskette("DISK2.IMG");
+    machine.type("r");
+    expected += "\r\n" + copies(d.disks.at("DISK2"), "Disk 2 of 4") + until_key(disk_request(3));
+    ASSERT_TRUE(machine.wait_for_com1(expected)) << "no going on after Retry";
+
+    machine.change_diskette("");
+    machine.key("spc");
+    ASSERT_TRUE(machine.wait_for_screen(CRITICAL_ERROR_PROMPT, 2)) << machine.screen();
+    machine.type("f");
+    // The requests for Disks 2 and 3, then Disk 3's again.
+    ASSERT_TRUE(machine.wait_for_com1("Press any key to continue", 3)) << "no request again after Fail";
+    expected += "\r\n" + until_key(disk_request(3));
+    EXPECT_EQ(machine.com1(), expected);
+    // The rest of the installation as ever.
+    machine.change_diskette("DISK3.IMG");
+    machine.key("spc");
+    expected += "\r\n" + copies(d.disks.at("DISK3"), "Disk 3 of 4") + until_key(disk_request(4));
+    ASSERT_TRUE(machine.wait_for_com1(expected));
+    machine.change_diskette("DISK4.IMG");
+    machine.key("spc");
+    expected += "\r\n" + copies(d.disks.at("DISK4"), "Disk 4 of 4") + until_key(demo_request());
+    ASSERT_TRUE(machine.wait_for_com1(expected));
+    machine.change_diskette("DEMO.IMG");
+    machine.key("spc");
+    expected += "\r\n" + copies(d.disks.at("DEMO"), "Demo Data") + until_key(disk_request(1));
+    ASSERT_TRUE(machine.wait_for_com1(expected));
+    machine.change_diskette("DISK1.IMG");
+    machine.key("spc");
+    ASSERT_TRUE(machine.finish()) << "FreeDOS did not end; see " << dir << "/STUCK.TXT";
+    EXPECT_EQ(machine.com1(), expected + "\r\n" + config_copy() + screen(REBOOT_SCREEN) + screen(COMPLETE_SCREEN));
+}
+
+// A write-protected target diskette in drive B: DOS asks; Fail makes the
+// copy's create fail, which the installer reports on its own line before
+// it ends.
+TEST(FreeDosCriticalError, WriteProtectedTargetFailIsReportedAndTheRunEnds)
+{
+    SKIP_WITHOUT_FREEDOS();
+    const std::string dir = case_dir("write-protected");
+    const Distribution d = make_images(dir, DosMode::Native, 1200, [](const std::string& source) {
+        test_files::run("rm '" + source + "/DEMO/LEDGER.DAT' '" + source + "/DEMO/ACCOUNTS.DAT'");
+    });
+    ASSERT_EQ(test_files::run("cd '" + dir + "' && MTOOLSRC=/dev/null mformat -C -f 1200 -i B.IMG :: && "
+                              "MTOOLSRC=/dev/null mmd -i B.IMG ::KD500"),
+              0);
+    freedos::make_drive_c(dir + "/C.IMG", {}, install_commands("INSTALL demodata"));
+    freedos::Drives drives = drive_a(d.image("DISK1"));
+    drives.b = "B.IMG";
+    drives.b_write_protected = true;
+    freedos::Machine machine(dir, drives);
+    ASSERT_TRUE(machine.started());
+    ASSERT_TRUE(machine.wait_for_com1(welcome()));
+    machine.key("spc");
+    ASSERT_TRUE(machine.wait_for_com1("Type the letter of the hard drive and press Return: "));
+    machine.type("b\n");
+    answer(machine, 1, "y");
+    ASSERT_TRUE(machine.wait_for_com1(until_key(demo_request())));
+    machine.change_diskette("DEMO.IMG");
+    machine.key("spc");
+    ASSERT_TRUE(machine.wait_for_screen(CRITICAL_ERROR_PROMPT)) << machine.screen();
+    machine.type("f");
+    ASSERT_TRUE(machine.finish()) << "FreeDOS did not end; see " << dir << "/STUCK.TXT";
+    EXPECT_EQ(machine.com1(), screen(WELCOME_SCREEN) + welcome() + drive_question(FROM_FILE, "b") +
+                                  confirmation('B') + yes_no("Do you wish to continue?", "y") + demo_request() +
+                                  banner("Demo Data", 'B') + text_mode("\nCHAIN.FLE") +
+                                  text_mode("error on file: B:\\kd500\\CHAIN.FLE\n") +
+                                  text_mode("\n     1 File(s) copied\n") + screen(COMPLETE_SCREEN));
+    EXPECT_EQ(test_files::run("MTOOLSRC=/dev/null mdir -b -i '" + dir + "/B.IMG' ::KD500 | grep -q ."), 1)
+        << "drive B's \\KD500 is still empty";
+}
+
+// ----- Divide by zero -------------------------------------------------------
+
+// The processor's divide error, or the interpreter's in its place, goes to
+// DOS's INT 0 handler, which ends the program; the batch goes on.
+TEST(FreeDosDivideByZero, EndsTheProgramThroughDos)
+{
+    SKIP_WITHOUT_FREEDOS();
+    const std::string dir = case_dir("divide");
+    const std::string program = build_dir() + "/dos/tests/DIVIDE.EXE";
+    freedos::make_drive_c(dir + "/C.IMG",
+                          {{"DIVIDE.EXE", test_files::dos_program(program, DosMode::Native)},
+                           {"DIVIDEI.EXE", test_files::dos_program(program, DosMode::Interpreted)}},
+                          "DIVIDE.EXE > COM1\necho native ended> COM1\nDIVIDEI.EXE > COM1\necho interpreted ended> COM1\n");
+    freedos::Machine machine(dir, {});
+    ASSERT_TRUE(machine.started());
+    ASSERT_TRUE(go_on_with_the_batch(machine)) << "FreeDOS did not end; see " << dir << "/STUCK.TXT";
+    EXPECT_EQ(machine.com1(), "dividing\r\nnative ended\r\ndividing\r\ninterpreted ended\r\n");
+}
 
 }  // namespace
