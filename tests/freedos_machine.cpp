@@ -64,8 +64,12 @@ std::string boot_disk()
     const std::string dir = test_files::build_dir() + "/test/freedos";
     const std::string image = dir + "/BOOT.IMG";
     test_files::make_directory(dir);
-    const int lock = open((dir + "/BOOT.LOCK").c_str(), O_CREAT | O_RDWR, 0644);
-    flock(lock, LOCK_EX);
+    // Held until the function returns or throws.
+    struct Lock {
+        int fd;
+        ~Lock() { close(fd); }
+    } lock{open((dir + "/BOOT.LOCK").c_str(), O_CREAT | O_RDWR, 0644)};
+    flock(lock.fd, LOCK_EX);
     if (!test_files::exists(image)) {
         const std::string work = dir + "/making";
         test_files::remove_tree(work);
@@ -82,15 +86,20 @@ std::string boot_disk()
             drives.a = "A.IMG";
             drives.a_kilobytes = 1440;
             Machine machine(work, drives);
-            if (!machine.wait_for_screen("A:\\>") || (machine.type("sys a: c:\n"), false) ||
-                !machine.wait_for_screen("System transferred.") || (machine.type("fdisk /mbr\n"), false) ||
-                !machine.wait_for_screen("A:\\>fdisk /mbr\n\nA:\\>"))
+            bool made = machine.wait_for_screen("A:\\>");
+            if (made) {
+                machine.type("sys a: c:\n");
+                made = machine.wait_for_screen("System transferred.");
+            }
+            if (made) {
+                machine.type("fdisk /mbr\n");
+                made = machine.wait_for_screen("A:\\>fdisk /mbr\n\nA:\\>");
+            }
+            if (!made)
                 throw std::runtime_error("FreeDOS did not make drive C bootable; screen:\n" + machine.screen());
-        }
+        }   // QEMU ends here; what DOS wrote is in the image
         run_or_throw("mv " + quoted(disk) + " " + quoted(image));
     }
-    flock(lock, LOCK_UN);
-    close(lock);
     return image;
 }
 

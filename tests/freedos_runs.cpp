@@ -601,8 +601,9 @@ TEST(FreeDosCriticalError, WriteProtectedTargetFailIsReportedAndTheRunEnds)
                                   banner("Demo Data", 'B') + text_mode("\nCHAIN.FLE") +
                                   text_mode("error on file: B:\\kd500\\CHAIN.FLE\n") +
                                   text_mode("\n     1 File(s) copied\n") + screen(COMPLETE_SCREEN));
-    EXPECT_EQ(test_files::run("MTOOLSRC=/dev/null mdir -b -i '" + dir + "/B.IMG' ::KD500 | grep -q ."), 1)
-        << "drive B's \\KD500 is still empty";
+    // Nothing reached drive B: its \KD500 lists no file.
+    ASSERT_EQ(test_files::run("MTOOLSRC=/dev/null mdir -b -i '" + dir + "/B.IMG' ::KD500 > '" + dir + "/B.TXT'"), 0);
+    EXPECT_EQ(test_files::read(dir + "/B.TXT"), "");
 }
 
 // ----- Divide by zero -------------------------------------------------------
