@@ -211,7 +211,7 @@ $(BUILD)/host/tests/run_tests: $(call host_objects,$(TEST_SOURCES) $(HOST_RUNTIM
 # The suite on FreeDOS, a real DOS kernel, in QEMU: its cases run as
 # FREEDOS_JOBS test processes at once, each its own emulated PC.
 FREEDOS_IMAGE ?= $(abspath $(CURDIR)/../shared/freedos/FREEDOS.IMG)
-FREEDOS_JOBS := 6
+FREEDOS_JOBS := 8
 TEST_PROGRAMS += $(BUILD)/dos/tests/QEXIT.COM $(BUILD)/dos/tests/DIVIDE.EXE
 $(BUILD)/dos/tests/QEXIT.COM: $(BUILD)/dos/obj/tests/modules/dos/qemu_exit.o
 	@echo "  LD  dos  $@"

@@ -388,6 +388,7 @@ struct BreakIn {
     std::function<std::string(freedos::Machine&, const Distribution&)> lead_in;
     std::function<Tree(const Distribution&)> c_after;
     std::string echo;   // DOS's echo of the Ctrl-C on standard output
+    const char* key = "ctrl-c";
 };
 
 void PrintTo(const BreakIn& run, std::ostream* out)
@@ -433,7 +434,7 @@ TEST_P(FreeDosCtrlC, AtAKeyWaitEndsTheProgram)
         ASSERT_TRUE(machine.started());
         const std::string expected = run.lead_in(machine, d);
         ASSERT_TRUE(machine.wait_for_com1(expected));
-        machine.key("ctrl-c");
+        machine.key(run.key);
         ASSERT_TRUE(go_on_with_the_batch(machine)) << "FreeDOS did not end; see " << dir << "/STUCK.TXT";
         EXPECT_EQ(machine.com1(), expected + run.echo);
     }
@@ -474,6 +475,9 @@ const BreakIn BREAK_INS[] = {
          return up_to_disk_2(m, d);
      },
      disk_1_installed, CTRL_C_ECHO},
+    // Ctrl-Break: the BIOS's break, which DOS takes as a Ctrl-C.
+    {"yes_no_break", [](freedos::Machine&, const Distribution&) { return requirements_question(); },
+     [](const Distribution&) { return Tree{}; }, CTRL_C_ECHO, "ctrl-pause"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Waits, FreeDosCtrlC, testing::ValuesIn(BREAK_INS),
