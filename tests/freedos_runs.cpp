@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -418,16 +419,16 @@ Tree without_exit_codes(Tree tree)
     return tree;
 }
 
-class FreeDosCtrlC : public testing::TestWithParam<BreakIn> {};
+class FreeDosCtrlC : public testing::TestWithParam<std::tuple<BreakIn, DosMode>> {};
 
 // DOS's key reads honour Ctrl-C: the program ends there, through DOS's
 // break handling, and writes nothing more.
 TEST_P(FreeDosCtrlC, AtAKeyWaitEndsTheProgram)
 {
     SKIP_WITHOUT_FREEDOS();
-    const BreakIn& run = GetParam();
-    const std::string dir = case_dir(std::string("ctrl-c-") + run.name);
-    const Distribution d = make_images(dir, DosMode::Native, 1200);
+    const auto& [run, mode] = GetParam();
+    const std::string dir = case_dir(std::string("ctrl-c-") + run.name + "-" + test_files::mode_name(mode));
+    const Distribution d = make_images(dir, mode, 1200);
     freedos::make_drive_c(dir + "/C.IMG", {}, install_commands("INSTALL"));
     {
         freedos::Machine machine(dir, drive_a(d.image("DISK1")));
@@ -480,8 +481,12 @@ const BreakIn BREAK_INS[] = {
      [](const Distribution&) { return Tree{}; }, CTRL_C_ECHO, "ctrl-pause"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Waits, FreeDosCtrlC, testing::ValuesIn(BREAK_INS),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Waits, FreeDosCtrlC, testing::Combine(testing::ValuesIn(BREAK_INS),
+                                                                 testing::ValuesIn(test_files::DOS_MODES)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    test_files::mode_name(std::get<1>(info.param));
+                         });
 
 // Ctrl-C while a large file is copied (BREAK ON, so that DOS looks for it
 // at every call): the installer's handler removes the copy cut short, and
