@@ -302,9 +302,11 @@ std::string Machine::com1() const
     return test_files::read(dir_ + "/COM1.TXT");
 }
 
+// Read often: a case that types Ctrl-C during a copy has a few tenths of
+// a second from the copy's first line.
 bool Machine::wait_for_com1(const std::string& text, int count, int seconds)
 {
-    for (const double end = now() + seconds; now() < end; pause_ms(100))
+    for (const double end = now() + seconds; now() < end; pause_ms(10))
         if (occurrences(com1(), text) >= count)
             return true;
     return false;

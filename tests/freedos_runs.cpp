@@ -499,7 +499,8 @@ TEST_P(FreeDosCopyBreak, LeavesNoPartialFileAndACleanDisk)
     const DosMode mode = GetParam();
     const std::string dir = case_dir("copy-break-" + test_files::mode_name(mode));
     const Distribution d = make_images(dir, mode, 1200, [](const std::string& source) {
-        test_files::write(source + "/DISK2/BIG.DAT", std::string(1150000, 'b'));
+        // Near a diskette's worth: FreeDOS copies it in about 0.4 s here.
+        test_files::write(source + "/DISK2/BIG.DAT", std::string(1180000, 'b'));
     });
     freedos::make_drive_c(dir + "/C.IMG", {}, "break on\n" + install_commands("INSTALL"));
     {
@@ -518,6 +519,9 @@ TEST_P(FreeDosCopyBreak, LeavesNoPartialFileAndACleanDisk)
     }
     test_files::expect_trees_equal(without_exit_codes(freedos::read_drive_c(dir + "/C.IMG")), disk_1_installed(d),
                                    "drive C");
+    // The copy was under way: \KD500 keeps BIG.DAT's entry, marked deleted.
+    EXPECT_NE(test_files::read(dir + "/C.IMG").find("\xe5" "IG     DAT"), std::string::npos)
+        << "BIG.DAT was never created";
     EXPECT_EQ(freedos::check_drive_c(dir + "/C.IMG"), 0) << test_files::read(dir + "/C.IMG.fsck.txt");
 }
 
