@@ -364,14 +364,14 @@ demo: $(PROGRAMS) $(BUILD)/host/tests/probe_module $(BUILD)/host/tools/demo
 	@AUTO=$(AUTO) $(BUILD)/host/tools/demo $(BUILD)
 
 # The sample distribution as the publisher ships it: five diskette images
-# (FORMAT=360 for double density), made by tools/make-diskettes.
-FORMAT := 1200
+# (DISKETTE_FORMAT=360 for double density), made by tools/make-diskettes.
+DISKETTE_FORMAT := 1200
 diskettes: $(BUILD)/dos/INSTALL.EXE $(BUILD)/dos/LAUNCHER.EXE $(BUILD)/dos/tests/PROBE.EXE
 	@rm -rf $(BUILD)/diskettes/source
 	$(Q)tools/make-distribution $(BUILD)/diskettes/source $(BUILD)/dos/tests/PROBE.EXE \
 		$(BUILD)/dos/INSTALL.EXE $(BUILD)/dos/LAUNCHER.EXE
 	$(Q)rm $(BUILD)/diskettes/source/DISK1/INSTALL.EXE $(BUILD)/diskettes/source/DISK1/LAUNCHER.EXE
-	$(Q)tools/make-diskettes --format $(FORMAT) --programs $(BUILD)/dos $(BUILD)/diskettes/source $(BUILD)/diskettes
+	$(Q)tools/make-diskettes --format $(DISKETTE_FORMAT) --programs $(BUILD)/dos $(BUILD)/diskettes/source $(BUILD)/diskettes
 
 clean:
 	rm -rf $(BUILD)
