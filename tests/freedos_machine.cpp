@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -192,6 +193,8 @@ Machine::Machine(const std::string& dir, const Drives& drives) : dir_(dir)
     unlink((dir + "/MONITOR").c_str());
     qemu_ = fork();
     if (qemu_ == 0) {
+        // A test process that dies leaves no machine running on.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (chdir(dir.c_str()) != 0)
             _exit(127);
         setpgid(0, 0);
