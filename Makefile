@@ -43,7 +43,7 @@ host_objects = $(patsubst %,$(BUILD)/host/obj/%.o,$(basename $(1)))
 PROGRAMS := $(BUILD)/host/launcher $(BUILD)/dos/LAUNCHER.EXE $(BUILD)/host/install $(BUILD)/dos/INSTALL.EXE \
 	$(BUILD)/host/command
 
-.PHONY: all check test test-dos test-keyboard demo clean check-test-tools fuzz test-sanitizers test-fuzz-corpus
+.PHONY: all check test test-dos test-keyboard test-freedos diskettes demo clean check-test-tools fuzz test-sanitizers test-fuzz-corpus
 # With the stand-in module that the sample distribution's modules are.
 all: $(PROGRAMS) $(BUILD)/dos/tests/PROBE.EXE
 
@@ -209,13 +209,14 @@ HOST_TEST_SOURCES := tests/screens_test.cpp tests/terminal_test.cpp tests/instal
 	tests/command_interpreter_test.cpp tests/host_names_test.cpp tests/interrupted_copy_test.cpp \
 	tests/command_words_test.cpp tests/install_parts.cpp tests/install_parts_host.cpp tests/install_runs.cpp \
 	tests/install_runs_host.cpp tests/launcher_scenarios.cpp tests/launcher_host.cpp \
-	tests/stale_listings_test.cpp tests/drive_races_test.cpp tests/file_size_limit_test.cpp
+	tests/stale_listings_test.cpp tests/drive_races_test.cpp tests/file_size_limit_test.cpp \
+	tests/make_diskettes_test.cpp
 DOS_TEST_SOURCES := tests/dos_start_up.cpp tests/install_parts.cpp tests/install_parts_dos.cpp \
 	tests/install_runs.cpp tests/install_runs_dos.cpp tests/launcher_scenarios.cpp tests/launcher_dos.cpp \
 	tests/processor_check_test.cpp tests/interpreter_test.cpp
 KEYBOARD_TEST_SOURCES := tests/keyboard_session.cpp tests/keyboard_runs.cpp
 RUNNERS := $(BUILD)/host/tests/host_tests $(BUILD)/host/tests/dos_tests $(BUILD)/host/tests/keyboard_tests \
-	$(BUILD)/host/tests/console_tests
+	$(BUILD)/host/tests/console_tests $(BUILD)/host/tests/freedos_tests
 $(RUNNERS): HOST_LDFLAGS :=
 $(RUNNERS): HOST_LIBS := -lgtest -lgtest_main -pthread -lutil
 $(BUILD)/host/tests/host_tests: $(call host_objects,$(HOST_TEST_SOURCES) $(TEST_HELPERS) $(HOST_RUNTIME))
@@ -224,6 +225,36 @@ $(BUILD)/host/tests/dos_tests: $(call host_objects,$(DOS_TEST_SOURCES) $(TEST_HE
 	$(host_link)
 $(BUILD)/host/tests/keyboard_tests: $(call host_objects,$(KEYBOARD_TEST_SOURCES) $(TEST_HELPERS) $(HOST_RUNTIME))
 	$(host_link)
+
+# The suite on FreeDOS, a real DOS kernel, in QEMU: its cases run as
+# FREEDOS_JOBS test processes at once, each its own emulated PC.
+FREEDOS_IMAGE ?= $(abspath $(CURDIR)/../shared/freedos/FREEDOS.IMG)
+FREEDOS_JOBS := 8
+TEST_PROGRAMS += $(BUILD)/dos/tests/QEXIT.COM $(BUILD)/dos/tests/DIVIDE.EXE
+$(BUILD)/dos/tests/QEXIT.COM: $(BUILD)/dos/obj/tests/modules/dos/qemu_exit.o
+	@mkdir -p $(@D)
+	@echo "  LD  dos  $@"
+	$(Q)ld -m elf_i386 -Ttext=0x100 -e _start --oformat binary -o $@ $<
+$(BUILD)/dos/tests/DIVIDE.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/no_command_words.cpp \
+		tests/modules/dos/divide.cpp) platform/dos/dos.ld
+	$(dos_link)
+FREEDOS_SOURCES := tests/freedos_runs.cpp tests/freedos_machine.cpp tests/launcher_scenarios.cpp $(TEST_HELPERS)
+$(BUILD)/host/tests/freedos_tests: $(call host_objects,$(FREEDOS_SOURCES))
+	$(host_link)
+
+test-freedos: check-test-tools $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/freedos_tests
+	@if [ ! -f '$(FREEDOS_IMAGE)' ]; then \
+		echo "  SKIP FreeDOS runs: no boot diskette at $(FREEDOS_IMAGE) (FREEDOS_IMAGE names it)"; exit 0; fi; \
+	echo "  TEST FreeDOS in QEMU, $(FREEDOS_JOBS) machines at once"; \
+	rm -f $(BUILD)/test/freedos/shard-*.log; mkdir -p $(BUILD)/test/freedos; \
+	for i in $$(seq 0 $$(($(FREEDOS_JOBS) - 1))); do \
+		FREEDOS_IMAGE='$(FREEDOS_IMAGE)' GTEST_TOTAL_SHARDS=$(FREEDOS_JOBS) GTEST_SHARD_INDEX=$$i \
+			$(BUILD)/host/tests/freedos_tests --gtest_brief=1 > $(BUILD)/test/freedos/shard-$$i.log 2>&1 & \
+		pids="$$pids $$!"; \
+	done; \
+	failed=0; for pid in $$pids; do wait $$pid || failed=1; done; \
+	cat $(BUILD)/test/freedos/shard-*.log; exit $$failed
+
 # The console's reads over stand-in DOS services, apart from the backends.
 $(BUILD)/host/tests/console_tests: $(call host_objects,tests/console_input_test.cpp platform/console.cpp)
 	$(host_link)
@@ -242,12 +273,12 @@ test-keyboard: $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/keyboard_tests
 	$(BUILD)/host/tests/keyboard_tests
 
 # Everything: both platforms, the keyboard sessions, the sanitizer run and
-# the fuzz targets' seeds, one after another.
+# the fuzz targets' seeds and the FreeDOS runs, one after another.
 test: check-test-tools
 	@$(MAKE) --no-print-directory check
 	@$(MAKE) --no-print-directory test-dos
 	@$(MAKE) --no-print-directory test-keyboard
-	@$(MAKE) --no-print-directory test-sanitizers test-fuzz-corpus
+	@$(MAKE) --no-print-directory test-sanitizers test-fuzz-corpus test-freedos
 
 # ----- The host under the sanitizers ----------------------------------------
 
@@ -359,6 +390,16 @@ $(BUILD)/host/tools/demo: $(call host_objects,tools/demo.cpp tests/pty_session.c
 
 demo: $(PROGRAMS) $(BUILD)/host/tests/probe_module $(BUILD)/host/tools/demo
 	@AUTO=$(AUTO) $(BUILD)/host/tools/demo $(BUILD)
+
+# The sample distribution as the publisher ships it: five diskette images
+# (DISKETTE_FORMAT=360 for double density), made by tools/make-diskettes.
+DISKETTE_FORMAT := 1200
+diskettes: $(BUILD)/dos/INSTALL.EXE $(BUILD)/dos/LAUNCHER.EXE $(BUILD)/dos/tests/PROBE.EXE
+	@rm -rf $(BUILD)/diskettes/source
+	$(Q)tools/make-distribution $(BUILD)/diskettes/source $(BUILD)/dos/tests/PROBE.EXE \
+		$(BUILD)/dos/INSTALL.EXE $(BUILD)/dos/LAUNCHER.EXE
+	$(Q)rm $(BUILD)/diskettes/source/DISK1/INSTALL.EXE $(BUILD)/diskettes/source/DISK1/LAUNCHER.EXE
+	$(Q)tools/make-diskettes --format $(DISKETTE_FORMAT) --programs $(BUILD)/dos $(BUILD)/diskettes/source $(BUILD)/diskettes
 
 clean:
 	rm -rf $(BUILD)

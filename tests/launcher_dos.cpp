@@ -24,16 +24,6 @@ std::string dos_root(test_files::DosMode mode)
     return DOS_ROOT + "/" + test_files::mode_name(mode);
 }
 
-// PROBE.EXE with a minimum allocation no DOS can give: under a .COM name
-// it is still loaded as an .EXE, and refused for lack of memory.
-std::string unloadable_program()
-{
-    std::string image = test_files::read(build_dir() + "/dos/tests/PROBE.EXE");
-    for (int i = 10; i < 14; ++i)
-        image[i] = '\xff';
-    return image;
-}
-
 class DosLauncher : public testing::TestWithParam<Scenario> {
 public:
     // All scenarios in one DOSBox session for each way the launcher runs:
@@ -120,26 +110,6 @@ TEST(DosLauncherOnDos2, RunsTheModulesThoughExecDestroysItsRegisters)
         EXPECT_EQ(test_files::read(dir + "/RC.TXT"), "");
         check_outcome(scenario, dir, true);
     });
-}
-
-// A DOS program's memory as its start-up code keeps it, from the linker's
-// symbols: natively, or with the interpreter above the stack.
-uint32_t kept_bytes(const std::string& elf, test_files::DosMode mode)
-{
-    const std::string symbol =
-        mode == test_files::DosMode::Native ? "__program_paragraphs" : "__interpreted_paragraphs";
-    FILE* symbols = popen(("nm '" + elf + "'").c_str(), "r");
-    uint32_t paragraphs = 0;
-    char line[256];
-    while (symbols && fgets(line, sizeof line, symbols)) {
-        unsigned value;
-        char kind, name[200];
-        if (sscanf(line, "%x %c %199s", &value, &kind, name) == 3 && std::string(name) == symbol)
-            paragraphs = value;
-    }
-    if (symbols)
-        pclose(symbols);
-    return paragraphs * 16;
 }
 
 // While a module runs, the launcher holds its own block (PSP, code, data,

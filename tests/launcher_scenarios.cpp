@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace launcher_scenarios {
 
 const std::vector<File> ALL_MODULES = {{"KDS.COM"}, {"KDSREP.COM"}, {"KDSREC.COM"}, {"KDSDIS.COM"}};
@@ -98,6 +100,36 @@ void check_outcome(const Scenario& scenario, const std::string& dir, bool dos)
         expected.push_back(expected_record(file, dos));
     EXPECT_EQ(records_without_checksum(test_files::read(dir + "/LOG.TXT")), expected);
     EXPECT_EQ(test_files::read(dir + "/OUT.TXT"), "") << "the launcher writes nothing";
+}
+
+// PROBE.EXE with a minimum allocation no DOS can give: under a .COM name
+// it is still loaded as an .EXE, and refused for lack of memory.
+std::string unloadable_program()
+{
+    std::string image = test_files::read(test_files::build_dir() + "/dos/tests/PROBE.EXE");
+    for (int i = 10; i < 14; ++i)
+        image[i] = '\xff';
+    return image;
+}
+
+// A DOS program's memory as its start-up code keeps it, from the linker's
+// symbols: natively, or with the interpreter above the stack.
+uint32_t kept_bytes(const std::string& elf, test_files::DosMode mode)
+{
+    const std::string symbol =
+        mode == test_files::DosMode::Native ? "__program_paragraphs" : "__interpreted_paragraphs";
+    FILE* symbols = popen(("nm '" + elf + "'").c_str(), "r");
+    uint32_t paragraphs = 0;
+    char line[256];
+    while (symbols && fgets(line, sizeof line, symbols)) {
+        unsigned value;
+        char kind, name[200];
+        if (sscanf(line, "%x %c %199s", &value, &kind, name) == 3 && std::string(name) == symbol)
+            paragraphs = value;
+    }
+    if (symbols)
+        pclose(symbols);
+    return paragraphs * 16;
 }
 
 }  // namespace launcher_scenarios

@@ -10,6 +10,10 @@
 // resident with code n), D<n> deletes the main module and ends with n.
 #pragma once
 
+#include "test_files.h"
+
+#include <stdint.h>
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -45,5 +49,13 @@ bool has_extension(const std::string& name, const char* extension);
 // The modules' log in `dir` holds a record for each start the scenario
 // lists, in order, and the launcher printed nothing.
 void check_outcome(const Scenario& scenario, const std::string& dir, bool dos);
+
+// PROBE.EXE with a minimum allocation no DOS can give: under a .COM name
+// it is still loaded as an .EXE, and refused for lack of memory.
+std::string unloadable_program();
+// The memory a DOS program's start-up code keeps, from the linker's
+// symbols in its ELF image, natively or with the interpreter above the
+// stack.
+uint32_t kept_bytes(const std::string& elf, test_files::DosMode mode);
 
 }  // namespace launcher_scenarios

@@ -1,0 +1,641 @@
+// The DOS programs on a real DOS kernel: FreeDOS with its own command
+// interpreter, booted in QEMU from drive C, with real 5.25-inch diskette
+// drives.  What DOSBox cannot show is tested here: DOS's critical-error
+// prompt, Ctrl-C during a key wait, diskettes changed in a drive that has
+// no change line, and a command interpreter that lists CONFIG.SYS.
+//
+// The installer's output goes to COM1, which QEMU writes to a file: that
+// is the transcript, byte for byte, and the waits go by it, as a person
+// goes by the screen; what DOS itself shows (its prompts, the echo of a
+// typed line) is read from the text screen.  Keys are typed on the
+// emulated keyboard, so they take the BIOS and DOS's console device.
+#include "freedos_machine.h"
+#include "launcher_scenarios.h"
+#include "screens.h"
+#include "test_files.h"
+#include "transcript.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using namespace transcript;
+using test_files::build_dir;
+using test_files::DosMode;
+using test_files::names;
+using test_files::Tree;
+
+const std::string ROOT = build_dir() + "/test/freedos";
+const Echo FROM_FILE;   // DOS echoes a typed line on the screen, not to COM1
+const std::string OLD_CONFIG = "FILES=10\r\nBUFFERS=5\r\n";
+const std::string CRITICAL_ERROR_PROMPT = "(A)bort, (I)gnore, (R)etry, (F)ail?";
+const char* const DISKS[] = {"DISK1", "DISK2", "DISK3", "DISK4", "DEMO"};
+
+#define SKIP_WITHOUT_FREEDOS()                                                                   \
+    if (!freedos::available())                                                                  \
+    GTEST_SKIP() << "no FreeDOS boot diskette at " << freedos::boot_diskette()
+
+std::string case_dir(const std::string& name)
+{
+    const std::string dir = ROOT + "/" + name;
+    test_files::remove_tree(dir);
+    test_files::make_directory(dir);
+    return dir;
+}
+
+// The sample distribution, its programs run natively or interpreted, as
+// five images made by tools/make-diskettes in `dir`; `change` alters the
+// diskettes' folders first.
+struct Distribution {
+    std::string dir;
+    std::map<std::string, Tree> disks;   // what each diskette holds, INSTALL.EXE and LAUNCHER.EXE included
+
+    std::string image(const std::string& disk) const { return dir + "/" + disk + ".IMG"; }
+};
+
+Distribution make_images(const std::string& dir, DosMode mode, int format,
+                         const std::function<void(const std::string& source)>& change = {})
+{
+    const std::string source = dir + "/source", programs = dir + "/programs";
+    test_files::make_dos_distribution(source);
+    test_files::make_directory(programs);
+    for (const char* program : {"INSTALL.EXE", "LAUNCHER.EXE"}) {
+        test_files::copy_dos_program(source + "/DISK1/" + program, programs + "/" + program, mode);
+        test_files::run("rm '" + source + "/DISK1/" + program + "'");
+    }
+    if (change)
+        change(source);
+    Distribution distribution{dir, {}};
+    for (const char* disk : DISKS) {
+        Tree tree = test_files::read_tree(source + "/" + disk);
+        for (const std::string& file : names(tree, ".EXE"))
+            test_files::copy_dos_program(source + "/" + disk + "/" + file, source + "/" + disk + "/" + file, mode);
+        distribution.disks[disk] = test_files::read_tree(source + "/" + disk);
+    }
+    distribution.disks["DISK1"].merge(test_files::read_tree(programs));
+    EXPECT_EQ(test_files::run(test_files::project_dir() + "/tools/make-diskettes --format " + std::to_string(format) +
+                              " --programs '" + programs + "' '" + source + "' '" + dir + "' > '" + dir +
+                              "/images.txt' 2>&1"),
+              0)
+        << test_files::read(dir + "/images.txt");
+    return distribution;
+}
+
+freedos::Drives drive_a(const std::string& image, int format = 1200)
+{
+    freedos::Drives drives;
+    drives.a = image;
+    drives.a_kilobytes = format;
+    return drives;
+}
+
+// What a diskette puts below \kd500, as a tree of drive C.
+Tree in_kd500(const Tree& disk, const std::string& extension = "")
+{
+    Tree tree;
+    for (const std::string& file : names(disk, extension))
+        tree["KD500/" + file] = disk.at(file);
+    return tree;
+}
+
+std::string copies(const Tree& disk, const std::string& label, char drive = 'C', const std::string& extension = "")
+{
+    return banner(label, drive) + copied(names(disk, extension));
+}
+
+// A transcript that ends at a key wait, as far as it stands before the
+// key: the line end after "Press any key to continue" follows the key.
+std::string until_key(const std::string& transcript)
+{
+    return transcript.substr(0, transcript.size() - 2);
+}
+
+// The batch lines that run the installer with its output to COM1 and
+// record its exit code.
+std::string install_commands(const std::string& command)
+{
+    return "A:\n" + command + " > COM1\nif errorlevel 2 echo two> C:\\RC2.TXT\nif errorlevel 1 echo one> C:\\RC1.TXT\n";
+}
+
+// After an end through Ctrl-C, FreeCOM asks whether to end its batch
+// file: no, so that the machine ends at its last line.  FreeDOS drops the
+// first key typed after such an end, so the answer is typed until taken.
+bool go_on_with_the_batch(freedos::Machine& machine)
+{
+    for (int tries = 0; tries < 30; ++tries) {
+        if (machine.finish(2))
+            return true;
+        if (machine.screen().find("Terminate batch file") != std::string::npos)
+            machine.type("n");
+    }
+    return false;
+}
+
+// ----- The launcher -----------------------------------------------------
+
+// Every launcher scenario in one FreeDOS session, and first the memory the
+// launcher keeps while a module runs.
+class FreeDosLauncher : public testing::TestWithParam<DosMode> {};
+
+TEST_P(FreeDosLauncher, RunsTheScenariosAndKeepsOnlyItsOwnBlock)
+{
+    SKIP_WITHOUT_FREEDOS();
+    using namespace launcher_scenarios;
+    const DosMode mode = GetParam();
+    const std::string dir = case_dir("launcher-" + test_files::mode_name(mode));
+    const std::string tests = build_dir() + "/dos/tests/";
+    Tree c = {{"LAUNCHER.EXE", test_files::dos_program(build_dir() + "/dos/LAUNCHER.EXE", mode)},
+              {"MEMORY/", ""},
+              {"MEMORY/FREEMEM.EXE", test_files::read(tests + "FREEMEM.EXE")},
+              {"MEMORY/KDS.EXE", test_files::read(tests + "FREEMEM.EXE")}};
+    std::string batch = "set PROBE=" + std::string(PROBE_VALUE) + "\ncd \\MEMORY\nFREEMEM.EXE\nC:\\LAUNCHER.EXE\n";
+    for (const Scenario& scenario : SCENARIOS) {
+        const std::string folder = scenario.name;
+        c[folder + "/"] = "";
+        for (const File& file : scenario.files)
+            c[folder + "/" + file.name] =
+                file.kind == Kind::Refused
+                    ? unloadable_program()
+                    : test_files::read(tests + (has_extension(file.name, ".COM") ? "PROBE.COM" : "PROBE.EXE"));
+        c[folder + "/PLAN.TXT"] = scenario.plan;
+        if (scenario.main_module_on_path) {
+            c[folder + "/SUB/"] = "";
+            c[folder + "/SUB/KDS.COM"] = test_files::read(tests + "PROBE.COM");
+            batch += "set PATH=C:\\" + folder + "\\SUB\n";
+        }
+        batch += "cd \\" + folder + "\nC:\\LAUNCHER.EXE > OUT.TXT\nif errorlevel 1 echo nonzero> RC.TXT\n";
+        if (scenario.main_module_on_path)
+            batch += "set PATH=\n";
+    }
+    freedos::make_drive_c(dir + "/C.IMG", c, batch + "cd \\\n");
+    {
+        freedos::Machine machine(dir, {});
+        ASSERT_TRUE(machine.started());
+        ASSERT_TRUE(machine.finish(240)) << "FreeDOS did not end; see " << dir << "/STUCK.TXT";
+    }
+    const Tree after = freedos::read_drive_c(dir + "/C.IMG");
+    const std::string unpacked = dir + "/C.IMG.read";
+    for (const Scenario& scenario : SCENARIOS) {
+        SCOPED_TRACE(scenario.name);
+        ASSERT_TRUE(after.count(std::string(scenario.name) + "/OUT.TXT")) << "the batch did not reach it";
+        EXPECT_EQ(test_files::read(unpacked + "/" + scenario.name + "/RC.TXT"), "");
+        // FreeDOS loads the program DOSBox refuses for its minimum
+        // allocation, so there the main module's .COM runs.
+        Scenario on_freedos = scenario;
+        if (std::string(scenario.name) == "REFUSED")
+            on_freedos.started = {"KDS.COM"};
+        check_outcome(on_freedos, unpacked + "/" + scenario.name, true);
+    }
+
+    // The launcher's block, its copy of the environment and their two
+    // headers: all it holds while a module runs.
+    const std::vector<std::string> lines = test_files::lines(after.count("MEMORY/FREE.TXT") ? after.at("MEMORY/FREE.TXT") : "");
+    ASSERT_EQ(lines.size(), 2u);
+    unsigned direct = 0, launched = 0, environment = 0;
+    ASSERT_EQ(sscanf(lines[0].c_str(), "%u", &direct), 1);
+    ASSERT_EQ(sscanf(lines[1].c_str(), "%u %u", &launched, &environment), 2);
+    const uint32_t block = kept_bytes(build_dir() + "/dos/LAUNCHER.elf", mode);
+    const int held = static_cast<int>(direct - launched) - static_cast<int>(block + 32);
+    EXPECT_NEAR(held, static_cast<int>(environment), 16) << "held " << direct - launched << " bytes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FreeDosLauncher, testing::ValuesIn(test_files::DOS_MODES),
+                         [](const auto& info) { return test_files::mode_name(info.param); });
+
+// ----- A full installation ------------------------------------------------
+
+struct Installation {
+    DosMode mode;
+    int format;
+};
+
+class FreeDosInstallation : public testing::TestWithParam<Installation> {};
+
+TEST_P(FreeDosInstallation, TypedKeyByKeyWithEachDisketteChangedAtItsRequest)
+{
+    SKIP_WITHOUT_FREEDOS();
+    const auto [mode, format] = GetParam();
+    const std::string dir = case_dir("full-" + test_files::mode_name(mode) + "-" + std::to_string(format));
+    const Distribution d = make_images(dir, mode, format);
+    freedos::make_drive_c(dir + "/C.IMG", {}, install_commands("INSTALL"));
+    freedos::Machine machine(dir, drive_a(d.image("DISK1"), format));
+    ASSERT_TRUE(machine.started());
+
+    ASSERT_TRUE(machine.wait_for_com1("Do you have the required diskettes? (Y/N): "));
+    machine.type("y");
+    ASSERT_TRUE(machine.wait_for_com1("Type the letter of the hard drive and press Return: "));
+    machine.type("c\n");
+    EXPECT_TRUE(machine.wait_for_screen("\nc\n")) << "DOS's echo of the line, on the screen";
+    ASSERT_TRUE(machine.wait_for_com1("Do you wish to continue? (Y/N): "));
+    machine.type("y");
+    std::string expected = screen(REQUIREMENTS_SCREEN) + yes_no("Do you have the required diskettes?", "y") +
+                           drive_question(FROM_FILE, "c") + confirmation('C') + yes_no("Do you wish to continue?", "y") +
+                           creating() + batch_banner() + copied({"KD5.BA1"}) +
+                           copies(d.disks.at("DISK1"), "Disk 1 of 4", 'C', ".EXE");
+    const struct {
+        const char* disk;
+        const char* label;
+        std::string request;
+    } steps[] = {
+        {"DISK2", "Disk 2 of 4", disk_request(2)},
+        {"DISK3", "Disk 3 of 4", disk_request(3)},
+        {"DISK4", "Disk 4 of 4", disk_request(4)},
+        {"DEMO", "Demo Data", demo_request()},
+    };
+    for (const auto& step : steps) {
+        expected += step.request;
+        ASSERT_TRUE(machine.wait_for_com1(until_key(expected))) << step.disk << " not asked for";
+        machine.change_diskette(step.disk + std::string(".IMG"));
+        machine.key("spc");
+        expected += copies(d.disks.at(step.disk), step.label);
+    }
+    // CONFIG.SYS comes from Disk 1, which is asked for again.
+    expected += disk_request(1);
+    ASSERT_TRUE(machine.wait_for_com1(until_key(expected))) << "Disk 1 not asked for again";
+    machine.change_diskette("DISK1.IMG");
+    machine.key("spc");
+    ASSERT_TRUE(machine.finish()) << "FreeDOS did not end; see " << dir << "/STUCK.TXT";
+    expected += config_copy() + screen(REBOOT_SCREEN) + screen(COMPLETE_SCREEN);
+    EXPECT_EQ(machine.com1(), expected);
+
+    Tree installed = {{"KD500/", ""},
+                      {"KD5.BAT", d.disks.at("DISK1").at("KD5.BA1")},
+                      {"CONFIG.SYS", d.disks.at("DISK1").at("CONFIG.SYS")},
+                      {"RC1.TXT", "one\r\n"},
+                      {"RC2.TXT", ""}};   // the redirection makes it either way
+    installed.merge(in_kd500(d.disks.at("DISK1"), ".EXE"));
+    for (const char* disk : {"DISK2", "DISK3", "DISK4", "DEMO"})
+        installed.merge(in_kd500(d.disks.at(disk)));
+    test_files::expect_trees_equal(freedos::read_drive_c(dir + "/C.IMG"), installed, "drive C");
+    EXPECT_EQ(freedos::check_drive_c(dir + "/C.IMG"), 0) << test_files::read(dir + "/C.IMG.fsck.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FreeDosInstallation,
+                         testing::Values(Installation{DosMode::Native, 1200}, Installation{DosMode::Native, 360},
+                                         Installation{DosMode::Interpreted, 1200}),
+                         [](const auto& info) {
+                             return test_files::mode_name(info.param.mode) + "_" + std::to_string(info.param.format);
+                         });
+
+// ----- Input from NUL, and the other two modes -----------------------------
+
+struct ShortRun {
+    const char* name;
+    std::string command;
+    Tree c_before;
+    std::function<void(freedos::Machine&, const Distribution&)> keys;
+    std::function<std::string(const Distribution&)> transcript;
+    std::function<Tree(const Distribution&)> c_after;   // besides RC1.TXT and RC2.TXT
+};
+
+void PrintTo(const ShortRun& run, std::ostream* out)
+{
+    *out << run.name;
+}
+
+// Waits for the `count`-th yes/no question and answers it.
+void answer(freedos::Machine& machine, int count, const std::string& key)
+{
+    ASSERT_TRUE(machine.wait_for_com1("(Y/N): ", count)) << "question " << count << " not asked";
+    machine.type(key);
+}
+
+class FreeDosShortRuns : public testing::TestWithParam<ShortRun> {};
+
+TEST_P(FreeDosShortRuns, EndAsTheInstallerSays)
+{
+    SKIP_WITHOUT_FREEDOS();
+    const ShortRun& run = GetParam();
+    const std::string dir = case_dir(std::string("short-") + run.name);
+    const Distribution d = make_images(dir, DosMode::Native, 1200);
+    freedos::make_drive_c(dir + "/C.IMG", run.c_before, install_commands(run.command));
+    {
+        freedos::Machine machine(dir, drive_a(d.image("DISK1")));
+        ASSERT_TRUE(machine.started());
+        if (run.keys)
+            run.keys(machine, d);
+        ASSERT_TRUE(machine.finish()) << "FreeDOS did not end; see " << dir << "/STUCK.TXT";
+        EXPECT_EQ(machine.com1(), run.transcript(d));
+    }
+    Tree after = run.c_after(d);
+    after["RC1.TXT"] = "one\r\n";
+    after["RC2.TXT"] = "";
+    test_files::expect_trees_equal(freedos::read_drive_c(dir + "/C.IMG"), after, "drive C");
+}
+
+const ShortRun SHORT_RUNS[] = {
+    {"nul", "INSTALL < NUL", {}, {},
+     [](const Distribution&) {
+         return screen(REQUIREMENTS_SCREEN) + text_mode("\nDo you have the required diskettes? (Y/N): \n") +
+                error_line("No more input: the installation stops here");
+     },
+     [](const Distribution&) { return Tree{}; }},
+    // FreeCOM, as COMSPEC, lists the file; its TYPE puts a line end of its
+    // own after it.
+    {"config", "INSTALL config", {{"CONFIG.SYS", OLD_CONFIG}},
+     [](freedos::Machine& m, const Distribution&) {
+         ASSERT_TRUE(m.wait_for_com1(welcome()));
+         m.key("spc");
+         answer(m, 1, "n");
+         answer(m, 2, "N");
+         answer(m, 3, "n");
+     },
+     [](const Distribution&) {
+         return screen(WELCOME_SCREEN) + welcome() + config_listing(OLD_CONFIG + "\r\n", "nNn") + screen(REBOOT_SCREEN) +
+                screen(COMPLETE_SCREEN);
+     },
+     [](const Distribution&) {
+         return Tree{{"CONFIG.SYS", OLD_CONFIG + "FILES=20\r\nBUFFERS=14\r\nDEVICE=ANSI.SYS\r\n"}};
+     }},
+    {"demodata", "INSTALL demodata", {{"KD500/", ""}},
+     [](freedos::Machine& m, const Distribution&) {
+         ASSERT_TRUE(m.wait_for_com1(welcome()));
+         m.key("spc");
+         ASSERT_TRUE(m.wait_for_com1("Type the letter of the hard drive and press Return: "));
+         m.type("c\n");
+         answer(m, 1, "y");
+         ASSERT_TRUE(m.wait_for_com1(until_key(demo_request())));
+         m.change_diskette("DEMO.IMG");
+         m.key("spc");
+     },
+     [](const Distribution& d) {
+         return screen(WELCOME_SCREEN) + welcome() + drive_question(FROM_FILE, "c") + confirmation('C') +
+                yes_no("Do you wish to continue?", "y") + demo_request() + copies(d.disks.at("DEMO"), "Demo Data") +
+                screen(COMPLETE_SCREEN);
+     },
+     [](const Distribution& d) {
+         Tree t = in_kd500(d.disks.at("DEMO"));
+         t["KD500/"] = "";
+         return t;
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, FreeDosShortRuns, testing::ValuesIn(SHORT_RUNS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ----- Ctrl-C ---------------------------------------------------------------
+
+// The transcript up to the key wait where Ctrl-C is typed, and the keys
+// that lead there.
+struct BreakIn {
+    const char* name;
+    std::function<std::string(freedos::Machine&, const Distribution&)> lead_in;
+    std::function<Tree(const Distribution&)> c_after;
+    std::string echo;   // DOS's echo of the Ctrl-C on standard output
+    const char* key = "ctrl-c";
+};
+
+void PrintTo(const BreakIn& run, std::ostream* out)
+{
+    *out << run.name;
+}
+
+std::string requirements_question()
+{
+    return screen(REQUIREMENTS_SCREEN) + text_mode("\nDo you have the required diskettes? (Y/N): ");
+}
+
+std::string drive_line()
+{
+    return requirements_question() + "y\r\n" + text_mode("\nType the letter of the hard drive and press Return: ");
+}
+
+// DOS echoes a Ctrl-C read as a key to standard output; one typed into
+// its line input, or found during a disk call, goes to the screen.
+const std::string CTRL_C_ECHO = "^C\r\n";
+
+// The exit code of a program DOS ended is DOS's own: its record is left out.
+Tree without_exit_codes(Tree tree)
+{
+    tree.erase("RC1.TXT");
+    tree.erase("RC2.TXT");
+    return tree;
+}
+
+class FreeDosCtrlC : public testing::TestWithParam<std::tuple<BreakIn, DosMode>> {};
+
+// DOS's key reads honour Ctrl-C: the program ends there, through DOS's
+// break handling, and writes nothing more.
+TEST_P(FreeDosCtrlC, AtAKeyWaitEndsTheProgram)
+{
+    SKIP_WITHOUT_FREEDOS();
+    const auto& [run, mode] = GetParam();
+    const std::string dir = case_dir(std::string("ctrl-c-") + run.name + "-" + test_files::mode_name(mode));
+    const Distribution d = make_images(dir, mode, 1200);
+    freedos::make_drive_c(dir + "/C.IMG", {}, install_commands("INSTALL"));
+    {
+        freedos::Machine machine(dir, drive_a(d.image("DISK1")));
+        ASSERT_TRUE(machine.started());
+        const std::string expected = run.lead_in(machine, d);
+        ASSERT_TRUE(machine.wait_for_com1(expected));
+        machine.key(run.key);
+        ASSERT_TRUE(go_on_with_the_batch(machine)) << "FreeDOS did not end; see " << dir << "/STUCK.TXT";
+        EXPECT_EQ(machine.com1(), expected + run.echo);
+    }
+    test_files::expect_trees_equal(without_exit_codes(freedos::read_drive_c(dir + "/C.IMG")), run.c_after(d),
+                                   "drive C");
+}
+
+// Disk 1 copied: what stands on C at the request for Disk 2.
+Tree disk_1_installed(const Distribution& d)
+{
+    Tree t = in_kd500(d.disks.at("DISK1"), ".EXE");
+    t["KD500/"] = "";
+    t["KD5.BAT"] = d.disks.at("DISK1").at("KD5.BA1");
+    return t;
+}
+
+std::string up_to_disk_2(freedos::Machine& m, const Distribution& d)
+{
+    EXPECT_TRUE(m.wait_for_com1(drive_line()));
+    m.type("c\n");
+    answer(m, 2, "y");
+    return drive_line() + "\r\n" + confirmation('C') + yes_no("Do you wish to continue?", "y") + creating() + batch_banner() +
+           copied({"KD5.BA1"}) + copies(d.disks.at("DISK1"), "Disk 1 of 4", 'C', ".EXE") + until_key(disk_request(2));
+}
+
+const BreakIn BREAK_INS[] = {
+    {"yes_no", [](freedos::Machine&, const Distribution&) { return requirements_question(); },
+     [](const Distribution&) { return Tree{}; }, CTRL_C_ECHO},
+    {"drive_line",
+     [](freedos::Machine& m, const Distribution&) {
+         answer(m, 1, "y");
+         return drive_line();
+     },
+     [](const Distribution&) { return Tree{}; }, ""},
+    {"diskette_request",
+     [](freedos::Machine& m, const Distribution& d) {
+         answer(m, 1, "y");
+         return up_to_disk_2(m, d);
+     },
+     disk_1_installed, CTRL_C_ECHO},
+    // Ctrl-Break: the BIOS's break, which DOS takes as a Ctrl-C.
+    {"yes_no_break", [](freedos::Machine&, const Distribution&) { return requirements_question(); },
+     [](const Distribution&) { return Tree{}; }, CTRL_C_ECHO, "ctrl-pause"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Waits, FreeDosCtrlC, testing::Combine(testing::ValuesIn(BREAK_INS),
+                                                                 testing::ValuesIn(test_files::DOS_MODES)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    test_files::mode_name(std::get<1>(info.param));
+                         });
+
+// Ctrl-C while a large file is copied (BREAK ON, so that DOS looks for it
+// at every call): the installer's handler removes the copy cut short, and
+// the disk checks clean.
+class FreeDosCopyBreak : public testing::TestWithParam<DosMode> {};
+
+TEST_P(FreeDosCopyBreak, LeavesNoPartialFileAndACleanDisk)
+{
+    SKIP_WITHOUT_FREEDOS();
+    const DosMode mode = GetParam();
+    const std::string dir = case_dir("copy-break-" + test_files::mode_name(mode));
+    const Distribution d = make_images(dir, mode, 1200, [](const std::string& source) {
+        // Near a diskette's worth: FreeDOS copies it in about 0.4 s here.
+        test_files::write(source + "/DISK2/BIG.DAT", std::string(1180000, 'b'));
+    });
+    freedos::make_drive_c(dir + "/C.IMG", {}, "break on\n" + install_commands("INSTALL"));
+    {
+        freedos::Machine machine(dir, drive_a(d.image("DISK1")));
+        ASSERT_TRUE(machine.started());
+        answer(machine, 1, "y");
+        const std::string expected = up_to_disk_2(machine, d) + "\r\n" + banner("Disk 2 of 4", 'C') + "\r\nBIG.DAT";
+        ASSERT_TRUE(machine.wait_for_com1(until_key(disk_request(2))));
+        machine.change_diskette("DISK2.IMG");
+        machine.key("spc");
+        ASSERT_TRUE(machine.wait_for_com1(expected));
+        machine.key("ctrl-c");
+        EXPECT_TRUE(machine.wait_for_screen("^C")) << "DOS's echo of the Ctrl-C";
+        ASSERT_TRUE(go_on_with_the_batch(machine)) << "FreeDOS did not end; see " << dir << "/STUCK.TXT";
+        EXPECT_EQ(machine.com1(), expected);
+    }
+    test_files::expect_trees_equal(without_exit_codes(freedos::read_drive_c(dir + "/C.IMG")), disk_1_installed(d),
+                                   "drive C");
+    // The copy was under way: \KD500 keeps BIG.DAT's entry, marked deleted.
+    EXPECT_NE(test_files::read(dir + "/C.IMG").find("\xe5" "IG     DAT"), std::string::npos)
+        << "BIG.DAT was never created";
+    EXPECT_EQ(freedos::check_drive_c(dir + "/C.IMG"), 0) << test_files::read(dir + "/C.IMG.fsck.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FreeDosCopyBreak, testing::ValuesIn(test_files::DOS_MODES),
+                         [](const auto& info) { return test_files::mode_name(info.param); });
+
+// ----- DOS's critical-error prompt ------------------------------------------
+
+// Drive A empty at a request: DOS asks.  Retry with the diskette put in
+// goes on; Fail makes the installer's look at the drive fail, and it asks
+// for the diskette again.
+TEST(FreeDosCriticalError, EmptyDriveRetryGoesOnAndFailAsksAgain)
+{
+    SKIP_WITHOUT_FREEDOS();
+    const std::string dir = case_dir("empty-drive");
+    const Distribution d = make_images(dir, DosMode::Native, 1200);
+    freedos::make_drive_c(dir + "/C.IMG", {}, install_commands("INSTALL"));
+    freedos::Machine machine(dir, drive_a(d.image("DISK1")));
+    ASSERT_TRUE(machine.started());
+    answer(machine, 1, "y");
+    std::string expected = up_to_disk_2(machine, d);
+    ASSERT_TRUE(machine.wait_for_com1(expected));
+    machine.change_diskette("");
+    machine.key("spc");
+    ASSERT_TRUE(machine.wait_for_screen(CRITICAL_ERROR_PROMPT)) << machine.screen();
+    machine.change_diskette("DISK2.IMG");
+    machine.type("r");
+    expected += "\r\n" + copies(d.disks.at("DISK2"), "Disk 2 of 4") + until_key(disk_request(3));
+    ASSERT_TRUE(machine.wait_for_com1(expected)) << "no going on after Retry";
+
+    machine.change_diskette("");
+    machine.key("spc");
+    ASSERT_TRUE(machine.wait_for_screen(CRITICAL_ERROR_PROMPT, 2)) << machine.screen();
+    machine.type("f");
+    // The requests for Disks 2 and 3, then Disk 3's again.
+    ASSERT_TRUE(machine.wait_for_com1("Press any key to continue", 3)) << "no request again after Fail";
+    expected += "\r\n" + until_key(disk_request(3));
+    EXPECT_EQ(machine.com1(), expected);
+    // The rest of the installation as ever.
+    machine.change_diskette("DISK3.IMG");
+    machine.key("spc");
+    expected += "\r\n" + copies(d.disks.at("DISK3"), "Disk 3 of 4") + until_key(disk_request(4));
+    ASSERT_TRUE(machine.wait_for_com1(expected));
+    machine.change_diskette("DISK4.IMG");
+    machine.key("spc");
+    expected += "\r\n" + copies(d.disks.at("DISK4"), "Disk 4 of 4") + until_key(demo_request());
+    ASSERT_TRUE(machine.wait_for_com1(expected));
+    machine.change_diskette("DEMO.IMG");
+    machine.key("spc");
+    expected += "\r\n" + copies(d.disks.at("DEMO"), "Demo Data") + until_key(disk_request(1));
+    ASSERT_TRUE(machine.wait_for_com1(expected));
+    machine.change_diskette("DISK1.IMG");
+    machine.key("spc");
+    ASSERT_TRUE(machine.finish()) << "FreeDOS did not end; see " << dir << "/STUCK.TXT";
+    EXPECT_EQ(machine.com1(), expected + "\r\n" + config_copy() + screen(REBOOT_SCREEN) + screen(COMPLETE_SCREEN));
+}
+
+// A write-protected target diskette in drive B: DOS asks; Fail makes the
+// copy's create fail, which the installer reports on its own line before
+// it ends.
+TEST(FreeDosCriticalError, WriteProtectedTargetFailIsReportedAndTheRunEnds)
+{
+    SKIP_WITHOUT_FREEDOS();
+    const std::string dir = case_dir("write-protected");
+    const Distribution d = make_images(dir, DosMode::Native, 1200, [](const std::string& source) {
+        test_files::run("rm '" + source + "/DEMO/LEDGER.DAT' '" + source + "/DEMO/ACCOUNTS.DAT'");
+    });
+    ASSERT_EQ(test_files::run("cd '" + dir + "' && MTOOLSRC=/dev/null mformat -C -f 1200 -i B.IMG :: && "
+                              "MTOOLSRC=/dev/null mmd -i B.IMG ::KD500"),
+              0);
+    freedos::make_drive_c(dir + "/C.IMG", {}, install_commands("INSTALL demodata"));
+    freedos::Drives drives = drive_a(d.image("DISK1"));
+    drives.b = "B.IMG";
+    drives.b_write_protected = true;
+    freedos::Machine machine(dir, drives);
+    ASSERT_TRUE(machine.started());
+    ASSERT_TRUE(machine.wait_for_com1(welcome()));
+    machine.key("spc");
+    ASSERT_TRUE(machine.wait_for_com1("Type the letter of the hard drive and press Return: "));
+    machine.type("b\n");
+    answer(machine, 1, "y");
+    ASSERT_TRUE(machine.wait_for_com1(until_key(demo_request())));
+    machine.change_diskette("DEMO.IMG");
+    machine.key("spc");
+    ASSERT_TRUE(machine.wait_for_screen(CRITICAL_ERROR_PROMPT)) << machine.screen();
+    machine.type("f");
+    ASSERT_TRUE(machine.finish()) << "FreeDOS did not end; see " << dir << "/STUCK.TXT";
+    EXPECT_EQ(machine.com1(), screen(WELCOME_SCREEN) + welcome() + drive_question(FROM_FILE, "b") +
+                                  confirmation('B') + yes_no("Do you wish to continue?", "y") + demo_request() +
+                                  banner("Demo Data", 'B') + text_mode("\nCHAIN.FLE") +
+                                  text_mode("error on file: B:\\kd500\\CHAIN.FLE\n") +
+                                  text_mode("\n     0 File(s) copied\n") + not_complete(1) + screen(RESTART_SCREEN));
+    // Nothing reached drive B: its \KD500 lists no file.
+    ASSERT_EQ(test_files::run("MTOOLSRC=/dev/null mdir -b -i '" + dir + "/B.IMG' ::KD500 > '" + dir + "/B.TXT'"), 0);
+    EXPECT_EQ(test_files::read(dir + "/B.TXT"), "");
+}
+
+// ----- Divide by zero -------------------------------------------------------
+
+// The processor's divide error, or the interpreter's in its place, goes to
+// DOS's INT 0 handler, which ends the program; the batch goes on.
+TEST(FreeDosDivideByZero, EndsTheProgramThroughDos)
+{
+    SKIP_WITHOUT_FREEDOS();
+    const std::string dir = case_dir("divide");
+    const std::string program = build_dir() + "/dos/tests/DIVIDE.EXE";
+    freedos::make_drive_c(dir + "/C.IMG",
+                          {{"DIVIDE.EXE", test_files::dos_program(program, DosMode::Native)},
+                           {"DIVIDEI.EXE", test_files::dos_program(program, DosMode::Interpreted)}},
+                          "DIVIDE.EXE > COM1\necho native ended> COM1\nDIVIDEI.EXE > COM1\necho interpreted ended> COM1\n");
+    freedos::Machine machine(dir, {});
+    ASSERT_TRUE(machine.started());
+    ASSERT_TRUE(go_on_with_the_batch(machine)) << "FreeDOS did not end; see " << dir << "/STUCK.TXT";
+    EXPECT_EQ(machine.com1(), "dividing\r\nnative ended\r\ndividing\r\ninterpreted ended\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+// tools/make-diskettes: the publisher's images hold what the installer
+// will see, and a source that breaks one of the installer's rules is
+// refused, naming the file and the rule, with no image written.
+#include "test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using test_files::build_dir;
+using test_files::Tree;
+
+const std::string ROOT = build_dir() + "/test/make-diskettes";
+// The DOS programs the tool puts on Disk 1 by default: the project's own
+// build, also when the host programs under test are another build's.
+const std::string DOS_PROGRAMS = test_files::project_dir() + "/build/dos";
+const char* const DISKS[] = {"DISK1", "DISK2", "DISK3", "DISK4", "DEMO"};
+
+// The smallest source the tool accepts.
+Tree valid_source()
+{
+    return {{"DISK1/", ""}, {"DISK2/", ""}, {"DISK3/", ""}, {"DISK4/", ""}, {"DEMO/", ""},
+            {"DISK1/KDS.EXE", "MZ kds"},          {"DISK1/KD5.BA1", "CD \\KD500\r\n"},
+            {"DISK1/CONFIG.SYS", "FILES=20\r\n"}, {"DISK2/KDSREP.EXE", "MZ kdsrep"},
+            {"DISK3/KDSDIS.EXE", "MZ kdsdis"},    {"DISK4/KDSBLD.EXE", "MZ kdsbld"},
+            {"DEMO/CHAIN.FLE", "chain"}};
+}
+
+struct ToolRun {
+    int status;
+    std::string messages;   // standard error
+    std::string listing;    // standard output
+};
+
+ToolRun make_diskettes(const std::string& name, const Tree& source, const std::string& options = "")
+{
+    const std::string dir = ROOT + "/" + name;
+    test_files::remove_tree(dir);
+    test_files::write_tree(dir + "/SOURCE", source);
+    const int status = test_files::run("cd " + dir + " && " + test_files::project_dir() + "/tools/make-diskettes " +
+                                       options + " SOURCE OUT > LISTING.TXT 2> MESSAGES.TXT");
+    return {status, test_files::read(dir + "/MESSAGES.TXT"), test_files::read(dir + "/LISTING.TXT")};
+}
+
+std::string image_path(const std::string& name, const std::string& disk)
+{
+    return ROOT + "/" + name + "/OUT/" + disk + ".IMG";
+}
+
+// A diskette's root directory as it stands in the image: each entry's
+// 11-byte name and its attribute byte, up to the first free entry.
+struct Entry {
+    std::string name;
+    unsigned attribute;
+    bool operator==(const Entry&) const = default;
+};
+std::vector<Entry> root_directory(const std::string& image, int format)
+{
+    // The boot sector, then two FATs of 2 (360 KB) or 7 (1.2 MB) sectors.
+    const size_t at = (1 + 2 * (format == 360 ? 2 : 7)) * 512, entries = format == 360 ? 112 : 224;
+    const std::string bytes = test_files::read(image);
+    std::vector<Entry> found;
+    for (size_t i = 0; i < entries && at + 32 * i < bytes.size() && bytes[at + 32 * i] != 0; ++i)
+        found.push_back({bytes.substr(at + 32 * i, 11), static_cast<unsigned char>(bytes[at + 32 * i + 11])});
+    return found;
+}
+
+std::string file_in(const std::string& image, const std::string& name)
+{
+    const std::string copy = image + "." + name;
+    test_files::run("MTOOLSRC=/dev/null mcopy -n -i " + image + " ::" + name + " " + copy);
+    return test_files::read(copy);
+}
+
+const unsigned LABEL = 0x08, ARCHIVE = 0x20;
+
+TEST(MakeDiskettes, WritesFiveImagesWithUpperCaseNamesLabelsAndTheBuildsPrograms)
+{
+    Tree source = valid_source();
+    source["DISK1/kd5.ba1"] = source["DISK1/KD5.BA1"];   // a lower-case name is valid and written upper case
+    source.erase("DISK1/KD5.BA1");
+    // 111 files and the label fill a 360 KB diskette's 112 root entries.
+    for (int i = 1; i <= 110; ++i)
+        source["DISK2/R" + std::to_string(1000 + i) + ".DAT"] = std::string(i, 'r');
+    const ToolRun run = make_diskettes("written", source, "--format 360");
+    ASSERT_EQ(run.status, 0) << run.messages;
+    EXPECT_EQ(run.messages, "");
+
+    std::vector<Entry> disk_1 = {{"KD500 DISK1", LABEL}, {"CONFIG  SYS", ARCHIVE}, {"INSTALL EXE", ARCHIVE},
+                                 {"KD5     BA1", ARCHIVE}, {"KDS     EXE", ARCHIVE}, {"LAUNCHEREXE", ARCHIVE}};
+    EXPECT_EQ(root_directory(image_path("written", "DISK1"), 360), disk_1);   // no long-name entries
+    const std::vector<Entry> disk_2 = root_directory(image_path("written", "DISK2"), 360);
+    ASSERT_EQ(disk_2.size(), 112u);
+    EXPECT_EQ(disk_2[1], (Entry{"KDSREP  EXE", ARCHIVE}));
+    EXPECT_EQ(disk_2[111], (Entry{"R1110   DAT", ARCHIVE}));
+    EXPECT_EQ(root_directory(image_path("written", "DEMO"), 360),
+              (std::vector<Entry>{{"KD500 DEMO ", LABEL}, {"CHAIN   FLE", ARCHIVE}}));
+
+    EXPECT_EQ(test_files::read(image_path("written", "DISK1")).size(), 368640u);
+    EXPECT_EQ(file_in(image_path("written", "DISK1"), "INSTALL.EXE"), test_files::read(DOS_PROGRAMS + "/INSTALL.EXE"));
+    EXPECT_EQ(file_in(image_path("written", "DISK1"), "LAUNCHER.EXE"),
+              test_files::read(DOS_PROGRAMS + "/LAUNCHER.EXE"));
+    EXPECT_EQ(file_in(image_path("written", "DISK2"), "R1110.DAT"), std::string(110, 'r'));
+    for (const char* disk : DISKS)
+        EXPECT_EQ(test_files::run("fsck.fat -n " + image_path("written", disk) + " > /dev/null"), 0) << disk;
+    // What was written, image by image.
+    EXPECT_NE(run.listing.find("OUT/DISK1.IMG (360 KB):\n Volume in drive : is KD500 DISK1"),
+              std::string::npos)
+        << run.listing;
+    EXPECT_NE(run.listing.find("KDSBLD   EXE"), std::string::npos) << run.listing;
+}
+
+TEST(MakeDiskettes, HighDensityIsTheDefault)
+{
+    const ToolRun run = make_diskettes("high-density", valid_source());
+    ASSERT_EQ(run.status, 0) << run.messages;
+    for (const char* disk : DISKS)
+        EXPECT_EQ(test_files::read(image_path("high-density", disk)).size(), 1228800u) << disk;
+    EXPECT_EQ(root_directory(image_path("high-density", "DISK4"), 1200),
+              (std::vector<Entry>{{"KD500 DISK4", LABEL}, {"KDSBLD  EXE", ARCHIVE}}));
+}
+
+TEST(MakeDiskettes, WarnsOfFilesNotInstalledAndOfAnInstallationBeyondTheFreeSpaceAsked)
+{
+    Tree source = valid_source();
+    source["DISK1/README.TXT"] = "read me";
+    source["DISK1/SETUP.COM"] = "not installed either";
+    source["DISK2/BIG.DAT"] = std::string(1000000, 'b');
+    source["DISK3/BIG.DAT"] = std::string(500000, 'b');
+    const ToolRun run = make_diskettes("warnings", source);
+    ASSERT_EQ(run.status, 0) << run.messages;
+    const std::string source_dir = "SOURCE";
+    const std::string not_installed =
+        " will not be installed (from Disk 1 the installer takes only *.EXE, KD5.BA1 and CONFIG.SYS)\n";
+    const int32_t total = 6 + 11 + 9 + 9 + 9 + 5 + 1000000 + 500000 +
+                          static_cast<int32_t>(test_files::read(DOS_PROGRAMS + "/INSTALL.EXE").size() +
+                                               test_files::read(DOS_PROGRAMS + "/LAUNCHER.EXE").size());
+    std::string grouped = std::to_string(total);
+    grouped.insert(grouped.size() - 3, ",");
+    grouped.insert(grouped.size() - 7, ",");
+    EXPECT_EQ(run.messages, "make-diskettes: warning: " + source_dir + "/DISK1/README.TXT" + not_installed +
+                                "make-diskettes: warning: " + source_dir + "/DISK1/SETUP.COM" + not_installed +
+                                "make-diskettes: warning: the installation takes " + grouped +
+                                " bytes, more than the 1,500,000 free bytes a first installation asks for\n");
+    EXPECT_TRUE(test_files::exists(image_path("warnings", "DEMO")));
+}
+
+// Each rule broken alone: the message, and not one image written.
+struct Refusal {
+    const char* name;
+    std::function<void(Tree&)> change;
+    std::string message;   // after "make-diskettes: SOURCE/"
+    const char* options = "";
+};
+
+class Refusals : public testing::TestWithParam<Refusal> {};
+
+TEST_P(Refusals, NameTheFileAndTheRuleAndWriteNoImage)
+{
+    const Refusal& refusal = GetParam();
+    Tree source = valid_source();
+    refusal.change(source);
+    const ToolRun run = make_diskettes(refusal.name, source, refusal.options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.messages, "make-diskettes: SOURCE/" + refusal.message +
+                                "\nmake-diskettes: no image written\n");
+    EXPECT_EQ(run.listing, "");
+    for (const char* disk : DISKS)
+        EXPECT_FALSE(test_files::exists(image_path(refusal.name, disk))) << disk;
+}
+
+const Refusal REFUSALS[] = {
+    {"long_name", [](Tree& t) { t["DISK2/LONGFILENAME.TXT"] = "x"; },
+     "DISK2/LONGFILENAME.TXT: not a valid 8.3 DOS name (the installer would not see it)"},
+    {"long_extension", [](Tree& t) { t["DEMO/LEDGER.DATA"] = "x"; },
+     "DEMO/LEDGER.DATA: not a valid 8.3 DOS name (the installer would not see it)"},
+    {"blank_in_name", [](Tree& t) { t["DISK3/MY FILE.DAT"] = "x"; },
+     "DISK3/MY FILE.DAT: not a valid 8.3 DOS name (the installer would not see it)"},
+    {"same_name_twice", [](Tree& t) { t["DISK2/kdsrep.exe"] = "x"; },
+     "DISK2/kdsrep.exe: the same DOS name as SOURCE/DISK2/KDSREP.EXE"},
+    {"subdirectory", [](Tree& t) { t["DISK3/LAYOUTS/"] = ""; },
+     "DISK3/LAYOUTS: a subdirectory (the installer copies only the files in a diskette's root)"},
+    {"file_too_large", [](Tree& t) { t["DISK4/INDEX.DAT"] = std::string(1213953, 'i'); },
+     "DISK4/INDEX.DAT: 1,213,953 bytes do not fit a 1.2 MB diskette (1,213,952 bytes)"},
+    {"root_entries",
+     [](Tree& t) {
+         for (int i = 1; i <= 111; ++i)
+             t["DISK2/R" + std::to_string(1000 + i) + ".DAT"] = "r";
+     },
+     "DISK2: 112 files and the volume label need 113 root entries; a 360 KB diskette has 112", "--format 360"},
+    {"clusters",
+     [](Tree& t) {
+         t["DISK3/A.DAT"] = std::string(200000, 'a');   // 196 clusters each
+         t["DISK3/B.DAT"] = std::string(160769, 'b');   // 158
+     },
+     "DISK3: the files take 355 clusters of 1,024 bytes; a 360 KB diskette has 354", "--format 360"},
+    {"recognition_file", [](Tree& t) { t.erase("DEMO/CHAIN.FLE"); t["DEMO/LEDGER.DAT"] = "x"; },
+     "DEMO: CHAIN.FLE missing (the installer recognises the demonstration diskette by it)"},
+    {"recognition_file_disk_3", [](Tree& t) { t.erase("DISK3/KDSDIS.EXE"); t["DISK3/KDSDIS.COM"] = "x"; },
+     "DISK3: KDSDIS.EXE missing (the installer recognises Disk 3 by it)"},
+    {"batch_file", [](Tree& t) { t.erase("DISK1/KD5.BA1"); },
+     "DISK1: KD5.BA1 missing (the installer takes it from Disk 1)"},
+    {"config_sys", [](Tree& t) { t.erase("DISK1/CONFIG.SYS"); t["DISK2/CONFIG.SYS"] = "x"; },
+     "DISK1: CONFIG.SYS missing (the installer takes it from Disk 1)"},
+    {"own_installer", [](Tree& t) { t["DISK1/install.exe"] = "MZ"; },
+     "DISK1/install.exe: INSTALL.EXE is put on Disk 1 from the build by this tool; take it out of DISK1"},
+    {"own_launcher", [](Tree& t) { t["DISK1/LAUNCHER.EXE"] = "MZ"; },
+     "DISK1/LAUNCHER.EXE: LAUNCHER.EXE is put on Disk 1 from the build by this tool; take it out of DISK1"},
+    {"folder_missing",
+     [](Tree& t) {
+         t.erase("DISK4/");
+         t.erase("DISK4/KDSBLD.EXE");
+         t["DISK5/"] = "";
+         t["DISK5/KDSBLD.EXE"] = "x";
+     },
+     "DISK4: missing (SOURCE holds one folder per diskette: DISK1 DISK2 DISK3 DISK4 DEMO)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(MakeDiskettes, Refusals, testing::ValuesIn(REFUSALS),
+                         [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+}  // namespace
