@@ -13,7 +13,7 @@ constexpr uint16_t NAME_BYTES = 128;
 
 uint8_t dos_major_version()
 {
-    dos::Registers r = {.ax = 0x3000};
+    dos::RegistersWithBx r = {.ax = 0x3000};
     dos::call_dos(r);
     return static_cast<uint8_t>(r.ax);
 }
