@@ -83,8 +83,8 @@ template <Changes changes = CHANGES_AX>
 }
 
 // The same for a service that also takes DS:SI and ES:DI (ES is DS in
-// the tiny model); DI is kept, SI is changed where the service says so,
-// and neither is read back.
+// the tiny model); DOS keeps DI, and SI unless the service says it
+// changes it; neither is read back.
 template <Changes changes = CHANGES_AX>
 [[gnu::always_inline]] inline bool call_dos(Registers& r, const void* si, void* di)
 {
@@ -93,6 +93,14 @@ template <Changes changes = CHANGES_AX>
         asm volatile("int $0x21" : "+a"(r.ax), "+S"(si), "=@ccc"(carry) : "c"(r.cx), "d"(r.dx), "D"(di) : "memory");
     else
         asm volatile("int $0x21" : "+a"(r.ax), "=@ccc"(carry) : "c"(r.cx), "d"(r.dx), "S"(si), "D"(di) : "memory");
+    return carry;
+}
+
+// The same for a service that takes DS:SI alone, which DOS keeps.
+[[gnu::always_inline]] inline bool call_dos(Registers& r, const void* si)
+{
+    bool carry;
+    asm volatile("int $0x21" : "+a"(r.ax), "=@ccc"(carry) : "c"(r.cx), "d"(r.dx), "S"(si) : "memory");
     return carry;
 }
 

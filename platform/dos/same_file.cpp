@@ -29,7 +29,7 @@ bool true_name(const char* path, char* name)
 bool current_directory(uint8_t drive, char* directory)
 {
     dos::Registers r = {.ax = 0x4700, .dx = drive};
-    return !dos::call_dos(r, directory, nullptr);
+    return !dos::call_dos(r, directory);
 }
 
 bool is_separator(char c)
