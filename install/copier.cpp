@@ -194,7 +194,10 @@ int16_t copy_matching_files(const char* source_pattern, const char* destination_
         directory_mode = dos::get_attributes(destination_path, &attributes) == 0 &&
                          (attributes & dos::ATTRIBUTE_DIRECTORY);
     }
-    if (directory_mode && prefix_length + 1u < sizeof destination) {
+    // Each name goes after one backslash: the one the path already ends
+    // in (as a drive's root "C:\" does), or one added.
+    const char last = prefix_length ? destination[prefix_length - 1] : '\0';
+    if (directory_mode && last != '\\' && last != '/' && prefix_length + 1u < sizeof destination) {
         destination[prefix_length++] = '\\';
         destination[prefix_length] = '\0';
     }

@@ -153,6 +153,16 @@ const std::vector<Case> CASES = {
      .output = copied(PROGRAM_NAMES) + result("5"),
      .c_after = ALL_PROGRAMS,
      .c_before = KD500},
+    // A drive's root, its backslash not doubled in the names made.
+    {.name = "ROOTDIR",
+     .words = {"copy", "a:\\*.exe", "C:\\"},
+     .output = copied(PROGRAM_NAMES, {{"KDS.EXE", "error on file: C:\\KDS.EXE\n"}}) + result("4"),
+     .c_after = {{"BIG1.EXE", disk_file("BIG1.EXE")},
+                 {"BIG2.EXE", disk_file("BIG2.EXE")},
+                 {"BIG3.EXE", disk_file("BIG3.EXE")},
+                 {"EMPTY.EXE", ""},
+                 {"KDS.EXE/", ""}},
+     .c_before = {{"KDS.EXE/", ""}}},
     // No directory of that name: one file, each copy replacing the last.
     {.name = "ONTOFILE",
      .words = {"copy", "a:\\*.exe", "C:\\kd500"},

@@ -1,9 +1,16 @@
 // The one INT 21h call of the DOS backend: the registers a service takes
 // go in through a block, and what DOS leaves in them comes back through
 // it.  Always inline, and a register the service does not set costs no
-// instruction.  The one cost against an asm statement of each service's
-// own: BX, which the block lets any call change, is saved and restored
-// by the services that do not use it, a few bytes each.
+// instruction.
+//
+// What a call lets DOS change is declared, not assumed: an operand DOS
+// may change costs a save and a restore where the register is one every
+// function gives back as it found it (BX, SI, DI), and keeps a value the
+// service still needs out of it.  So BX is only in the block of the
+// services that set or read it, CX and DX are inputs only unless the
+// service says DOS changes them (Changes), and SI and DI are operands of
+// the services that take them alone.  The compiler takes an operand list
+// only as written out, so the call is one asm statement for each list.
 #pragma once
 
 #include <stdint.h>
@@ -31,14 +38,44 @@ namespace dos {
     return value;
 }
 
+// AX, CX and DX.
 struct Registers {
+    uint16_t ax;
+    uint16_t cx = unset_cx(), dx = unset_dx();
+};
+
+// AX to DX, for the services that set or read BX.
+struct RegistersWithBx {
     uint16_t ax;
     uint16_t bx = unset_bx(), cx = unset_cx(), dx = unset_dx();
 };
 
+// What DOS changes in a call besides AX and the flags, as the service
+// declares it: DOS keeps every register it returns nothing in, and one
+// it keeps is an input only, so that a value the service still needs
+// may stay in it across the call.
+enum Changes : uint8_t {
+    CHANGES_AX = 0,
+    CHANGES_CX_DX = 1,
+    CHANGES_SI = 2,
+};
+
 // Calls INT 21h with the block's registers and puts DOS's back into it;
 // true when DOS set the carry flag (then AX holds the error code).
+template <Changes changes = CHANGES_AX>
 [[gnu::always_inline]] inline bool call_dos(Registers& r)
+{
+    bool carry;
+    if constexpr (changes & CHANGES_CX_DX)
+        asm volatile("int $0x21" : "+a"(r.ax), "+c"(r.cx), "+d"(r.dx), "=@ccc"(carry) : : "memory");
+    else
+        asm volatile("int $0x21" : "+a"(r.ax), "=@ccc"(carry) : "c"(r.cx), "d"(r.dx) : "memory");
+    return carry;
+}
+
+// The same with BX, which DOS may change with CX and DX: a service that
+// sets or reads BX already keeps it for its caller.
+[[gnu::always_inline]] inline bool call_dos(RegistersWithBx& r)
 {
     bool carry;
     asm volatile("int $0x21" : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "=@ccc"(carry) : : "memory");
@@ -46,19 +83,30 @@ struct Registers {
 }
 
 // The same for a service that also takes DS:SI and ES:DI (ES is DS in
-// the tiny model); SI and DI are not read back.
+// the tiny model); DOS keeps DI, and SI unless the service says it
+// changes it; neither is read back.
+template <Changes changes = CHANGES_AX>
 [[gnu::always_inline]] inline bool call_dos(Registers& r, const void* si, void* di)
 {
     bool carry;
-    asm volatile("int $0x21"
-                 : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(si), "+D"(di), "=@ccc"(carry)
-                 :
-                 : "memory");
+    if constexpr (changes & CHANGES_SI)
+        asm volatile("int $0x21" : "+a"(r.ax), "+S"(si), "=@ccc"(carry) : "c"(r.cx), "d"(r.dx), "D"(di) : "memory");
+    else
+        asm volatile("int $0x21" : "+a"(r.ax), "=@ccc"(carry) : "c"(r.cx), "d"(r.dx), "S"(si), "D"(di) : "memory");
+    return carry;
+}
+
+// The same for a service that takes DS:SI alone, which DOS keeps.
+[[gnu::always_inline]] inline bool call_dos(Registers& r, const void* si)
+{
+    bool carry;
+    asm volatile("int $0x21" : "+a"(r.ax), "=@ccc"(carry) : "c"(r.cx), "d"(r.dx), "S"(si) : "memory");
     return carry;
 }
 
 // The usual result of a service: 0, or DOS's error code.
-[[gnu::always_inline]] inline uint16_t error_of(Registers& r)
+template <typename Block>
+[[gnu::always_inline]] inline uint16_t error_of(Block& r)
 {
     return call_dos(r) ? r.ax : 0;
 }

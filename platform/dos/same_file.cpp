@@ -13,7 +13,7 @@ constexpr uint16_t NAME_BYTES = 128;
 
 uint8_t dos_major_version()
 {
-    dos::Registers r = {.ax = 0x3000};
+    dos::RegistersWithBx r = {.ax = 0x3000};
     dos::call_dos(r);
     return static_cast<uint8_t>(r.ax);
 }
@@ -29,7 +29,7 @@ bool true_name(const char* path, char* name)
 bool current_directory(uint8_t drive, char* directory)
 {
     dos::Registers r = {.ax = 0x4700, .dx = drive};
-    return !dos::call_dos(r, directory, nullptr);
+    return !dos::call_dos(r, directory);
 }
 
 bool is_separator(char c)

@@ -28,7 +28,7 @@ extern "C" uint16_t dos_exec(const char* program, const void* parameter_block);
 uint8_t parse_file_name(const char* text, uint8_t options, Fcb* fcb)
 {
     Registers r = {.ax = static_cast<uint16_t>(0x2900 | options)};
-    call_dos(r, text, fcb);
+    call_dos<CHANGES_SI>(r, text, fcb);
     return static_cast<uint8_t>(r.ax);
 }
 
@@ -78,7 +78,7 @@ uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
 
 uint16_t read_file(uint16_t handle, void* buffer, uint16_t count, uint16_t* moved)
 {
-    Registers r = {.ax = 0x3f00, .bx = handle, .cx = count, .dx = offset_of(buffer)};
+    RegistersWithBx r = {.ax = 0x3f00, .bx = handle, .cx = count, .dx = offset_of(buffer)};
     if (call_dos(r))
         return r.ax;
     *moved = r.ax;
@@ -87,7 +87,7 @@ uint16_t read_file(uint16_t handle, void* buffer, uint16_t count, uint16_t* move
 
 uint16_t write_file(uint16_t handle, const void* buffer, uint16_t count, uint16_t* moved)
 {
-    Registers r = {.ax = 0x4000, .bx = handle, .cx = count, .dx = offset_of(buffer)};
+    RegistersWithBx r = {.ax = 0x4000, .bx = handle, .cx = count, .dx = offset_of(buffer)};
     if (call_dos(r))
         return r.ax;
     *moved = r.ax;
@@ -97,7 +97,7 @@ uint16_t write_file(uint16_t handle, const void* buffer, uint16_t count, uint16_
 uint16_t seek_file(uint16_t handle, int32_t offset, uint8_t method, uint32_t* position)
 {
     // CX:DX is the offset going in, DX:AX the new position coming out.
-    Registers r = {.ax = static_cast<uint16_t>(0x4200 | method), .bx = handle,
+    RegistersWithBx r = {.ax = static_cast<uint16_t>(0x4200 | method), .bx = handle,
                    .cx = static_cast<uint16_t>(static_cast<uint32_t>(offset) >> 16),
                    .dx = static_cast<uint16_t>(offset)};
     if (call_dos(r))
@@ -109,7 +109,7 @@ uint16_t seek_file(uint16_t handle, int32_t offset, uint8_t method, uint32_t* po
 uint16_t close_file(uint16_t handle)
 {
     partial_files::closed(handle);
-    Registers r = {.ax = 0x3e00, .bx = handle};
+    RegistersWithBx r = {.ax = 0x3e00, .bx = handle};
     return error_of(r);
 }
 
@@ -119,13 +119,24 @@ uint16_t delete_file(const char* path)
     return error_of(r);
 }
 
-uint16_t device_information(uint16_t handle, uint16_t* information)
+namespace {
+
+// 4400h, written into each of its callers here (the compiler would
+// rather call it) as a call of its own would cost more than it.
+[[gnu::always_inline]] inline uint16_t device_word(uint16_t handle, uint16_t* information)
 {
-    Registers r = {.ax = 0x4400, .bx = handle};
+    RegistersWithBx r = {.ax = 0x4400, .bx = handle};
     if (call_dos(r))
         return r.ax;
     *information = r.dx;
     return 0;
+}
+
+}  // namespace
+
+uint16_t device_information(uint16_t handle, uint16_t* information)
+{
+    return device_word(handle, information);
 }
 
 namespace {
@@ -136,9 +147,9 @@ namespace {
 bool input_ended()
 {
     uint16_t information = 0;
-    if (device_information(0, &information) != 0 || (information & DEVICE_IS_CHARACTER))
+    if (device_word(0, &information) != 0 || (information & DEVICE_IS_CHARACTER))
         return false;
-    Registers r = {.ax = 0x4406, .bx = 0};
+    RegistersWithBx r = {.ax = 0x4406, .bx = 0};
     return !call_dos(r) && static_cast<uint8_t>(r.ax) == 0;
 }
 
@@ -178,7 +189,7 @@ uint8_t select_disk(uint8_t drive)
 
 void get_disk_free_space(uint8_t drive, DiskFreeInfo* info)
 {
-    Registers r = {.ax = 0x3600, .dx = drive};
+    RegistersWithBx r = {.ax = 0x3600, .dx = drive};
     call_dos(r);
     info->available_clusters = r.bx;
     info->total_clusters = r.dx;
@@ -189,7 +200,7 @@ void get_disk_free_space(uint8_t drive, DiskFreeInfo* info)
 uint16_t get_attributes(const char* path, uint16_t* attributes)
 {
     Registers r = {.ax = 0x4300, .dx = offset_of(path)};
-    if (call_dos(r))
+    if (call_dos<CHANGES_CX_DX>(r))
         return r.ax;
     *attributes = r.cx;
     return 0;
@@ -252,11 +263,21 @@ bool environment_variable(const char* name, char* value, uint16_t size)
     return false;
 }
 
-void terminate(uint8_t code)
+namespace {
+
+// 4Ch, written into both ways out for the same reason as device_word.
+[[gnu::always_inline]] [[noreturn]] inline void end_program(uint8_t code)
 {
     Registers r = {.ax = static_cast<uint16_t>(0x4c00 | code)};
     call_dos(r);
     __builtin_unreachable();
+}
+
+}  // namespace
+
+void terminate(uint8_t code)
+{
+    end_program(code);
 }
 
 }  // namespace dos
@@ -264,5 +285,5 @@ void terminate(uint8_t code)
 // Where the start-up code goes when main returns.
 extern "C" [[noreturn]] void dos_exit(int code)
 {
-    dos::terminate(static_cast<uint8_t>(code));
+    dos::end_program(static_cast<uint8_t>(code));
 }
