@@ -15,9 +15,6 @@ using test_files::build_dir;
 using test_files::Tree;
 
 const std::string ROOT = build_dir() + "/test/make-diskettes";
-// The DOS programs the tool puts on Disk 1 by default: the project's own
-// build, also when the host programs under test are another build's.
-const std::string DOS_PROGRAMS = test_files::project_dir() + "/build/dos";
 const char* const DISKS[] = {"DISK1", "DISK2", "DISK3", "DISK4", "DEMO"};
 
 // The smallest source the tool accepts.
@@ -101,9 +98,9 @@ TEST(MakeDiskettes, WritesFiveImagesWithUpperCaseNamesLabelsAndTheBuildsPrograms
               (std::vector<Entry>{{"KD500 DEMO ", LABEL}, {"CHAIN   FLE", ARCHIVE}}));
 
     EXPECT_EQ(test_files::read(image_path("written", "DISK1")).size(), 368640u);
-    EXPECT_EQ(file_in(image_path("written", "DISK1"), "INSTALL.EXE"), test_files::read(DOS_PROGRAMS + "/INSTALL.EXE"));
+    EXPECT_EQ(file_in(image_path("written", "DISK1"), "INSTALL.EXE"), test_files::read(build_dir() + "/dos/INSTALL.EXE"));
     EXPECT_EQ(file_in(image_path("written", "DISK1"), "LAUNCHER.EXE"),
-              test_files::read(DOS_PROGRAMS + "/LAUNCHER.EXE"));
+              test_files::read(build_dir() + "/dos/LAUNCHER.EXE"));
     EXPECT_EQ(file_in(image_path("written", "DISK2"), "R1110.DAT"), std::string(110, 'r'));
     for (const char* disk : DISKS)
         EXPECT_EQ(test_files::run("fsck.fat -n " + image_path("written", disk) + " > /dev/null"), 0) << disk;
@@ -137,8 +134,8 @@ TEST(MakeDiskettes, WarnsOfFilesNotInstalledAndOfAnInstallationBeyondTheFreeSpac
     const std::string not_installed =
         " will not be installed (from Disk 1 the installer takes only *.EXE, KD5.BA1 and CONFIG.SYS)\n";
     const int32_t total = 6 + 11 + 9 + 9 + 9 + 5 + 1000000 + 500000 +
-                          static_cast<int32_t>(test_files::read(DOS_PROGRAMS + "/INSTALL.EXE").size() +
-                                               test_files::read(DOS_PROGRAMS + "/LAUNCHER.EXE").size());
+                          static_cast<int32_t>(test_files::read(build_dir() + "/dos/INSTALL.EXE").size() +
+                                               test_files::read(build_dir() + "/dos/LAUNCHER.EXE").size());
     std::string grouped = std::to_string(total);
     grouped.insert(grouped.size() - 3, ",");
     grouped.insert(grouped.size() - 7, ",");
