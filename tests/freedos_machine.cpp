@@ -1,4 +1,5 @@
 #include "freedos_machine.h"
+#include "test_files.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -29,26 +30,6 @@ const std::string PARTITION = "@@32256";
 // Files of the machine itself on drive C, left out of read_drive_c.
 const char* const MACHINE_FILES[] = {"KERNEL.SYS", "COMMAND.COM", "AUTOEXEC.BAT", "QEXIT.COM"};
 
-double now()
-{
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-void pause_ms(int milliseconds)
-{
-    poll(nullptr, 0, milliseconds);
-}
-
-std::string quoted(const std::string& word)
-{
-    std::string out = "'";
-    for (char c : word)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 void run_or_throw(const std::string& command)
 {
     if (test_files::run(command) != 0)
@@ -76,12 +57,12 @@ std::string boot_disk()
         test_files::remove_tree(work);
         test_files::make_directory(work);
         const std::string disk = work + "/C.IMG";
-        run_or_throw("truncate -s " + std::to_string(DISK_SECTORS * 512) + " " + quoted(disk) +
-                     " && echo 'start=63, type=04, bootable' | PATH=$PATH:/usr/sbin:/sbin sfdisk -q " + quoted(disk) +
-                     " && PATH=$PATH:/usr/sbin:/sbin mkfs.fat -F 16 --offset=63 " + quoted(disk) + " " +
+        run_or_throw("truncate -s " + std::to_string(DISK_SECTORS * 512) + " " + test_files::shell_quoted(disk) +
+                     " && echo 'start=63, type=04, bootable' | PATH=$PATH:/usr/sbin:/sbin sfdisk -q " + test_files::shell_quoted(disk) +
+                     " && PATH=$PATH:/usr/sbin:/sbin mkfs.fat -F 16 --offset=63 " + test_files::shell_quoted(disk) + " " +
                      std::to_string((DISK_SECTORS - 63) / 2) + " > /dev/null");
-        run_or_throw("cp " + quoted(boot_diskette()) + " " + quoted(work + "/A.IMG") + " && chmod u+w " +
-                     quoted(work + "/A.IMG"));
+        run_or_throw("cp " + test_files::shell_quoted(boot_diskette()) + " " + test_files::shell_quoted(work + "/A.IMG") + " && chmod u+w " +
+                     test_files::shell_quoted(work + "/A.IMG"));
         {
             Drives drives;
             drives.a = "A.IMG";
@@ -99,7 +80,7 @@ std::string boot_disk()
             if (!made)
                 throw std::runtime_error("FreeDOS did not make drive C bootable; screen:\n" + machine.screen());
         }   // QEMU ends here; what DOS wrote is in the image
-        run_or_throw("mv " + quoted(disk) + " " + quoted(image));
+        run_or_throw("mv " + test_files::shell_quoted(disk) + " " + test_files::shell_quoted(image));
     }
     return image;
 }
@@ -133,7 +114,7 @@ bool available()
 
 void make_drive_c(const std::string& image, const test_files::Tree& files, const std::string& commands)
 {
-    run_or_throw("cp " + quoted(boot_disk()) + " " + quoted(image));
+    run_or_throw("cp " + test_files::shell_quoted(boot_disk()) + " " + test_files::shell_quoted(image));
     const std::string staging = image + ".files";
     test_files::remove_tree(staging);
     test_files::Tree all = files;
@@ -143,7 +124,7 @@ void make_drive_c(const std::string& image, const test_files::Tree& files, const
         batch += line + "\r\n";
     all["AUTOEXEC.BAT"] = batch + "C:\\QEXIT.COM\r\n";
     test_files::write_tree(staging, all);
-    run_or_throw(MTOOLS + "mcopy -s -m -i " + quoted(image + PARTITION) + " " + quoted(staging) + "/* ::");
+    run_or_throw(MTOOLS + "mcopy -s -m -i " + test_files::shell_quoted(image + PARTITION) + " " + test_files::shell_quoted(staging) + "/* ::");
 }
 
 test_files::Tree read_drive_c(const std::string& image)
@@ -151,7 +132,7 @@ test_files::Tree read_drive_c(const std::string& image)
     const std::string out = image + ".read";
     test_files::remove_tree(out);
     test_files::make_directory(out);
-    run_or_throw(MTOOLS + "mcopy -s -n -i " + quoted(image + PARTITION) + " '::*' " + quoted(out));
+    run_or_throw(MTOOLS + "mcopy -s -n -i " + test_files::shell_quoted(image + PARTITION) + " '::*' " + test_files::shell_quoted(out));
     test_files::Tree tree = test_files::read_tree(out);
     for (const char* file : MACHINE_FILES)
         tree.erase(file);
@@ -161,9 +142,9 @@ test_files::Tree read_drive_c(const std::string& image)
 int check_drive_c(const std::string& image)
 {
     const std::string partition = image + ".partition";
-    return test_files::run("dd if=" + quoted(image) + " of=" + quoted(partition) +
+    return test_files::run("dd if=" + test_files::shell_quoted(image) + " of=" + test_files::shell_quoted(partition) +
                            " bs=512 skip=63 status=none && PATH=$PATH:/usr/sbin:/sbin fsck.fat -n " +
-                           quoted(partition) + " > " + quoted(image + ".fsck.txt") + " 2>&1");
+                           test_files::shell_quoted(partition) + " > " + test_files::shell_quoted(image + ".fsck.txt") + " 2>&1");
 }
 
 // ----- The machine ------------------------------------------------------
@@ -211,7 +192,7 @@ Machine::Machine(const std::string& dir, const Drives& drives) : dir_(dir)
         _exit(127);
     }
     // The monitor's socket comes up once QEMU has started.
-    for (const double end = now() + 20; now() < end && monitor_ < 0; pause_ms(50)) {
+    for (const double end = test_files::seconds_now() + 20; test_files::seconds_now() < end && monitor_ < 0; test_files::pause_ms(50)) {
         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
         struct sockaddr_un address = {};
         address.sun_family = AF_UNIX;
@@ -249,7 +230,7 @@ std::string Machine::command(const std::string& line)
     }
     std::string answer;
     const std::string prompt = "(qemu) ";
-    for (const double end = now() + 10; now() < end;) {
+    for (const double end = test_files::seconds_now() + 10; test_files::seconds_now() < end;) {
         struct pollfd ready = {monitor_, POLLIN, 0};
         if (poll(&ready, 1, 100) <= 0)
             continue;
@@ -294,7 +275,7 @@ int occurrences(const std::string& text, const std::string& of)
 
 bool Machine::wait_for_screen(const std::string& text, int count, int seconds)
 {
-    for (const double end = now() + seconds; now() < end; pause_ms(100))
+    for (const double end = test_files::seconds_now() + seconds; test_files::seconds_now() < end; test_files::pause_ms(100))
         if (occurrences(screen(), text) >= count)
             return true;
     return false;
@@ -309,7 +290,7 @@ std::string Machine::com1() const
 // a second from the copy's first line.
 bool Machine::wait_for_com1(const std::string& text, int count, int seconds)
 {
-    for (const double end = now() + seconds; now() < end; pause_ms(10))
+    for (const double end = test_files::seconds_now() + seconds; test_files::seconds_now() < end; test_files::pause_ms(10))
         if (occurrences(com1(), text) >= count)
             return true;
     return false;
@@ -324,18 +305,18 @@ void Machine::type(const std::string& text)
 void Machine::key(const std::string& name)
 {
     command("sendkey " + name + " 40");
-    pause_ms(90);   // the key's release before the next press
+    test_files::pause_ms(90);   // the key's release before the next press
 }
 
 void Machine::change_diskette(const std::string& image)
 {
     command(image.empty() ? "eject -f floppy0" : "change floppy0 \"" + image + "\" raw");
-    pause_ms(3000);
+    test_files::pause_ms(3000);
 }
 
 bool Machine::finish(int seconds)
 {
-    for (const double end = now() + seconds; now() < end; pause_ms(100)) {
+    for (const double end = test_files::seconds_now() + seconds; test_files::seconds_now() < end; test_files::pause_ms(100)) {
         int status;
         if (waitpid(qemu_, &status, WNOHANG) == qemu_) {
             ended_ = true;

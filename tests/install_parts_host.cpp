@@ -12,14 +12,6 @@ namespace {
 
 using test_files::build_dir;
 
-std::string shell_quote(const std::string& word)
-{
-    std::string quoted = "'";
-    for (char c : word)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 
 class HostParts : public testing::TestWithParam<Case> {};
 
@@ -41,7 +33,7 @@ TEST_P(HostParts, BehavesAsTheInstallerNeeds)
     // A driver that hangs (on a FIFO, say) fails its case, not the run.
     command += "timeout 20 '" + build_dir() + "/host/tests/install_driver'";
     for (const std::string& word : c.words)
-        command += " " + shell_quote(word);
+        command += " " + test_files::shell_quoted(word);
     test_files::run(command + " < '" + dir + "/IN.TXT' > '" + dir + "/OUT.TXT'");
     EXPECT_EQ(test_files::read(dir + "/OUT.TXT"), c.output);
     if (!c.c_after.empty() || !c.c_before.empty())

@@ -1,4 +1,5 @@
 #include "keyboard_session.h"
+#include "test_files.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -14,18 +15,6 @@
 #include <sstream>
 
 namespace {
-
-double now()
-{
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-void pause_ms(int milliseconds)
-{
-    poll(nullptr, 0, milliseconds);
-}
 
 std::string output_of(const std::string& command)
 {
@@ -168,16 +157,16 @@ bool KeyboardSession::wait_still(int seconds)
 {
     if (!started() || !running())
         return false;
-    const double end = now() + seconds, still_for = 0.5;
+    const double end = test_files::seconds_now() + seconds, still_for = 0.5;
     std::string last = picture();
-    double since = now();
-    while (now() < end) {
-        pause_ms(50);
+    double since = test_files::seconds_now();
+    while (test_files::seconds_now() < end) {
+        test_files::pause_ms(50);
         std::string current = picture();
         if (current != last) {
             last.swap(current);
-            since = now();
-        } else if (now() - since >= still_for) {
+            since = test_files::seconds_now();
+        } else if (test_files::seconds_now() - since >= still_for) {
             return true;
         }
     }
@@ -220,8 +209,8 @@ void KeyboardSession::forget_drive_a_looks()
 
 bool KeyboardSession::wait_for_drive_a_look(int seconds)
 {
-    const double end = now() + seconds;
-    while (now() < end) {
+    const double end = test_files::seconds_now() + seconds;
+    while (test_files::seconds_now() < end) {
         alignas(struct inotify_event) char events[4096];
         const ssize_t n = read(looks_, events, sizeof events);
         for (ssize_t at = 0; at < n;) {
@@ -230,14 +219,14 @@ bool KeyboardSession::wait_for_drive_a_look(int seconds)
                 return true;   // the directory itself was opened: a search
             at += static_cast<ssize_t>(sizeof *event + event->len);
         }
-        pause_ms(20);
+        test_files::pause_ms(20);
     }
     return false;
 }
 
 bool KeyboardSession::wait_for_files(const std::string& root, const test_files::Tree& tree, int seconds)
 {
-    const double end = now() + seconds;
+    const double end = test_files::seconds_now() + seconds;
     for (;;) {
         bool all = true;
         for (const auto& [path, content] : tree) {
@@ -253,24 +242,24 @@ bool KeyboardSession::wait_for_files(const std::string& root, const test_files::
         }
         if (all)
             return true;
-        if (now() >= end)
+        if (test_files::seconds_now() >= end)
             return false;
-        pause_ms(50);
+        test_files::pause_ms(50);
     }
 }
 
 bool KeyboardSession::finish(int seconds)
 {
-    const double end = now() + seconds;
+    const double end = test_files::seconds_now() + seconds;
     while (running()) {
-        if (now() >= end) {
+        if (test_files::seconds_now() >= end) {
             std::string keep = screenshots_;
             screenshots_ = dir_;
             screenshot("STUCK");
             screenshots_ = keep;
             return false;
         }
-        pause_ms(50);
+        test_files::pause_ms(50);
     }
     return true;
 }

@@ -77,5 +77,12 @@ std::string build_dir();
 
 // Runs a shell command; returns its exit status.
 int run(const std::string& command);
+// `word` as one word of a shell command, whatever it holds.
+std::string shell_quoted(const std::string& word);
+
+// Seconds on the monotonic clock, for deadlines; and a pause of so many
+// milliseconds between two looks at something that changes.
+double seconds_now();
+void pause_ms(int milliseconds);
 
 }  // namespace test_files
