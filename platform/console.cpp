@@ -1,6 +1,7 @@
 #include "console.h"
 
 #include "dos_services.h"
+#include "text.h"
 
 namespace console {
 
@@ -27,6 +28,7 @@ bool to_device()
     return output_kind == Output::Device;
 }
 
+// Into the buffer as they are, flushed when it fills.
 void put(const char* bytes, uint16_t count)
 {
     while (count > 0) {
@@ -35,8 +37,7 @@ void put(const char* bytes, uint16_t count)
         uint16_t n = sizeof buffer - buffered;
         if (n > count)
             n = count;
-        for (uint16_t i = 0; i < n; ++i)
-            buffer[buffered + i] = bytes[i];
+        text::copy_bytes(buffer + buffered, bytes, n);
         buffered += n;
         bytes += n;
         count -= n;
@@ -63,20 +64,30 @@ bool input_over;   // a Ctrl-Z or the end of a redirected input was read
 
 }  // namespace
 
-void write(const char* bytes, uint16_t count)
+void add(void*, const char* bytes, uint16_t count)
 {
-    const char* run = bytes;
-    for (uint16_t i = 0; i < count; ++i) {
-        if (bytes[i] != '\n')
-            continue;
-        put(run, static_cast<uint16_t>(bytes + i - run));
+    const char* const end = bytes + count;
+    for (;;) {
+        const char* line_end = text::find(bytes, static_cast<uint16_t>(end - bytes), '\n');
+        put(bytes, static_cast<uint16_t>(line_end - bytes));
+        if (line_end == end)
+            return;
         put("\r\n", 2);
-        run = bytes + i + 1;
+        bytes = line_end + 1;
     }
-    put(run, static_cast<uint16_t>(bytes + count - run));
+}
+
+void added()
+{
     // A device shows each write at once, in one call.
     if (to_device())
         flush();
+}
+
+void write(const char* bytes, uint16_t count)
+{
+    add(nullptr, bytes, count);
+    added();
 }
 
 void flush()

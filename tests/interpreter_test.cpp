@@ -210,7 +210,7 @@ private:
             return;
         if (h == "int")
             return interrupt();
-        if (h == "stos" || h == "movs")
+        if (h == "stos" || h == "movs" || h == "scas")
             return strings();
         if (o == "zr8,ib" || o == "zr,iv" || o == "zr" || o == "iv" || o == "ibs" || o == "-" || o == "al,ib" ||
             o == "ax,iv" || o.find("moffs") != std::string::npos)
@@ -641,22 +641,33 @@ private:
         }
     }
 
+    // Upwards and downwards, once and repeated, counts of 0, 1 and 3; a
+    // scan also while equal and while not, for a byte that is there and
+    // one that is not.
     void strings()
     {
-        for (int i = 0; i < 12; ++i) {
+        const bool scan = form_.handler == "scas";
+        for (int i = 0; i < (scan ? 24 : 12); ++i) {
             const bool down = i % 2;
             const bool repeat = i % 4 >= 2;
-            Case c = blank(down ? 0x0402 : 0x0002);
+            Case c = blank(down ? 0x0402 | start_flags(i) : start_flags(i));
             std::vector<uint8_t> bytes;
             if (repeat)
-                bytes.push_back(0xf3);
+                bytes.push_back(scan && i >= 12 ? 0xf2 : 0xf3);
             if (form_.handler == "movs" && i % 3 == 1)
                 bytes.push_back(0x26);
             bytes.push_back(static_cast<uint8_t>(form_.opcode));
             c.registers[EDI] = (c.registers[EDI] & 0xffff0000) | (down ? 0x34 : 0x20);
             c.registers[ESI] = (c.registers[ESI] & 0xffff0000) | (down ? 0x1c : 0x04);
-            c.registers[ECX] = (c.registers[ECX] & 0xffff0000) | static_cast<uint32_t>(i / 4 == 0 ? 0 : i / 4 == 1 ? 1 : 3);
-            put(c, bytes, 0);
+            c.registers[ECX] = (c.registers[ECX] & 0xffff0000) | static_cast<uint32_t>(i % 12 / 4 == 0 ? 0 : i % 12 / 4 == 1 ? 1 : 3);
+            if (scan) {
+                // The second byte the scan meets, or a byte of none of them.
+                const uint8_t sought = i % 3 ? c.area[down ? 0x33 : 0x21] : static_cast<uint8_t>(~c.area[0x20]);
+                for (int k = 0x1c; k < 0x38 && i % 3 == 0; ++k)
+                    c.area[k] = static_cast<uint8_t>(sought + 1 + k % 5);
+                c.registers[EAX] = (c.registers[EAX] & 0xffffff00) | sought;
+            }
+            put(c, bytes, scan ? flags_named(form_.flags) : 0);
         }
     }
 };

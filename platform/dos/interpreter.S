@@ -156,6 +156,11 @@ h_segment:
 h_rep:
         movb    $1, rep
         jmp     fetch
+#ifndef SMALL_INTERPRETER
+h_repne:
+        movb    $2, rep
+        jmp     fetch
+#endif
 h_0f:   lodsb
         movb    %al, opcode
         subb    $0x80, %al
@@ -1438,6 +1443,33 @@ h_movs: call    byte_if_even            /* A4, A5 */
         jmp     string_end
 
 #ifndef SMALL_INTERPRETER
+/* AE: the 8086's own scasb, once, or with F3h (rep = 1) while equal, with
+   F2h (rep = 2) while not, under the guest's flags and direction; the
+   flags are the last comparison's, or stay as they were for a count of
+   0.  String helpers find a byte or a string's end with one. */
+h_scas: call    string_start
+        movb    regs + EAX, %al
+        movw    sflags, %dx
+        andw    $0x0400, %dx
+        orw     aflags, %dx
+        cmpb    $1, rep
+        pushw   %dx
+        ja      2f
+        je      1f
+        popfw
+        scasb
+        jmp     3f
+1:      popfw
+        repe    scasb
+        jmp     3f
+2:      popfw
+        repne   scasb
+3:      pushfw
+        popw    %dx
+        andb    $0xfb, %dh              /* the direction is kept apart */
+        movw    %dx, aflags
+        jmp     string_end
+
 /* ----- Shifts ----------------------------------------------------------- */
 
 /* C0, C1, D0-D3 /4 shl, /5 shr, /7 sar.  The count is taken modulo 32 as
@@ -1858,10 +1890,10 @@ divide: movw    den, %bx
    the ModR/M reg field of a group opcode, or - .  Every form takes the
    operand-size (66h) and address-size (67h) prefixes and segment
    overrides unless OPERANDS says a16 (16-bit addressing only); only the
-   string forms take rep (F3h).  OPERANDS and FLAGS (the flags the 386
-   defines after it, "-" none, "shift" as for shifts) and MNEMONIC tell the
-   differential test what to generate and compare; the interpreter only
-   uses the first three. */
+   string forms take rep (F3h, and F2h where the interpreter knows it).
+   OPERANDS and FLAGS (the flags the 386 defines after it, "-" none,
+   "shift" as for shifts) and MNEMONIC tell the differential test what to
+   generate and compare; the interpreter only uses the first three. */
 
         .section .interpreter, "ax"
         .set    nhandlers, 0
@@ -1950,6 +1982,8 @@ handlers:
         handler stos
         handler movs
 #ifndef SMALL_INTERPRETER
+        handler repne
+        handler scas
         handler lret
         handler not
         handler neg
@@ -2213,6 +2247,8 @@ handlers:
            for the guest's own INT 23h and 24h handlers, which end with
            one. */
 #ifndef SMALL_INTERPRETER
+        form 0xf2, -, repne, "prefix", "-", "repne"
+        form 0xae, -, scas, "a16 rep", "oszapc", "scasb"
         form 0xcb, -, lret, "-", "-", "lret"
         form 0xca, -, lret, "iw", "-", "lret"
         form 0xf6, 2, not, "rm8", "-", "not"
