@@ -208,6 +208,8 @@ private:
             return returns();
         if (h == "lret")   // to the harness's CS, which no case knows: the installer's Ctrl-C runs take it
             return;
+        if (h == "ud2")    // ends the program: a test of its own
+            return;
         if (h == "int")
             return interrupt();
         if (h == "stos" || h == "movs" || h == "scas")
@@ -536,6 +538,7 @@ private:
         const int bits = size_ * 8;
         int made = 0;
         for (int i = 0; made < 40 && i < 2000; ++i) {
+            // The dividend: EDX:EAX, DX:AX, or AX for a byte's divide.
             const uint64_t top = bits == 32 ? ~0ull : (1ull << (2 * bits)) - 1;
             uint64_t dividend;
             uint32_t divisor;
@@ -546,23 +549,38 @@ private:
                                                 0xffffffff, 0xfffffffe, 0x12345, 0x8000, 0xfff0};
             dividend = i < 13 * 14 ? dividends[i / 14] : (static_cast<uint64_t>(values_.random()) << 32 | values_.random());
             divisor = i < 13 * 14 ? divisors[i % 14] : values_.random() >> (values_.random() % 32);
+            // A byte's: quotients of -128, which the 386 gives and the 8086
+            // refuses, and remainders of both signs.
+            static const uint16_t byte_dividends[] = {0xff80, 0x0080, 0xfff9, 0xff85, 0x0079, 0x3f81, 0xc07f, 0xfe01};
+            static const uint8_t byte_divisors[] = {0x01, 0xff, 0x02, 0xfb, 0xfc, 0x80, 0x80, 0x07};
+            if (bits == 8 && i < 8) {
+                dividend = byte_dividends[i];
+                divisor = byte_divisors[i];
+            }
             dividend &= top;
             divisor &= mask_of(size_);
             if (divisor == 0)
                 continue;
             bool fits = bits == 32 ? (dividend >> 32) < divisor : dividend / divisor < (1ull << bits);
             if (is_signed) {
-                const int64_t n = bits == 32 ? static_cast<int64_t>(dividend)
-                                             : static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(dividend)));
-                const int64_t d = bits == 32 ? static_cast<int32_t>(divisor) : static_cast<int16_t>(divisor);
+                const int64_t n = bits == 32   ? static_cast<int64_t>(dividend)
+                                  : bits == 16 ? static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(dividend)))
+                                               : static_cast<int16_t>(dividend);
+                const int64_t d = bits == 32   ? static_cast<int32_t>(divisor)
+                                  : bits == 16 ? static_cast<int16_t>(divisor)
+                                               : static_cast<int8_t>(divisor);
                 const __int128 q = static_cast<__int128>(n) / d;
                 fits = q >= -(static_cast<__int128>(1) << (bits - 1)) && q < (static_cast<__int128>(1) << (bits - 1));
             }
             if (!fits)
                 continue;
             Case c = blank(start_flags(i));
-            set_register(c, EAX, static_cast<uint32_t>(dividend), size_);
-            set_register(c, EDX, static_cast<uint32_t>(dividend >> bits), size_);
+            if (bits == 8) {
+                set_register(c, EAX, static_cast<uint32_t>(dividend), 2);
+            } else {
+                set_register(c, EAX, static_cast<uint32_t>(dividend), size_);
+                set_register(c, EDX, static_cast<uint32_t>(dividend >> bits), size_);
+            }
             std::vector<uint8_t> prefixes;
             const int mode = made % 2 ? static_cast<int>(made / 2) % 10 : -1;
             if (mode < 0)
@@ -766,30 +784,48 @@ TEST(Interpreter, AgreesWithTheProcessorOnEveryFormItKnows)
     EXPECT_EQ(failures, 0) << "of " << made.size() << " cases";
 }
 
-// An address above FFFFh faults on a 386 in real mode; the interpreter
-// ends the program there, saying so, with exit code 255.
-TEST(Interpreter, EndsTheProgramAtAnAddressBeyondTheSegment)
+// Where the interpreter ends the program, saying so, with exit code 255:
+// an address above FFFFh, which faults on a 386 in real mode, and the
+// compiler's trap instruction.
+TEST(Interpreter, EndsTheProgramWhereTheCodeCannotGoOn)
 {
-    const std::string dir = build_dir() + "/test/interpreter-fault";
+    struct Ending {
+        std::vector<uint8_t> code;
+        uint32_t eax;
+        const char* said;
+    };
+    const Ending endings[] = {
+        // movl (%eax), %ebx: a dword at FFFEh, its last bytes beyond the segment
+        {{0x67, 0x66, 0x8b, 0x18}, 0x0000fffe, "Memory access beyond the 64 KB segment: 67668B18 at "},
+        {{0x0f, 0x0b, 0x90, 0x90}, 0, "Trap instruction: 0F0B9090 at "},
+    };
+    const std::string dir = build_dir() + "/test/interpreter-endings";
     test_files::remove_tree(dir);
     test_files::make_directory(dir);
-    Case c{};
-    c.slot_register = c.slot_memory = NONE;
-    c.registers[EAX] = 0x0000fffe;   // a dword at FFFEh: its last bytes beyond the segment
-    c.registers[ESP] = STACK_TOP;
-    c.flags = 0x0002;
-    const uint8_t code[] = {0x67, 0x66, 0x8b, 0x18};   // movl (%eax), %ebx
-    std::memcpy(c.code, code, sizeof code);
-    c.length = sizeof code;
-    test_files::write(dir + "/CASES.BIN", std::string(reinterpret_cast<const char*>(&c), sizeof c));
     test_files::copy_dos_program(build_dir() + "/dos/tests/RUNCASES.EXE", dir + "/INTERP.EXE",
                                  test_files::DosMode::Interpreted);
-    test_files::run_dosbox(dir, {"INTERP.EXE CASES.BIN INTERP.BIN > OUT.TXT",
-                                 "if errorlevel 255 echo 255> RC.TXT"});
-    const std::string out = test_files::read(dir + "/OUT.TXT");
-    EXPECT_EQ(out.rfind("Memory access beyond the 64 KB segment: 67668B18 at ", 0), 0u) << out;
-    EXPECT_EQ(test_files::read(dir + "/RC.TXT"), "255\r\n");
-    EXPECT_EQ(test_files::read(dir + "/INTERP.BIN"), "") << "the case did not end the program";
+    std::vector<std::string> commands;
+    for (size_t i = 0; i < std::size(endings); ++i) {
+        Case c{};
+        c.slot_register = c.slot_memory = NONE;
+        c.registers[EAX] = endings[i].eax;
+        c.registers[ESP] = STACK_TOP;
+        c.flags = 0x0002;
+        std::memcpy(c.code, endings[i].code.data(), endings[i].code.size());
+        c.length = static_cast<uint8_t>(endings[i].code.size());
+        const std::string n = std::to_string(i);
+        test_files::write(dir + "/CASE" + n + ".BIN", std::string(reinterpret_cast<const char*>(&c), sizeof c));
+        commands.push_back("INTERP.EXE CASE" + n + ".BIN RESULT" + n + ".BIN > OUT" + n + ".TXT");
+        commands.push_back("if errorlevel 255 echo 255> RC" + n + ".TXT");
+    }
+    test_files::run_dosbox(dir, commands);
+    for (size_t i = 0; i < std::size(endings); ++i) {
+        const std::string n = std::to_string(i);
+        const std::string out = test_files::read(dir + "/OUT" + n + ".TXT");
+        EXPECT_EQ(out.rfind(endings[i].said, 0), 0u) << out;
+        EXPECT_EQ(test_files::read(dir + "/RC" + n + ".TXT"), "255\r\n") << endings[i].said;
+        EXPECT_EQ(test_files::read(dir + "/RESULT" + n + ".BIN"), "") << endings[i].said << ": the case did not end the program";
+    }
 }
 
 // ----- The build's check ---------------------------------------------------

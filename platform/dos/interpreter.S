@@ -163,6 +163,10 @@ h_repne:
 #endif
 h_0f:   lodsb
         movb    %al, opcode
+#ifndef SMALL_INTERPRETER
+        cmpb    $0x0b, %al
+        je      h_ud2
+#endif
         subb    $0x80, %al
         cmpb    $0x40, %al
         jae     h_bad
@@ -175,6 +179,10 @@ h_0f:   lodsb
 
 h_bad:  movw    $msg_unknown, %dx
         jmp     fail
+#ifndef SMALL_INTERPRETER
+h_ud2:  movw    $msg_trap, %dx          /* 0F 0B: the compiler's trap */
+        jmp     fail
+#endif
 fault_address:
         movw    $msg_address, %dx
 fail:   pushw   %cs
@@ -273,6 +281,9 @@ msg_lowest:     .ascii  "lowest stack pointer: $"
 #endif
 msg_unknown:    .ascii  "Instruction unknown to the interpreter: $"
 msg_address:    .ascii  "Memory access beyond the 64 KB segment: $"
+#ifndef SMALL_INTERPRETER
+msg_trap:       .ascii  "Trap instruction: $"
+#endif
 msg_stack:      .ascii  "Stack overflow: $"
 msg_at:         .ascii  " at $"
 msg_end:        .ascii  "\r\n$"
@@ -791,6 +802,32 @@ h_mov_r_rm:                             /* 8A, 8B */
         call    load
         call    wr
         jmp     next
+#ifndef SMALL_INTERPRETER
+h_xchg:                                 /* 86, 87 */
+        call    byte_if_even
+        call    modrm
+        call    load
+        pushw   %dx
+        pushw   %ax
+        call    rd
+        call    store
+        popw    %ax
+        popw    %dx
+        call    wr
+        jmp     next
+h_xchg_ax:                              /* 91-97 */
+        movb    opcode, %bl
+        call    reg_slot
+        movw    (%bx), %ax
+        xchgw   %ax, regs + EAX
+        movw    %ax, (%bx)
+        cmpb    $4, osz
+        jne     1f
+        movw    2(%bx), %ax
+        xchgw   %ax, regs + EAX + 2
+        movw    %ax, 2(%bx)
+1:      jmp     next
+#endif
 h_mov_r_imm:                            /* B0-BF */
         movb    opcode, %bl
         testb   $8, %bl
@@ -1472,8 +1509,9 @@ h_scas: call    string_start
 
 /* ----- Shifts ----------------------------------------------------------- */
 
-/* C0, C1, D0-D3 /4 shl, /5 shr, /7 sar.  The count is taken modulo 32 as
-   on a 386; a count of 0 changes nothing, flags included. */
+/* C0, C1, D0-D3 /0 rol, /1 ror, /4 shl, /5 shr, /7 sar.  The count is
+   taken modulo 32 as on a 386; a count of 0 changes nothing, flags
+   included. */
 h_shift:
         call    byte_if_even
         call    modrm
@@ -1494,6 +1532,8 @@ h_shift:
         call    load
         popw    %cx
         movb    regf, %bl
+        cmpb    $2, %bl
+        jb      rotate
         cmpb    $4, osz
         je      shift32
         cmpb    $2, osz
@@ -1563,6 +1603,99 @@ shift_flags:
         orw     %bx, aflags
         call    store
         jmp     next
+
+/* A rotate changes CF and OF only.  A byte or a word: the 8086's own
+   under the guest's flags, which rotates the same count (1 to 31) to the
+   same CF as the 386; OF is defined for a count of 1 only, where the two
+   agree too. */
+rotate: cmpb    $4, osz
+        je      rotate32
+        cmpb    $2, osz
+        je      2f
+        testb   %bl, %bl
+        jnz     1f
+        pushw   aflags
+        popfw
+        rolb    %cl, %al
+        jmp     5f
+1:      pushw   aflags
+        popfw
+        rorb    %cl, %al
+        jmp     5f
+2:      testb   %bl, %bl
+        jnz     3f
+        pushw   aflags
+        popfw
+        rolw    %cl, %ax
+        jmp     5f
+3:      pushw   aflags
+        popfw
+        rorw    %cl, %ax
+5:      pushfw
+        popw    aflags
+        call    store
+        jmp     next
+        /* A dword, one bit at a time; then CF = the bit last moved round,
+           OF = the top bit XOR CF (rol) or XOR the next bit (ror), in BL
+           and BH. */
+rotate32:
+        xorb    %ch, %ch
+        testb   %bl, %bl
+        jnz     3f
+1:      shlw    %ax
+        rclw    %dx
+        adcw    $0, %ax
+        loop    1b
+        movb    %al, %bl
+        andb    $1, %bl
+        movb    %dh, %bh
+        rolb    %bh
+        andb    $1, %bh
+        xorb    %bl, %bh
+        jmp     6f
+3:      shrw    %dx
+        rcrw    %ax
+        jnc     4f
+        orb     $0x80, %dh
+4:      loop    3b
+        movb    %dh, %bl
+        rolb    %bl
+        andb    $1, %bl
+        movb    %dh, %bh
+        shlb    %bh
+        xorb    %dh, %bh
+        rolb    %bh
+        andb    $1, %bh
+6:      andw    $0xf7fe, aflags
+        orb     %bl, aflags
+        movb    $3, %cl
+        shlb    %cl, %bh
+        orb     %bh, aflags + 1
+        call    store
+        jmp     next
+
+/* 0F BA /4: CF = the bit of r/m that the byte after names, modulo the
+   operand's size; ZF stays. */
+h_bt:   call    modrm
+        call    load
+        movw    %ax, %bx
+        lodsb
+        movb    %al, %cl
+        andb    $31, %cl
+        cmpb    $4, osz
+        je      1f
+        andb    $15, %cl
+1:      cmpb    $16, %cl
+        jb      2f
+        movw    %dx, %bx
+        andb    $15, %cl
+2:      movw    $1, %ax
+        shlw    %cl, %ax
+        andb    $0xfe, aflags
+        testw   %ax, %bx
+        jz      3f
+        orb     $1, aflags
+3:      jmp     next
 
 /* aflags = SF, ZF and PF of DX:AX, CF = OF = 0. */
 szp32:  orw     %ax, %ax
@@ -1674,11 +1807,15 @@ h_imul: call    modrm
         call    wr
         jmp     next
 
-/* F7/4 mul, F7/5 imul: (E)DX:(E)AX = (E)AX * r/m. */
-h_mul:  call    modrm
+/* F7/4 mul, F7/5 imul: (E)DX:(E)AX = (E)AX * r/m; F6/4, F6/5: AX = AL *
+   r/m8, the 8086's own. */
+h_mul:  call    byte_if_even
+        call    modrm
         call    load
         cmpb    $4, osz
         je      2f
+        cmpb    $1, osz
+        je      6f
         movw    %ax, %bx
         movw    regs + EAX, %ax
         cmpb    $5, regf
@@ -1690,6 +1827,17 @@ h_mul:  call    modrm
         popw    aflags
         movw    %ax, regs + EAX
         movw    %dx, regs + EDX
+        jmp     next
+6:      movb    %al, %bl
+        movb    regs + EAX, %al
+        cmpb    $5, regf
+        je      7f
+        mulb    %bl
+        jmp     8f
+7:      imulb   %bl
+8:      pushfw
+        popw    aflags
+        movw    %ax, regs + EAX
         jmp     next
 2:      movw    %ax, den
         movw    %dx, den + 2
@@ -1719,10 +1867,14 @@ h_mul:  call    modrm
         jmp     next
 
 /* F7/6 div, F7/7 idiv: (E)DX:(E)AX / r/m; quotient in (E)AX, remainder in
-   (E)DX.  A zero divisor or a quotient too large is a divide error. */
-h_div:  call    modrm
+   (E)DX; F6/6, F6/7: AX / r/m8, quotient in AL, remainder in AH.  A zero
+   divisor or a quotient too large is a divide error. */
+h_div:  call    byte_if_even
+        call    modrm
         movw    %si, resume_ip
         call    load                    /* the divisor */
+        cmpb    $1, osz
+        je      divide8
         xorw    %bx, %bx                /* num = the dividend, 64 bits */
         movw    regs + EAX, %cx
         movw    regs + EDX, %bp
@@ -1821,6 +1973,51 @@ h_div:  call    modrm
         movw    num + 6, %dx
         movw    $regs + EDX, %bx
         call    wr
+        movw    resume_ip, %si
+        jmp     next
+
+/* AX / AL: the errors found first, so that the 8086's own divide never
+   faults (it would push the address after the divide, and the
+   interpreter's at that); idiv on magnitudes, as the 8086 refuses a
+   quotient of -128 that the 386 gives.  CL = the quotient's sign, CH the
+   dividend's. */
+divide8:
+        movb    %al, %bl
+        testb   %bl, %bl
+        jz      divide_error
+        movw    regs + EAX, %ax
+        cmpb    $7, regf
+        je      1f
+        cmpb    %bl, %ah
+        jae     divide_error
+        divb    %bl
+        jmp     7f
+1:      xorb    %cl, %cl
+        movb    %ah, %ch
+        testw   %ax, %ax
+        jns     2f
+        negw    %ax
+        incb    %cl
+2:      testb   %bl, %bl
+        jns     3f
+        negb    %bl
+        xorb    $1, %cl
+3:      xorw    %dx, %dx
+        xorb    %bh, %bh
+        divw    %bx
+        cmpw    $0x80, %ax
+        ja      divide_error
+        jb      4f
+        testb   %cl, %cl                /* 128: negative only */
+        jz      divide_error
+4:      testb   %cl, %cl
+        jz      5f
+        negb    %al
+5:      testb   %ch, %ch
+        jns     6f
+        negb    %dl
+6:      movb    %dl, %ah
+7:      movw    %ax, regs + EAX
         movw    resume_ip, %si
         jmp     next
 
@@ -1984,6 +2181,10 @@ handlers:
 #ifndef SMALL_INTERPRETER
         handler repne
         handler scas
+        handler xchg
+        handler xchg_ax
+        handler bt
+        handler ud2
         handler lret
         handler not
         handler neg
@@ -2273,6 +2474,19 @@ handlers:
         form 0xd3, 4, shift, "rm,cl", "shift", "shl"
         form 0xd3, 5, shift, "rm,cl", "shift", "shr"
         form 0xd3, 7, shift, "rm,cl", "shift", "sar"
+        form 0xc0, 0, shift, "rm8,ib", "shift", "rol"
+        form 0xc0, 1, shift, "rm8,ib", "shift", "ror"
+        form 0xc1, 0, shift, "rm,ib", "shift", "rol"
+        form 0xc1, 1, shift, "rm,ib", "shift", "ror"
+        form 0xd0, 0, shift, "rm8,1", "shift", "rol"
+        form 0xd0, 1, shift, "rm8,1", "shift", "ror"
+        form 0xd1, 0, shift, "rm,1", "shift", "rol"
+        form 0xd1, 1, shift, "rm,1", "shift", "ror"
+        form 0xd2, 0, shift, "rm8,cl", "shift", "rol"
+        form 0xd2, 1, shift, "rm8,cl", "shift", "ror"
+        form 0xd3, 0, shift, "rm,cl", "shift", "rol"
+        form 0xd3, 1, shift, "rm,cl", "shift", "ror"
+        form 0x0fba, 4, bt, "rm,ib", "zc", "bt"
         form 0x0faf, -, imul, "r,rm", "oc", "imul"
         form 0x69, -, imul, "r,rm,iv", "oc", "imul"
         form 0x6b, -, imul, "r,rm,ibs", "oc", "imul"
@@ -2280,6 +2494,20 @@ handlers:
         form 0xf7, 5, mul, "rm", "oc", "imul"
         form 0xf7, 6, div, "rm", "-", "div"
         form 0xf7, 7, div, "rm", "-", "idiv"
+        form 0xf6, 4, mul, "rm8", "oc", "mul"
+        form 0xf6, 5, mul, "rm8", "oc", "imul"
+        form 0xf6, 6, div, "rm8", "-", "div"
+        form 0xf6, 7, div, "rm8", "-", "idiv"
+        form 0x86, -, xchg, "rm8,r8", "-", "xchg"
+        form 0x87, -, xchg, "rm,r", "-", "xchg"
+        form 0x91, -, xchg_ax, "zr", "-", "xchg"
+        form 0x92, -, xchg_ax, "zr", "-", "xchg"
+        form 0x93, -, xchg_ax, "zr", "-", "xchg"
+        form 0x94, -, xchg_ax, "zr", "-", "xchg"
+        form 0x95, -, xchg_ax, "zr", "-", "xchg"
+        form 0x96, -, xchg_ax, "zr", "-", "xchg"
+        form 0x97, -, xchg_ax, "zr", "-", "xchg"
+        form 0x0f0b, -, ud2, "-", "-", "ud2"
         form 0x98, -, cbw, "-", "-", "cbw"
         form 0x99, -, cwd, "-", "-", "cwd"
 #endif
