@@ -42,7 +42,7 @@ host_objects = $(patsubst %,$(BUILD)/host/obj/%.o,$(basename $(1)))
 PROGRAMS := $(BUILD)/host/launcher $(BUILD)/dos/LAUNCHER.EXE $(BUILD)/host/install $(BUILD)/dos/INSTALL.EXE \
 	$(BUILD)/host/command
 
-.PHONY: all test demo clean check-test-tools fuzz test-sanitizers test-fuzz-corpus
+.PHONY: all test demo clean check-test-tools fuzz test-sanitizers test-fuzz-corpus test-random-programs fuzz-interpreter
 all: $(PROGRAMS)
 
 # ----- Compiling ------------------------------------------------------------
@@ -183,6 +183,31 @@ $(BUILD)/dos/tools/LAUNCHER.EXE: $(call dos_objects,$(COUNTING_RUNTIME) platform
 		$(LAUNCHER_SOURCES)) platform/dos/dos.ld
 	$(dos_link)
 
+# Random integer C++ programs, natively and interpreted (tests/random_programs):
+# `make test` runs RANDOM_COUNT of them from a seed it prints, `make
+# fuzz-interpreter` as many as INTERPRETER_FUZZ_SECONDS allow.  Built as
+# every DOS program is; warnings off, as the generator's code is not ours
+# to tidy.
+RANDOM_COUNT := 30
+RANDOM_SEED := $(shell date +%s)
+INTERPRETER_FUZZ_SECONDS := 600
+$(BUILD)/host/tests/random_program: $(call host_objects,tests/random_program.cpp)
+	@mkdir -p $(@D)
+	@echo "  LD  host $@"
+	$(Q)$(HOST_CXX) -o $@ $^
+$(BUILD)/dos/obj/$(BUILD)/random/%.o: DOS_FLAGS += -w
+$(BUILD)/random/%.EXE: $(BUILD)/dos/obj/$(BUILD)/random/%.o $(call dos_objects,$(DOS_RUNTIME) \
+		platform/dos/no_command_words.cpp $(SHARED_RUNTIME)) platform/dos/dos.ld
+	$(dos_link)
+test-random-programs: $(BUILD)/host/tests/random_program
+	@echo "  TEST random programs, seed $(RANDOM_SEED)"
+	$(Q)tests/random_programs $(RANDOM_COUNT) $(RANDOM_SEED)
+fuzz-interpreter: $(BUILD)/host/tests/random_program
+	@end=$$(( $$(date +%s) + $(INTERPRETER_FUZZ_SECONDS) )); seed=$(RANDOM_SEED); status=0; \
+	while [ $$(date +%s) -lt $$end ]; do \
+		tests/random_programs 100 $$seed || status=1; seed=$$((seed + 100)); \
+	done; exit $$status
+
 $(BUILD)/host/tests/install_driver: $(call host_objects,$(HOST_RUNTIME) $(DRIVER_SOURCES))
 	@mkdir -p $(@D)
 	@echo "  LD  host $@"
@@ -216,7 +241,7 @@ $(BUILD)/host/tests/console_tests: $(call host_objects,tests/console_input_test.
 test: check-test-tools $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/run_tests $(BUILD)/host/tests/console_tests
 	$(BUILD)/host/tests/console_tests
 	$(BUILD)/host/tests/run_tests
-	@$(MAKE) --no-print-directory test-sanitizers test-fuzz-corpus
+	@$(MAKE) --no-print-directory test-sanitizers test-fuzz-corpus test-random-programs
 
 # ----- The host under the sanitizers ----------------------------------------
 
