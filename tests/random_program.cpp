@@ -4,7 +4,8 @@
 // loops and calls, and a main that prints every global.  The same seed
 // gives the same program.  Nothing in it is undefined: 32-bit arithmetic
 // goes through unsigned helpers, divisors are checked, shift counts
-// masked, so every correct processor prints the same.
+// masked, so every correct processor prints the same.  Casts are C's, as
+// `int8_t(f(int16_t(x)))` may parse as a declaration.
 //
 //   random_program SEED
 #include <cstdint>
@@ -73,11 +74,11 @@ std::string constant(int type)
         int32_t v = t.bits == 8 ? static_cast<int8_t>(value) : t.bits == 16 ? static_cast<int16_t>(value)
                                                                                : static_cast<int32_t>(value);
         if (v == INT32_MIN)
-            std::snprintf(text, sizeof text, "%s(-2147483647 - 1)", t.name);
+            std::snprintf(text, sizeof text, "(%s)(-2147483647 - 1)", t.name);
         else
-            std::snprintf(text, sizeof text, "%s(%d)", t.name, v);
+            std::snprintf(text, sizeof text, "(%s)(%d)", t.name, v);
     } else {
-        std::snprintf(text, sizeof text, "%s(%uu)", t.name, value);
+        std::snprintf(text, sizeof text, "(%s)(%uu)", t.name, value);
     }
     return text;
 }
@@ -97,7 +98,7 @@ std::string call(int type, int depth)
     if (callable == 0 || depth_of_calls > 1)
         return constant(type);
     const Function& f = functions[below(static_cast<uint32_t>(callable))];
-    std::string text = std::string(TYPES[type].name) + "(" + f.name + "(";
+    std::string text = "(" + std::string(TYPES[type].name) + ")(" + f.name + "(";
     ++depth_of_calls;
     for (size_t i = 0; i < f.parameters.size(); ++i)
         text += (i ? ", " : "") + expression(f.parameters[i], depth + 1);
@@ -109,7 +110,7 @@ std::string expression(int type, int depth)
 {
     const char* t = TYPES[type].name;
     if (depth > 3 || below(4) == 0)
-        return below(3) ? std::string(t) + "(" + variable() + ")" : constant(type);
+        return below(3) ? "(" + std::string(t) + ")(" + variable() + ")" : constant(type);
     const int u = static_cast<int>(below(TYPE_COUNT));
     const char* un = TYPES[u].name;
     const std::string a = expression(u, depth + 1);
@@ -118,27 +119,27 @@ std::string expression(int type, int depth)
     switch (below(17)) {
     // Bytes and words are promoted to int: their sums and differences
     // fit, and bytes' products; a word's product may not.
-    case 0: return std::string(t) + "(" + (wide ? "add<" + std::string(un) + ">(" + a + ", " + b + ")" : a + " + " + b) + ")";
-    case 1: return std::string(t) + "(" + (wide ? "sub<" + std::string(un) + ">(" + a + ", " + b + ")" : a + " - " + b) + ")";
+    case 0: return "(" + std::string(t) + ")(" + (wide ? "add<" + std::string(un) + ">(" + a + ", " + b + ")" : a + " + " + b) + ")";
+    case 1: return "(" + std::string(t) + ")(" + (wide ? "sub<" + std::string(un) + ">(" + a + ", " + b + ")" : a + " - " + b) + ")";
     case 2:
-        return std::string(t) + "(" +
+        return "(" + std::string(t) + ")(" +
                (TYPES[u].bits > 8 ? "mul<" + std::string(un) + ">(" + a + ", " + b + ")" : a + " * " + b) + ")";
-    case 3: return std::string(t) + "(divide<" + un + ">(" + a + ", " + b + "))";
-    case 4: return std::string(t) + "(remainder<" + un + ">(" + a + ", " + b + "))";
-    case 5: return std::string(t) + "(" + a + " & " + b + ")";
-    case 6: return std::string(t) + "(" + a + " | " + b + ")";
-    case 7: return std::string(t) + "(" + a + " ^ " + b + ")";
-    case 8: return std::string(t) + "(shift_left<" + un + ">(" + a + ", " + b + "))";
-    case 9: return std::string(t) + "(" + a + " >> (" + b + " & " + std::to_string(wide ? 31 : 15) + "))";
+    case 3: return "(" + std::string(t) + ")(divide<" + un + ">(" + a + ", " + b + "))";
+    case 4: return "(" + std::string(t) + ")(remainder<" + un + ">(" + a + ", " + b + "))";
+    case 5: return "(" + std::string(t) + ")(" + a + " & " + b + ")";
+    case 6: return "(" + std::string(t) + ")(" + a + " | " + b + ")";
+    case 7: return "(" + std::string(t) + ")(" + a + " ^ " + b + ")";
+    case 8: return "(" + std::string(t) + ")(shift_left<" + un + ">(" + a + ", " + b + "))";
+    case 9: return "(" + std::string(t) + ")(" + a + " >> (" + b + " & " + std::to_string(wide ? 31 : 15) + "))";
     case 10: {
         static const char* const comparisons[] = {"<", "<=", ">", ">=", "==", "!="};
-        return std::string(t) + "(" + a + " " + comparisons[below(6)] + " " + b + ")";
+        return "(" + std::string(t) + ")(" + a + " " + comparisons[below(6)] + " " + b + ")";
     }
-    case 11: return std::string(t) + "(" + a + " ? " + b + " : " + expression(u, depth + 1) + ")";
-    case 12: return std::string(t) + "(~" + a + ")";
-    case 13: return std::string(t) + "(" + (wide ? "sub<" + std::string(un) + ">(0, " + a + ")" : "-" + a) + ")";
-    case 14: return std::string(t) + "(!" + a + ")";
-    case 15: return std::string(t) + "(rotate<" + un + ">(" + a + ", " + b + "))";
+    case 11: return "(" + std::string(t) + ")(" + a + " ? " + b + " : " + expression(u, depth + 1) + ")";
+    case 12: return "(" + std::string(t) + ")(~" + a + ")";
+    case 13: return "(" + std::string(t) + ")(" + (wide ? "sub<" + std::string(un) + ">(0, " + a + ")" : "-" + a) + ")";
+    case 14: return "(" + std::string(t) + ")(!" + a + ")";
+    case 15: return "(" + std::string(t) + ")(rotate<" + un + ">(" + a + ", " + b + "))";
     default: return call(type, depth);
     }
 }
@@ -181,7 +182,7 @@ void statements(std::string& out, int indent, int count, int depth, int& counter
             out += pad + "}\n";
         } else {
             const Variable& target = globals[below(static_cast<uint32_t>(globals.size()))];
-            out += pad + target.name + " = " + TYPES[target.type].name + "(" + target.name + " ^ " +
+            out += pad + target.name + " = (" + TYPES[target.type].name + ")(" + target.name + " ^ " +
                    call(target.type, 0) + ");\n";
         }
     }
@@ -273,14 +274,14 @@ int main(int argc, char** argv)
     int counters = 0;
     for (size_t f = 0; f < functions.size(); ++f) {
         const Function& function = functions[f];
-        std::string text = "    g0 = int8_t(g0 ^ int8_t(" + function.name + "(";
+        std::string text = "    g0 = (int8_t)(g0 ^ (int8_t)(" + function.name + "(";
         for (size_t p = 0; p < function.parameters.size(); ++p)
             text += (p ? ", " : "") + expression(function.parameters[p], 1);
         out += text + ")));\n";
     }
     statements(out, 1, 4, 0, counters);
     for (const Variable& v : globals)
-        out += "    print(\"" + v.name + " %ld\\n\", int32_t(" + v.name + "));\n";
+        out += "    print(\"" + v.name + " %ld\\n\", (int32_t)(" + v.name + "));\n";
     out += "    console::flush();\n    return 0;\n}\n";
     std::fputs(out.c_str(), stdout);
     return 0;
