@@ -364,7 +364,9 @@ modrm:  lodsb
         movw    $S_DS, %bp
         jmp     ea_done
 
-        /* 32-bit addressing: CX:DI = base + index * scale + displacement. */
+        /* 32-bit addressing: CX:DI = base + index * scale + displacement.
+           The compiler's frame operands, [ebp + disp] and [esp + disp]
+           (SIB 24h), go the short way (not in the small interpreter). */
 ea32:   xorw    %di, %di
         movb    %ah, %al
         andb    $7, %al
@@ -373,11 +375,28 @@ ea32:   xorw    %di, %di
         cmpb    $5, %al
         jne     1f
         testb   $0xc0, %ah
-        jnz     1f
-        jmp     ea_disp32               /* [disp32] */
+        jz      ea_disp32               /* [disp32] */
+#ifndef SMALL_INTERPRETER
+        movw    regs + EBP, %di
+        movw    regs + EBP + 2, %cx
+        movw    $S_SS, %bp
+        jmp     ea_disp
+#endif
 1:      call    add_base
         jmp     ea_disp
-2:      lodsb                           /* the SIB byte */
+2:
+#ifndef SMALL_INTERPRETER
+        cmpb    $0x24, (%si)
+        jne     3f
+        testb   $0xc0, %ah
+        jz      3f
+        incw    %si
+        movw    regs + ESP, %di
+        movw    regs + ESP + 2, %cx
+        movw    $S_SS, %bp
+        jmp     ea_disp
+#endif
+3:      lodsb                           /* the SIB byte */
         pushw   %ax
         movb    %al, %bl
         movb    $3, %cl
@@ -391,11 +410,11 @@ ea32:   xorw    %di, %di
         movw    regs(%bx), %di
         movw    regs + 2(%bx), %cx
         andb    $0xc0, %al
-3:      jz      4f
+31:     jz      4f
         shlw    %di
         rclw    %cx
         subb    $0x40, %al
-        jmp     3b
+        jmp     31b
 4:      popw    %ax
         andb    $7, %al
         cmpb    $5, %al
