@@ -1,6 +1,6 @@
 // The DOS programs' interpreter against the processor: cases made from the
-// interpreter's own table of forms (the `form` lines of
-// platform/dos/interpreter.S), each form in its operand sizes and
+// interpreter's own table of forms (as RUNCASES.EXE keeps it, printed by
+// tools/interpreter-forms), each form in its operand sizes and
 // addressing modes with operands at the edges, run by RUNCASES.EXE
 // natively and interpreted in one DOSBox session.  Every register, the
 // segment registers, the flags the 386 defines for the form, whether a
@@ -23,44 +23,29 @@ namespace {
 using namespace interpreter_case;
 using test_files::build_dir;
 
-const std::string INTERPRETER_SOURCE = test_files::project_dir() + "/platform/dos/interpreter.S";
-
 struct Form {
     int opcode;            // 0x0fXX after the escape
     int member;            // the reg field of a group, or -1
     std::string handler, operands, flags, mnemonic;
 };
 
-std::string trim(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    const size_t last = text.find_last_not_of(" \t");
-    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
-}
-
+// The forms RUNCASES.EXE's interpreter was assembled with, as
+// tools/interpreter-forms prints them: six tab-separated fields a line.
 std::vector<Form> read_forms()
 {
+    const std::string listed = build_dir() + "/test/interpreter-forms.txt";
+    test_files::run("'" + test_files::project_dir() + "/tools/interpreter-forms' '" + build_dir() +
+                    "/dos/tests/RUNCASES.elf' > '" + listed + "'");
     std::vector<Form> forms;
-    std::istringstream in(test_files::read(INTERPRETER_SOURCE));
-    for (std::string line; std::getline(in, line);) {
-        const std::string text = trim(line);
-        if (text.rfind("form 0x", 0) != 0)
-            continue;
-        std::vector<std::string> quoted;
-        std::string head = text.substr(5, text.find('"') - 5);
-        for (size_t at = text.find('"'); at != std::string::npos; at = text.find('"', at + 1)) {
-            const size_t end = text.find('"', at + 1);
-            quoted.push_back(text.substr(at + 1, end - at - 1));
-            at = end;
-        }
+    for (const std::string& line : test_files::lines(test_files::read(listed))) {
         std::vector<std::string> fields;
-        std::stringstream split(head);
-        for (std::string field; std::getline(split, field, ',');)
-            fields.push_back(trim(field));
-        if (fields.size() < 3 || quoted.size() != 3)
+        std::stringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');)
+            fields.push_back(field);
+        if (fields.size() != 6)
             continue;
-        forms.push_back({std::stoi(fields[0], nullptr, 16), fields[1] == "-" ? -1 : std::stoi(fields[1]),
-                         fields[2], quoted[0], quoted[1], quoted[2]});
+        forms.push_back({std::stoi(fields[0], nullptr, 16), fields[1] == "-" ? -1 : std::stoi(fields[1]), fields[2],
+                         fields[3], fields[4], fields[5]});
     }
     return forms;
 }
@@ -848,11 +833,11 @@ TEST(Interpreter, TheBuildRefusesAProgramWithAFormItLacks)
     EXPECT_EQ(check_forms(elf, "", &said), 0) << said;
     // The forms the interpreter was assembled with, less movzwl (0F B7),
     // which the installer uses.
-    const std::string all = build_dir() + "/test/interpreter-forms.txt";
-    test_files::run("objcopy --dump-section .interpreter_forms='" + all + "' '" + elf + "' /dev/null");
+    const std::string all = build_dir() + "/test/installer-forms.txt";
+    test_files::run("'" + test_files::project_dir() + "/tools/interpreter-forms' '" + elf + "' > '" + all + "'");
     std::string forms;
     for (const std::string& line : test_files::lines(test_files::read(all)))
-        if (line.rfind("0x0fb7 ", 0) != 0)
+        if (line.rfind("0x0fb7\t", 0) != 0)
             forms += line + "\n";
     ASSERT_LT(forms.size() + 10, test_files::read(all).size());
     const std::string lacking = build_dir() + "/test/interpreter-lacking.txt";

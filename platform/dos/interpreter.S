@@ -21,9 +21,10 @@
  * and NT are kept apart (sflags).
  *
  * The table of instruction forms at the end is the one list of what it
- * knows: the dispatch tables are made from it, tools/check-forms reads it
- * to refuse an image with any other form, and the differential test
- * (tests/interpreter_test.cpp) makes its cases from it.
+ * knows: the dispatch tables are made from it, and each image keeps it
+ * (tools/interpreter-forms prints it), from which tools/check-forms
+ * refuses an image with any other form and the differential test
+ * (tests/interpreter_test.cpp) makes its cases.
  */
         .arch   i8086
         .code16
@@ -2136,10 +2137,14 @@ divide: movw    den, %bx
         .endm
         .macro  form op, member, name, operands, flags, mnemonic
         form_entry %(\op), \member, \name
-        /* The forms as assembled, for tools/check-forms; not loaded. */
+        /* The forms as assembled, for tools/interpreter-forms; not loaded. */
         .pushsection .interpreter_forms, ""
-        .ascii  "\op \member "
+        .ascii  "\op\t\member\t\name\t"
         .ascii  \operands
+        .byte   9
+        .ascii  \flags
+        .byte   9
+        .ascii  \mnemonic
         .byte   10
         .popsection
         .endm
