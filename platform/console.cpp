@@ -28,22 +28,6 @@ bool to_device()
     return output_kind == Output::Device;
 }
 
-// Into the buffer as they are, flushed when it fills.
-void put(const char* bytes, uint16_t count)
-{
-    while (count > 0) {
-        if (buffered == sizeof buffer)
-            flush();
-        uint16_t n = sizeof buffer - buffered;
-        if (n > count)
-            n = count;
-        text::copy_bytes(buffer + buffered, bytes, n);
-        buffered += n;
-        bytes += n;
-        count -= n;
-    }
-}
-
 enum class Input : uint8_t { Unknown, Device, Nul, File };
 Input input_kind = Input::Unknown;
 
@@ -64,16 +48,26 @@ bool input_over;   // a Ctrl-Z or the end of a redirected input was read
 
 }  // namespace
 
+// Each run up to a line end copied in one piece, CR LF stored in its
+// place: one pass of the loop a line.
 void add(void*, const char* bytes, uint16_t count)
 {
-    const char* const end = bytes + count;
-    for (;;) {
-        const char* line_end = text::find(bytes, static_cast<uint16_t>(end - bytes), '\n');
-        put(bytes, static_cast<uint16_t>(line_end - bytes));
-        if (line_end == end)
-            return;
-        put("\r\n", 2);
-        bytes = line_end + 1;
+    while (count > 0) {
+        if (buffered > sizeof buffer - 2)
+            flush();
+        // Room for the run and, if it ends a line, the CR before its LF.
+        const uint16_t room = static_cast<uint16_t>(sizeof buffer - 1 - buffered);
+        const uint16_t n = count < room ? count : room;
+        uint16_t run = static_cast<uint16_t>(text::find(bytes, n, '\n') - bytes);
+        text::copy_bytes(buffer + buffered, bytes, run);
+        buffered += run;
+        if (run < n) {
+            buffer[buffered++] = '\r';
+            buffer[buffered++] = '\n';
+            ++run;
+        }
+        bytes += run;
+        count -= run;
     }
 }
 
