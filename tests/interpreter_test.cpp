@@ -199,6 +199,8 @@ private:
             return interrupt();
         if (h == "stos" || h == "movs" || h == "scas")
             return strings();
+        if (h == "bt_r")
+            return bit_numbers_in_registers();
         if (o == "zr8,ib" || o == "zr,iv" || o == "zr" || o == "iv" || o == "ibs" || o == "-" || o == "al,ib" ||
             o == "ax,iv" || o.find("moffs") != std::string::npos)
             return no_mod_rm();
@@ -641,6 +643,36 @@ private:
             Case c = blank(start_flags(0));
             c.registers[EAX] = (c.registers[EAX] & 0xffff0000) | function;
             put(c, {0xcd, 0x21}, CF);
+        }
+    }
+
+    // bt with the bit's number in a register: of a register any number; in
+    // memory small signed ones, whose upper bits move the operand within
+    // the area, forwards and back.
+    void bit_numbers_in_registers()
+    {
+        static const int32_t numbers[] = {0, 1, 15, 16, 31, 7, -1, -16, -17, -32, 40, 63, -64, 100};
+        for (int i = 0; i < 28; ++i) {
+            Case c = blank(start_flags(i));
+            std::vector<uint8_t> prefixes;
+            const int mode = i % 2 ? -1 : (i / 2) % 10;
+            static const int candidates[] = {EAX, ECX, EDX, EDI, EBX, ESI, EBP};
+            int reg = EAX;
+            for (int k = 0; k < 7; ++k) {
+                reg = candidates[(i + k) % 7];
+                if (!uses(mode, reg))
+                    break;
+            }
+            set_register(c, reg, mode < 0 ? values_.edge(size_, i / 2) : static_cast<uint32_t>(numbers[i / 2]), size_);
+            const int rm = reg == EBX ? ESI : EBX;
+            if (mode < 0)
+                set_register(c, rm, values_.edge(size_, (i / 2 + 5) % 12), size_);
+            std::vector<uint8_t> tail = mod_rm(c, reg, mode, rm, prefixes);
+            std::vector<uint8_t> bytes = prefixes;
+            std::vector<uint8_t> op = opcode_bytes();
+            bytes.insert(bytes.end(), op.begin(), op.end());
+            bytes.insert(bytes.end(), tail.begin(), tail.end());
+            put(c, bytes, flags_named(form_.flags));
         }
     }
 

@@ -146,6 +146,12 @@ h_opsize:
         jmp     fetch
 h_adsize:
         movb    $1, asz
+#ifndef SMALL_INTERPRETER
+        cmpb    $0x66, (%si)            /* the compiler's 67h 66h in one step */
+        jne     fetch
+        incw    %si
+        movb    $4, osz
+#endif
         jmp     fetch
 h_segment:
         movb    opcode, %al
@@ -310,6 +316,7 @@ reg_slot:
    half.  An address above FFFFh ends the program, as it faults on a 386. */
 modrm:  lodsb
         movb    %al, %ah
+#ifdef SMALL_INTERPRETER
         movb    %al, %bl
         movb    $3, %cl
         shrb    %cl, %bl
@@ -325,6 +332,33 @@ modrm:  lodsb
         call    reg_slot
         movw    %bx, %di
         popw    %bx
+#else
+        movb    %al, %bl                /* reg_slot of the reg field, in line */
+        andw    $0x38, %bx
+        shrw    %bx
+        movb    %bl, %cl
+        shrb    %cl
+        shrb    %cl
+        movb    %cl, regf
+        cmpb    $1, osz
+        jne     2f
+        cmpb    $16, %bl
+        jb      2f
+        subb    $15, %bl                /* AH, CH, DH, BH */
+2:      addw    $regs, %bx
+        cmpb    $0xc0, %al
+        jb      1f
+        movw    %ax, %di                /* and of the r/m field */
+        andw    $7, %di
+        shlw    %di
+        shlw    %di
+        cmpb    $1, osz
+        jne     3f
+        cmpw    $16, %di
+        jb      3f
+        subw    $15, %di
+3:      addw    $regs, %di
+#endif
         pushw   %ds
         popw    %es
         ret
@@ -1698,9 +1732,12 @@ rotate32:
    operand's size; ZF stays. */
 h_bt:   call    modrm
         call    load
-        movw    %ax, %bx
+        pushw   %ax
         lodsb
         movb    %al, %cl
+        popw    %ax
+/* CF = bit CL, modulo the operand's size, of DX:AX. */
+bt_bit: movw    %ax, %bx
         andb    $31, %cl
         cmpb    $4, osz
         je      1f
@@ -1716,6 +1753,42 @@ h_bt:   call    modrm
         jz      3f
         orb     $1, aflags
 3:      jmp     next
+
+/* 0F A3: the same, the bit's number in the register; of a register
+   modulo its size, in memory a bit string: the number's upper bits,
+   signed, pick the word or dword from the operand's address on. */
+h_bt_r: movb    (%si), %al              /* the ModR/M byte: r/m in memory? */
+        pushw   %ax
+        call    modrm
+        call    rd                      /* DX:AX = the bit's number */
+        popw    %cx
+        cmpb    $0xc0, %cl
+        jae     5f
+        pushw   %ax
+        cmpb    $4, osz
+        je      1f
+        cwd                             /* a word's number, signed */
+1:      movb    $3, %cl
+2:      sarw    %dx                     /* DX:AX = the byte's offset */
+        rcrw    %ax
+        decb    %cl
+        jnz     2b
+        andb    $0xfe, %al              /* of the word, */
+        cmpb    $4, osz
+        jne     3f
+        andb    $0xfc, %al              /* of the dword */
+3:      addw    %ax, %di
+        adcw    ea_hi, %dx
+        cmpb    $0, asz                 /* 32-bit addresses: within the segment */
+        je      4f
+        testw   %dx, %dx
+        jnz     fault_address
+4:      popw    %ax
+5:      movb    %al, %cl
+        pushw   %cx
+        call    load
+        popw    %cx
+        jmp     bt_bit
 
 /* aflags = SF, ZF and PF of DX:AX, CF = OF = 0. */
 szp32:  orw     %ax, %ax
@@ -2208,6 +2281,7 @@ handlers:
         handler xchg
         handler xchg_ax
         handler bt
+        handler bt_r
         handler ud2
         handler lret
         handler not
@@ -2511,6 +2585,7 @@ handlers:
         form 0xd3, 0, shift, "rm,cl", "shift", "rol"
         form 0xd3, 1, shift, "rm,cl", "shift", "ror"
         form 0x0fba, 4, bt, "rm,ib", "zc", "bt"
+        form 0x0fa3, -, bt_r, "rm,r", "zc", "bt"
         form 0x0faf, -, imul, "r,rm", "oc", "imul"
         form 0x69, -, imul, "r,rm,iv", "oc", "imul"
         form 0x6b, -, imul, "r,rm,ibs", "oc", "imul"
