@@ -238,8 +238,17 @@ $(BUILD)/host/tests/console_tests: $(call host_objects,tests/console_input_test.
 	@echo "  LD  host $@"
 	$(Q)$(HOST_CXX) -o $@ $^ -lgtest -lgtest_main -pthread
 
-test: check-test-tools $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/run_tests $(BUILD)/host/tests/console_tests
+# Printing through the console and the formatter, over stand-in services.
+$(BUILD)/host/tests/console_output_tests: $(call host_objects,tests/console_output_test.cpp platform/console.cpp \
+		platform/format.cpp)
+	@mkdir -p $(@D)
+	@echo "  LD  host $@"
+	$(Q)$(HOST_CXX) -o $@ $^ -lgtest -lgtest_main -pthread
+
+test: check-test-tools $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/run_tests $(BUILD)/host/tests/console_tests \
+		$(BUILD)/host/tests/console_output_tests
 	$(BUILD)/host/tests/console_tests
+	$(BUILD)/host/tests/console_output_tests
 	$(BUILD)/host/tests/run_tests
 	@$(MAKE) --no-print-directory test-sanitizers test-fuzz-corpus test-random-programs
 
