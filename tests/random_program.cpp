@@ -1,5 +1,5 @@
 // Writes a random integer C++ program for the DOS build to standard
-// output: globals of the six integer types, functions of them with
+// output: globals and arrays of the six integer types, functions of them with
 // arithmetic, logic, shifts, divides, comparisons, branches, switches,
 // loops and calls, and a main that prints every global.  The same seed
 // gives the same program.  Nothing in it is undefined: 32-bit arithmetic
@@ -52,6 +52,7 @@ struct Function {
 };
 
 std::vector<Variable> globals;
+std::vector<Variable> arrays;   // of 8 elements each, indexed by a variable's low bits
 std::vector<Function> functions;
 std::vector<Variable> locals;   // of the function being written: its parameters and loop counters
 int depth_of_calls;
@@ -83,11 +84,23 @@ std::string constant(int type)
     return text;
 }
 
-std::string variable()
+std::string plain_variable()
 {
     if (!locals.empty() && below(2))
         return locals[below(static_cast<uint32_t>(locals.size()))].name;
     return globals[below(static_cast<uint32_t>(globals.size()))].name;
+}
+
+std::string element(const Variable& array)
+{
+    return array.name + "[(uint8_t)(" + plain_variable() + ") & 7]";
+}
+
+std::string variable()
+{
+    if (below(5) == 0)
+        return element(arrays[below(static_cast<uint32_t>(arrays.size()))]);
+    return plain_variable();
 }
 
 std::string expression(int type, int depth);
@@ -151,6 +164,11 @@ void statements(std::string& out, int indent, int count, int depth, int& counter
         const uint32_t kind = depth > 2 ? 0 : below(8);
         if (kind <= 3) {
             // Assignments to globals only: loop counters stay the loops'.
+            if (below(4) == 0) {
+                const Variable& array = arrays[below(static_cast<uint32_t>(arrays.size()))];
+                out += pad + element(array) + " = " + expression(array.type, 0) + ";\n";
+                continue;
+            }
             const Variable& target = globals[below(static_cast<uint32_t>(globals.size()))];
             out += pad + target.name + " = " + expression(target.type, 0) + ";\n";
         } else if (kind == 4) {
@@ -245,6 +263,14 @@ int main(int argc, char** argv)
         globals.push_back({"g" + std::to_string(i), type});
         out += std::string(TYPES[type].name) + " g" + std::to_string(i) + " = " + constant(type) + ";\n";
     }
+    for (int i = 0; i < 3; ++i) {
+        const int type = static_cast<int>(below(TYPE_COUNT));
+        arrays.push_back({"a" + std::to_string(i), type});
+        out += std::string(TYPES[type].name) + " a" + std::to_string(i) + "[8] = {";
+        for (int k = 0; k < 8; ++k)
+            out += (k ? ", " : "") + constant(type);
+        out += "};\n";
+    }
     out += "\n";
     const int function_count = 3 + static_cast<int>(below(5));
     leaf_count = static_cast<size_t>(function_count / 2);
@@ -282,6 +308,9 @@ int main(int argc, char** argv)
     statements(out, 1, 4, 0, counters);
     for (const Variable& v : globals)
         out += "    print(\"" + v.name + " %ld\\n\", (int32_t)(" + v.name + "));\n";
+    for (const Variable& a : arrays)
+        out += "    for (int i = 0; i < 8; ++i)\n        print(\"" + a.name + " %ld\\n\", (int32_t)(" + a.name +
+               "[i]));\n";
     out += "    console::flush();\n    return 0;\n}\n";
     std::fputs(out.c_str(), stdout);
     return 0;
