@@ -43,7 +43,8 @@ host_objects = $(patsubst %,$(BUILD)/host/obj/%.o,$(basename $(1)))
 PROGRAMS := $(BUILD)/host/launcher $(BUILD)/dos/LAUNCHER.EXE $(BUILD)/host/install $(BUILD)/dos/INSTALL.EXE \
 	$(BUILD)/host/command
 
-.PHONY: all check test test-dos test-keyboard test-freedos diskettes demo clean check-test-tools fuzz test-sanitizers test-fuzz-corpus
+.PHONY: all check test test-dos test-keyboard test-freedos diskettes demo clean check-test-tools fuzz test-sanitizers test-fuzz-corpus \
+	test-random-programs fuzz-interpreter
 # With the stand-in module that the sample distribution's modules are.
 all: $(PROGRAMS) $(BUILD)/dos/tests/PROBE.EXE
 
@@ -190,6 +191,29 @@ $(BUILD)/dos/tools/LAUNCHER.EXE: $(call dos_objects,$(COUNTING_RUNTIME) platform
 		$(LAUNCHER_SOURCES)) platform/dos/dos.ld
 	$(dos_link)
 
+# Random integer C++ programs, natively and interpreted (tests/random_programs):
+# `make test` runs RANDOM_COUNT of them from a seed it prints, `make
+# fuzz-interpreter` as many as INTERPRETER_FUZZ_SECONDS allow.  Built as
+# every DOS program is; warnings off, as the generator's code is not ours
+# to tidy.
+RANDOM_COUNT := 30
+RANDOM_SEED := $(shell date +%s)
+INTERPRETER_FUZZ_SECONDS := 600
+$(BUILD)/host/tests/random_program: $(call host_objects,tests/random_program.cpp)
+	$(host_link)
+$(BUILD)/dos/obj/$(BUILD)/random/%.o: DOS_FLAGS += -w
+$(BUILD)/random/%.EXE: $(BUILD)/dos/obj/$(BUILD)/random/%.o $(call dos_objects,$(DOS_RUNTIME) \
+		platform/dos/no_command_words.cpp $(SHARED_RUNTIME)) platform/dos/dos.ld
+	$(dos_link)
+test-random-programs: $(BUILD)/host/tests/random_program
+	@echo "  TEST random programs, seed $(RANDOM_SEED)"
+	$(Q)tests/random_programs $(RANDOM_COUNT) $(RANDOM_SEED)
+fuzz-interpreter: $(BUILD)/host/tests/random_program
+	@end=$$(( $$(date +%s) + $(INTERPRETER_FUZZ_SECONDS) )); seed=$(RANDOM_SEED); status=0; \
+	while [ $$(date +%s) -lt $$end ]; do \
+		tests/random_programs 100 $$seed || status=1; seed=$$((seed + 100)); \
+	done; exit $$status
+
 $(BUILD)/host/tests/install_driver: $(call host_objects,$(HOST_RUNTIME) $(DRIVER_SOURCES))
 	$(host_link)
 
@@ -215,7 +239,7 @@ DOS_TEST_SOURCES := tests/dos_start_up.cpp tests/install_parts.cpp tests/install
 	tests/processor_check_test.cpp tests/interpreter_test.cpp tests/make_diskettes_test.cpp
 KEYBOARD_TEST_SOURCES := tests/keyboard_session.cpp tests/keyboard_runs.cpp
 RUNNERS := $(BUILD)/host/tests/host_tests $(BUILD)/host/tests/dos_tests $(BUILD)/host/tests/keyboard_tests \
-	$(BUILD)/host/tests/console_tests $(BUILD)/host/tests/freedos_tests
+	$(BUILD)/host/tests/console_tests $(BUILD)/host/tests/console_output_tests $(BUILD)/host/tests/freedos_tests
 $(RUNNERS): HOST_LDFLAGS :=
 $(RUNNERS): HOST_LIBS := -lgtest -lgtest_main -pthread -lutil
 $(BUILD)/host/tests/host_tests: $(call host_objects,$(HOST_TEST_SOURCES) $(TEST_HELPERS) $(HOST_RUNTIME))
@@ -258,11 +282,18 @@ test-freedos: check-test-tools $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/
 $(BUILD)/host/tests/console_tests: $(call host_objects,tests/console_input_test.cpp platform/console.cpp)
 	$(host_link)
 
+# Printing through the console and the formatter, over stand-in services.
+$(BUILD)/host/tests/console_output_tests: $(call host_objects,tests/console_output_test.cpp platform/console.cpp \
+		platform/format.cpp)
+	$(host_link)
+
 HOST_TEST_PROGRAMS = $(filter $(BUILD)/host/%,$(PROGRAMS) $(TEST_PROGRAMS))
 
 # After each edit: the console's tests and every host suite, in seconds.
-check: $(HOST_TEST_PROGRAMS) $(BUILD)/host/tests/console_tests $(BUILD)/host/tests/host_tests
+check: $(HOST_TEST_PROGRAMS) $(BUILD)/host/tests/console_tests $(BUILD)/host/tests/console_output_tests \
+		$(BUILD)/host/tests/host_tests
 	$(BUILD)/host/tests/console_tests --gtest_brief=1
+	$(BUILD)/host/tests/console_output_tests --gtest_brief=1
 	$(BUILD)/host/tests/host_tests --gtest_brief=1
 
 test-dos: $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/dos_tests
@@ -271,11 +302,12 @@ test-dos: $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/dos_tests
 test-keyboard: $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/keyboard_tests
 	$(BUILD)/host/tests/keyboard_tests
 
-# Everything: both platforms, the keyboard sessions, the sanitizer run and
-# the fuzz targets' seeds and the FreeDOS runs, one after another.
+# Everything: both platforms, the random programs, the keyboard sessions,
+# the sanitizer run, the fuzz targets' seeds and the FreeDOS runs, one
+# after another.
 test: check-test-tools
 	@$(MAKE) --no-print-directory check
-	@$(MAKE) --no-print-directory test-dos
+	@$(MAKE) --no-print-directory test-dos test-random-programs
 	@$(MAKE) --no-print-directory test-keyboard
 	@$(MAKE) --no-print-directory test-sanitizers test-fuzz-corpus test-freedos
 

@@ -1,6 +1,7 @@
 #include "console.h"
 
 #include "dos_services.h"
+#include "text.h"
 
 namespace console {
 
@@ -27,22 +28,6 @@ bool to_device()
     return output_kind == Output::Device;
 }
 
-void put(const char* bytes, uint16_t count)
-{
-    while (count > 0) {
-        if (buffered == sizeof buffer)
-            flush();
-        uint16_t n = sizeof buffer - buffered;
-        if (n > count)
-            n = count;
-        for (uint16_t i = 0; i < n; ++i)
-            buffer[buffered + i] = bytes[i];
-        buffered += n;
-        bytes += n;
-        count -= n;
-    }
-}
-
 enum class Input : uint8_t { Unknown, Device, Nul, File };
 Input input_kind = Input::Unknown;
 
@@ -63,20 +48,40 @@ bool input_over;   // a Ctrl-Z or the end of a redirected input was read
 
 }  // namespace
 
-void write(const char* bytes, uint16_t count)
+// Each run up to a line end copied in one piece, CR LF stored in its
+// place: one pass of the loop a line.
+void add(void*, const char* bytes, uint16_t count)
 {
-    const char* run = bytes;
-    for (uint16_t i = 0; i < count; ++i) {
-        if (bytes[i] != '\n')
-            continue;
-        put(run, static_cast<uint16_t>(bytes + i - run));
-        put("\r\n", 2);
-        run = bytes + i + 1;
+    while (count > 0) {
+        if (buffered > sizeof buffer - 2)
+            flush();
+        // Room for the run and, if it ends a line, the CR before its LF.
+        const uint16_t room = static_cast<uint16_t>(sizeof buffer - 1 - buffered);
+        const uint16_t n = count < room ? count : room;
+        uint16_t run = static_cast<uint16_t>(text::find(bytes, n, '\n') - bytes);
+        text::copy_bytes(buffer + buffered, bytes, run);
+        buffered += run;
+        if (run < n) {
+            buffer[buffered++] = '\r';
+            buffer[buffered++] = '\n';
+            ++run;
+        }
+        bytes += run;
+        count -= run;
     }
-    put(run, static_cast<uint16_t>(bytes + count - run));
+}
+
+void added()
+{
     // A device shows each write at once, in one call.
     if (to_device())
         flush();
+}
+
+void write(const char* bytes, uint16_t count)
+{
+    add(nullptr, bytes, count);
+    added();
 }
 
 void flush()

@@ -13,6 +13,11 @@
 namespace console {
 
 void write(const char* bytes, uint16_t count);
+// A write in pieces: each piece added (the context unused, so that add
+// serves as a FormatSink), then added() once, which shows them on a device
+// in one call.
+void add(void* context, const char* bytes, uint16_t count);
+void added();
 void flush();
 
 // One key without echo (DOS 08h); false at the end of the input (NUL

@@ -1,20 +1,22 @@
 #include "format.h"
 
 #include "console.h"
+#include "text.h"
 
 void format_with(FormatSink sink, void* context, const char* format, va_list arguments)
 {
-    const char* run = format;
+    // The literal runs are found with one scan for the end and one for each
+    // '%', and handed on whole.
     const char* p = format;
+    const char* const end = format + text::length(format);
     char digits[12];
-    while (*p) {
-        if (*p != '%') {
-            ++p;
-            continue;
-        }
-        if (p > run)
-            sink(context, run, static_cast<uint16_t>(p - run));
-        ++p;
+    for (;;) {
+        const char* percent = text::find(p, static_cast<uint16_t>(end - p), '%');
+        if (percent > p)
+            sink(context, p, static_cast<uint16_t>(percent - p));
+        if (percent == end)
+            return;
+        p = percent + 1;
         bool is_long = false;
         if (*p == 'l') {
             is_long = true;
@@ -23,10 +25,7 @@ void format_with(FormatSink sink, void* context, const char* format, va_list arg
         switch (*p) {
         case 's': {
             const char* s = va_arg(arguments, const char*);
-            uint16_t n = 0;
-            while (s[n])
-                ++n;
-            sink(context, s, n);
+            sink(context, s, text::length(s));
             break;
         }
         case 'c': {
@@ -56,13 +55,11 @@ void format_with(FormatSink sink, void* context, const char* format, va_list arg
         case '\0':
             return;
         default:   // not ours: shown as written
-            sink(context, p - (is_long ? 2 : 1), is_long ? 3 : 2);
+            sink(context, percent, is_long ? 3 : 2);
             break;
         }
-        run = ++p;
+        ++p;
     }
-    if (p > run)
-        sink(context, run, static_cast<uint16_t>(p - run));
 }
 
 namespace {
@@ -76,28 +73,13 @@ struct Buffer {
 void into_buffer(void* context, const char* bytes, uint16_t count)
 {
     auto* buffer = static_cast<Buffer*>(context);
-    while (count-- && buffer->length + 1 < buffer->size)
-        buffer->bytes[buffer->length++] = *bytes++;
-}
-
-// The pieces of one print, gathered so that the console gets them in one
-// write.
-struct Gathered {
-    char bytes[128];
-    uint16_t length;
-};
-
-void to_console(void* context, const char* bytes, uint16_t count)
-{
-    auto* gathered = static_cast<Gathered*>(context);
-    while (count > 0) {
-        if (gathered->length == sizeof gathered->bytes) {
-            console::write(gathered->bytes, gathered->length);
-            gathered->length = 0;
-        }
-        gathered->bytes[gathered->length++] = *bytes++;
-        --count;
-    }
+    if (buffer->size == 0)
+        return;
+    const uint16_t room = static_cast<uint16_t>(buffer->size - 1 - buffer->length);
+    if (count > room)
+        count = room;
+    text::copy_bytes(buffer->bytes + buffer->length, bytes, count);
+    buffer->length = static_cast<uint16_t>(buffer->length + count);
 }
 
 }  // namespace
@@ -116,10 +98,10 @@ uint16_t format_to(char* bytes, uint16_t size, const char* format, ...)
 
 void vprint(const char* format, va_list arguments)
 {
-    Gathered gathered;
-    gathered.length = 0;
-    format_with(to_console, &gathered, format, arguments);
-    console::write(gathered.bytes, gathered.length);
+    // Straight into the console's buffer, which DOS gets in one call at
+    // the end when standard output is a device.
+    format_with(console::add, nullptr, format, arguments);
+    console::added();
 }
 
 void print(const char* format, ...)

@@ -1,9 +1,41 @@
 // String helpers over NUL-terminated 8-bit strings.
+//
+// On DOS the scans and copies are single string instructions (repne scasb,
+// rep movsb): an 80386 runs them at its own pace, and on an older
+// processor the interpreter hands each to the 8086's own instruction, a
+// whole string for the price of one.  The direction flag is clear, as the
+// compiler's calling convention keeps it, and ES = DS in the one segment.
 #pragma once
 
 #include <stdint.h>
 
 namespace text {
+
+#if defined(__i386__)
+
+inline uint16_t length(const char* s)
+{
+    uint16_t left = 0xffff;
+    asm("repne scasb" : "+D"(s), "+c"(left) : "a"(0) : "cc", "memory");
+    return static_cast<uint16_t>(0xfffe - left);
+}
+
+// The first `c` among the `count` bytes at `s`, or s + count.
+inline const char* find(const char* s, uint16_t count, char c)
+{
+    if (count == 0)
+        return s;
+    bool found;
+    asm("repne scasb" : "+D"(s), "+c"(count), "=@ccz"(found) : "a"(c) : "memory");
+    return found ? s - 1 : s;
+}
+
+inline void copy_bytes(char* destination, const char* source, uint16_t count)
+{
+    asm volatile("rep movsb" : "+D"(destination), "+S"(source), "+c"(count) : : "memory");
+}
+
+#else
 
 inline uint16_t length(const char* s)
 {
@@ -12,6 +44,23 @@ inline uint16_t length(const char* s)
         ++n;
     return n;
 }
+
+inline const char* find(const char* s, uint16_t count, char c)
+{
+    while (count && *s != c) {
+        ++s;
+        --count;
+    }
+    return s;
+}
+
+inline void copy_bytes(char* destination, const char* source, uint16_t count)
+{
+    while (count--)
+        *destination++ = *source++;
+}
+
+#endif
 
 // ASCII letters only; every other byte stays as it is.
 inline char upper(char c)
@@ -23,13 +72,13 @@ inline char upper(char c)
 // returns the length copied.
 inline uint16_t copy(char* destination, uint16_t size, const char* source)
 {
-    uint16_t n = 0;
-    while (source[n] && n + 1 < size) {
-        destination[n] = source[n];
-        ++n;
-    }
-    if (size)
-        destination[n] = '\0';
+    if (size == 0)
+        return 0;
+    uint16_t n = length(source);
+    if (n > size - 1)
+        n = static_cast<uint16_t>(size - 1);
+    copy_bytes(destination, source, n);
+    destination[n] = '\0';
     return n;
 }
 

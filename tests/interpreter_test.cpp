@@ -1,6 +1,6 @@
 // The DOS programs' interpreter against the processor: cases made from the
-// interpreter's own table of forms (the `form` lines of
-// platform/dos/interpreter.S), each form in its operand sizes and
+// interpreter's own table of forms (as RUNCASES.EXE keeps it, printed by
+// tools/interpreter-forms), each form in its operand sizes and
 // addressing modes with operands at the edges, run by RUNCASES.EXE
 // natively and interpreted in one DOSBox session.  Every register, the
 // segment registers, the flags the 386 defines for the form, whether a
@@ -23,44 +23,29 @@ namespace {
 using namespace interpreter_case;
 using test_files::build_dir;
 
-const std::string INTERPRETER_SOURCE = test_files::project_dir() + "/platform/dos/interpreter.S";
-
 struct Form {
     int opcode;            // 0x0fXX after the escape
     int member;            // the reg field of a group, or -1
     std::string handler, operands, flags, mnemonic;
 };
 
-std::string trim(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    const size_t last = text.find_last_not_of(" \t");
-    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
-}
-
+// The forms RUNCASES.EXE's interpreter was assembled with, as
+// tools/interpreter-forms prints them: six tab-separated fields a line.
 std::vector<Form> read_forms()
 {
+    const std::string listed = build_dir() + "/test/interpreter-forms.txt";
+    test_files::run("'" + test_files::project_dir() + "/tools/interpreter-forms' '" + build_dir() +
+                    "/dos/tests/RUNCASES.elf' > '" + listed + "'");
     std::vector<Form> forms;
-    std::istringstream in(test_files::read(INTERPRETER_SOURCE));
-    for (std::string line; std::getline(in, line);) {
-        const std::string text = trim(line);
-        if (text.rfind("form 0x", 0) != 0)
-            continue;
-        std::vector<std::string> quoted;
-        std::string head = text.substr(5, text.find('"') - 5);
-        for (size_t at = text.find('"'); at != std::string::npos; at = text.find('"', at + 1)) {
-            const size_t end = text.find('"', at + 1);
-            quoted.push_back(text.substr(at + 1, end - at - 1));
-            at = end;
-        }
+    for (const std::string& line : test_files::lines(test_files::read(listed))) {
         std::vector<std::string> fields;
-        std::stringstream split(head);
-        for (std::string field; std::getline(split, field, ',');)
-            fields.push_back(trim(field));
-        if (fields.size() < 3 || quoted.size() != 3)
+        std::stringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');)
+            fields.push_back(field);
+        if (fields.size() != 6)
             continue;
-        forms.push_back({std::stoi(fields[0], nullptr, 16), fields[1] == "-" ? -1 : std::stoi(fields[1]),
-                         fields[2], quoted[0], quoted[1], quoted[2]});
+        forms.push_back({std::stoi(fields[0], nullptr, 16), fields[1] == "-" ? -1 : std::stoi(fields[1]), fields[2],
+                         fields[3], fields[4], fields[5]});
     }
     return forms;
 }
@@ -208,10 +193,14 @@ private:
             return returns();
         if (h == "lret")   // to the harness's CS, which no case knows: the installer's Ctrl-C runs take it
             return;
+        if (h == "ud2")    // ends the program: a test of its own
+            return;
         if (h == "int")
             return interrupt();
-        if (h == "stos" || h == "movs")
+        if (h == "stos" || h == "movs" || h == "scas")
             return strings();
+        if (h == "bt_r")
+            return bit_numbers_in_registers();
         if (o == "zr8,ib" || o == "zr,iv" || o == "zr" || o == "iv" || o == "ibs" || o == "-" || o == "al,ib" ||
             o == "ax,iv" || o.find("moffs") != std::string::npos)
             return no_mod_rm();
@@ -536,6 +525,7 @@ private:
         const int bits = size_ * 8;
         int made = 0;
         for (int i = 0; made < 40 && i < 2000; ++i) {
+            // The dividend: EDX:EAX, DX:AX, or AX for a byte's divide.
             const uint64_t top = bits == 32 ? ~0ull : (1ull << (2 * bits)) - 1;
             uint64_t dividend;
             uint32_t divisor;
@@ -546,23 +536,38 @@ private:
                                                 0xffffffff, 0xfffffffe, 0x12345, 0x8000, 0xfff0};
             dividend = i < 13 * 14 ? dividends[i / 14] : (static_cast<uint64_t>(values_.random()) << 32 | values_.random());
             divisor = i < 13 * 14 ? divisors[i % 14] : values_.random() >> (values_.random() % 32);
+            // A byte's: quotients of -128, which the 386 gives and the 8086
+            // refuses, and remainders of both signs.
+            static const uint16_t byte_dividends[] = {0xff80, 0x0080, 0xfff9, 0xff85, 0x0079, 0x3f81, 0xc07f, 0xfe01};
+            static const uint8_t byte_divisors[] = {0x01, 0xff, 0x02, 0xfb, 0xfc, 0x80, 0x80, 0x07};
+            if (bits == 8 && i < 8) {
+                dividend = byte_dividends[i];
+                divisor = byte_divisors[i];
+            }
             dividend &= top;
             divisor &= mask_of(size_);
             if (divisor == 0)
                 continue;
             bool fits = bits == 32 ? (dividend >> 32) < divisor : dividend / divisor < (1ull << bits);
             if (is_signed) {
-                const int64_t n = bits == 32 ? static_cast<int64_t>(dividend)
-                                             : static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(dividend)));
-                const int64_t d = bits == 32 ? static_cast<int32_t>(divisor) : static_cast<int16_t>(divisor);
+                const int64_t n = bits == 32   ? static_cast<int64_t>(dividend)
+                                  : bits == 16 ? static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(dividend)))
+                                               : static_cast<int16_t>(dividend);
+                const int64_t d = bits == 32   ? static_cast<int32_t>(divisor)
+                                  : bits == 16 ? static_cast<int16_t>(divisor)
+                                               : static_cast<int8_t>(divisor);
                 const __int128 q = static_cast<__int128>(n) / d;
                 fits = q >= -(static_cast<__int128>(1) << (bits - 1)) && q < (static_cast<__int128>(1) << (bits - 1));
             }
             if (!fits)
                 continue;
             Case c = blank(start_flags(i));
-            set_register(c, EAX, static_cast<uint32_t>(dividend), size_);
-            set_register(c, EDX, static_cast<uint32_t>(dividend >> bits), size_);
+            if (bits == 8) {
+                set_register(c, EAX, static_cast<uint32_t>(dividend), 2);
+            } else {
+                set_register(c, EAX, static_cast<uint32_t>(dividend), size_);
+                set_register(c, EDX, static_cast<uint32_t>(dividend >> bits), size_);
+            }
             std::vector<uint8_t> prefixes;
             const int mode = made % 2 ? static_cast<int>(made / 2) % 10 : -1;
             if (mode < 0)
@@ -641,22 +646,63 @@ private:
         }
     }
 
+    // bt with the bit's number in a register: of a register any number; in
+    // memory small signed ones, whose upper bits move the operand within
+    // the area, forwards and back.
+    void bit_numbers_in_registers()
+    {
+        static const int32_t numbers[] = {0, 1, 15, 16, 31, 7, -1, -16, -17, -32, 40, 63, -64, 100};
+        for (int i = 0; i < 28; ++i) {
+            Case c = blank(start_flags(i));
+            std::vector<uint8_t> prefixes;
+            const int mode = i % 2 ? -1 : (i / 2) % 10;
+            static const int candidates[] = {EAX, ECX, EDX, EDI, EBX, ESI, EBP};
+            int reg = EAX;
+            for (int k = 0; k < 7; ++k) {
+                reg = candidates[(i + k) % 7];
+                if (!uses(mode, reg))
+                    break;
+            }
+            set_register(c, reg, mode < 0 ? values_.edge(size_, i / 2) : static_cast<uint32_t>(numbers[i / 2]), size_);
+            const int rm = reg == EBX ? ESI : EBX;
+            if (mode < 0)
+                set_register(c, rm, values_.edge(size_, (i / 2 + 5) % 12), size_);
+            std::vector<uint8_t> tail = mod_rm(c, reg, mode, rm, prefixes);
+            std::vector<uint8_t> bytes = prefixes;
+            std::vector<uint8_t> op = opcode_bytes();
+            bytes.insert(bytes.end(), op.begin(), op.end());
+            bytes.insert(bytes.end(), tail.begin(), tail.end());
+            put(c, bytes, flags_named(form_.flags));
+        }
+    }
+
+    // Upwards and downwards, once and repeated, counts of 0, 1 and 3; a
+    // scan also while equal and while not, for a byte that is there and
+    // one that is not.
     void strings()
     {
-        for (int i = 0; i < 12; ++i) {
+        const bool scan = form_.handler == "scas";
+        for (int i = 0; i < (scan ? 24 : 12); ++i) {
             const bool down = i % 2;
             const bool repeat = i % 4 >= 2;
-            Case c = blank(down ? 0x0402 : 0x0002);
+            Case c = blank(down ? 0x0402 | start_flags(i) : start_flags(i));
             std::vector<uint8_t> bytes;
             if (repeat)
-                bytes.push_back(0xf3);
+                bytes.push_back(scan && i >= 12 ? 0xf2 : 0xf3);
             if (form_.handler == "movs" && i % 3 == 1)
                 bytes.push_back(0x26);
             bytes.push_back(static_cast<uint8_t>(form_.opcode));
             c.registers[EDI] = (c.registers[EDI] & 0xffff0000) | (down ? 0x34 : 0x20);
             c.registers[ESI] = (c.registers[ESI] & 0xffff0000) | (down ? 0x1c : 0x04);
-            c.registers[ECX] = (c.registers[ECX] & 0xffff0000) | static_cast<uint32_t>(i / 4 == 0 ? 0 : i / 4 == 1 ? 1 : 3);
-            put(c, bytes, 0);
+            c.registers[ECX] = (c.registers[ECX] & 0xffff0000) | static_cast<uint32_t>(i % 12 / 4 == 0 ? 0 : i % 12 / 4 == 1 ? 1 : 3);
+            if (scan) {
+                // The second byte the scan meets, or a byte of none of them.
+                const uint8_t sought = i % 3 ? c.area[down ? 0x33 : 0x21] : static_cast<uint8_t>(~c.area[0x20]);
+                for (int k = 0x1c; k < 0x38 && i % 3 == 0; ++k)
+                    c.area[k] = static_cast<uint8_t>(sought + 1 + k % 5);
+                c.registers[EAX] = (c.registers[EAX] & 0xffffff00) | sought;
+            }
+            put(c, bytes, scan ? flags_named(form_.flags) : 0);
         }
     }
 };
@@ -755,30 +801,48 @@ TEST(Interpreter, AgreesWithTheProcessorOnEveryFormItKnows)
     EXPECT_EQ(failures, 0) << "of " << made.size() << " cases";
 }
 
-// An address above FFFFh faults on a 386 in real mode; the interpreter
-// ends the program there, saying so, with exit code 255.
-TEST(Interpreter, EndsTheProgramAtAnAddressBeyondTheSegment)
+// Where the interpreter ends the program, saying so, with exit code 255:
+// an address above FFFFh, which faults on a 386 in real mode, and the
+// compiler's trap instruction.
+TEST(Interpreter, EndsTheProgramWhereTheCodeCannotGoOn)
 {
-    const std::string dir = build_dir() + "/test/interpreter-fault";
+    struct Ending {
+        std::vector<uint8_t> code;
+        uint32_t eax;
+        const char* said;
+    };
+    const Ending endings[] = {
+        // movl (%eax), %ebx: a dword at FFFEh, its last bytes beyond the segment
+        {{0x67, 0x66, 0x8b, 0x18}, 0x0000fffe, "Memory access beyond the 64 KB segment: 67668B18 at "},
+        {{0x0f, 0x0b, 0x90, 0x90}, 0, "Trap instruction: 0F0B9090 at "},
+    };
+    const std::string dir = build_dir() + "/test/interpreter-endings";
     test_files::remove_tree(dir);
     test_files::make_directory(dir);
-    Case c{};
-    c.slot_register = c.slot_memory = NONE;
-    c.registers[EAX] = 0x0000fffe;   // a dword at FFFEh: its last bytes beyond the segment
-    c.registers[ESP] = STACK_TOP;
-    c.flags = 0x0002;
-    const uint8_t code[] = {0x67, 0x66, 0x8b, 0x18};   // movl (%eax), %ebx
-    std::memcpy(c.code, code, sizeof code);
-    c.length = sizeof code;
-    test_files::write(dir + "/CASES.BIN", std::string(reinterpret_cast<const char*>(&c), sizeof c));
     test_files::copy_dos_program(build_dir() + "/dos/tests/RUNCASES.EXE", dir + "/INTERP.EXE",
                                  test_files::DosMode::Interpreted);
-    test_files::run_dosbox(dir, {"INTERP.EXE CASES.BIN INTERP.BIN > OUT.TXT",
-                                 "if errorlevel 255 echo 255> RC.TXT"});
-    const std::string out = test_files::read(dir + "/OUT.TXT");
-    EXPECT_EQ(out.rfind("Memory access beyond the 64 KB segment: 67668B18 at ", 0), 0u) << out;
-    EXPECT_EQ(test_files::read(dir + "/RC.TXT"), "255\r\n");
-    EXPECT_EQ(test_files::read(dir + "/INTERP.BIN"), "") << "the case did not end the program";
+    std::vector<std::string> commands;
+    for (size_t i = 0; i < std::size(endings); ++i) {
+        Case c{};
+        c.slot_register = c.slot_memory = NONE;
+        c.registers[EAX] = endings[i].eax;
+        c.registers[ESP] = STACK_TOP;
+        c.flags = 0x0002;
+        std::memcpy(c.code, endings[i].code.data(), endings[i].code.size());
+        c.length = static_cast<uint8_t>(endings[i].code.size());
+        const std::string n = std::to_string(i);
+        test_files::write(dir + "/CASE" + n + ".BIN", std::string(reinterpret_cast<const char*>(&c), sizeof c));
+        commands.push_back("INTERP.EXE CASE" + n + ".BIN RESULT" + n + ".BIN > OUT" + n + ".TXT");
+        commands.push_back("if errorlevel 255 echo 255> RC" + n + ".TXT");
+    }
+    test_files::run_dosbox(dir, commands);
+    for (size_t i = 0; i < std::size(endings); ++i) {
+        const std::string n = std::to_string(i);
+        const std::string out = test_files::read(dir + "/OUT" + n + ".TXT");
+        EXPECT_EQ(out.rfind(endings[i].said, 0), 0u) << out;
+        EXPECT_EQ(test_files::read(dir + "/RC" + n + ".TXT"), "255\r\n") << endings[i].said;
+        EXPECT_EQ(test_files::read(dir + "/RESULT" + n + ".BIN"), "") << endings[i].said << ": the case did not end the program";
+    }
 }
 
 // ----- The build's check ---------------------------------------------------
@@ -801,11 +865,11 @@ TEST(Interpreter, TheBuildRefusesAProgramWithAFormItLacks)
     EXPECT_EQ(check_forms(elf, "", &said), 0) << said;
     // The forms the interpreter was assembled with, less movzwl (0F B7),
     // which the installer uses.
-    const std::string all = build_dir() + "/test/interpreter-forms.txt";
-    test_files::run("objcopy --dump-section .interpreter_forms='" + all + "' '" + elf + "' /dev/null");
+    const std::string all = build_dir() + "/test/installer-forms.txt";
+    test_files::run("'" + test_files::project_dir() + "/tools/interpreter-forms' '" + elf + "' > '" + all + "'");
     std::string forms;
     for (const std::string& line : test_files::lines(test_files::read(all)))
-        if (line.rfind("0x0fb7 ", 0) != 0)
+        if (line.rfind("0x0fb7\t", 0) != 0)
             forms += line + "\n";
     ASSERT_LT(forms.size() + 10, test_files::read(all).size());
     const std::string lacking = build_dir() + "/test/interpreter-lacking.txt";

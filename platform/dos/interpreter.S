@@ -21,9 +21,10 @@
  * and NT are kept apart (sflags).
  *
  * The table of instruction forms at the end is the one list of what it
- * knows: the dispatch tables are made from it, tools/check-forms reads it
- * to refuse an image with any other form, and the differential test
- * (tests/interpreter_test.cpp) makes its cases from it.
+ * knows: the dispatch tables are made from it, and each image keeps it
+ * (tools/interpreter-forms prints it), from which tools/check-forms
+ * refuses an image with any other form and the differential test
+ * (tests/interpreter_test.cpp) makes its cases.
  */
         .arch   i8086
         .code16
@@ -145,6 +146,12 @@ h_opsize:
         jmp     fetch
 h_adsize:
         movb    $1, asz
+#ifndef SMALL_INTERPRETER
+        cmpb    $0x66, (%si)            /* the compiler's 67h 66h in one step */
+        jne     fetch
+        incw    %si
+        movb    $4, osz
+#endif
         jmp     fetch
 h_segment:
         movb    opcode, %al
@@ -156,8 +163,17 @@ h_segment:
 h_rep:
         movb    $1, rep
         jmp     fetch
+#ifndef SMALL_INTERPRETER
+h_repne:
+        movb    $2, rep
+        jmp     fetch
+#endif
 h_0f:   lodsb
         movb    %al, opcode
+#ifndef SMALL_INTERPRETER
+        cmpb    $0x0b, %al
+        je      h_ud2
+#endif
         subb    $0x80, %al
         cmpb    $0x40, %al
         jae     h_bad
@@ -170,6 +186,10 @@ h_0f:   lodsb
 
 h_bad:  movw    $msg_unknown, %dx
         jmp     fail
+#ifndef SMALL_INTERPRETER
+h_ud2:  movw    $msg_trap, %dx          /* 0F 0B: the compiler's trap */
+        jmp     fail
+#endif
 fault_address:
         movw    $msg_address, %dx
 fail:   pushw   %cs
@@ -268,6 +288,9 @@ msg_lowest:     .ascii  "lowest stack pointer: $"
 #endif
 msg_unknown:    .ascii  "Instruction unknown to the interpreter: $"
 msg_address:    .ascii  "Memory access beyond the 64 KB segment: $"
+#ifndef SMALL_INTERPRETER
+msg_trap:       .ascii  "Trap instruction: $"
+#endif
 msg_stack:      .ascii  "Stack overflow: $"
 msg_at:         .ascii  " at $"
 msg_end:        .ascii  "\r\n$"
@@ -293,6 +316,7 @@ reg_slot:
    half.  An address above FFFFh ends the program, as it faults on a 386. */
 modrm:  lodsb
         movb    %al, %ah
+#ifdef SMALL_INTERPRETER
         movb    %al, %bl
         movb    $3, %cl
         shrb    %cl, %bl
@@ -308,6 +332,33 @@ modrm:  lodsb
         call    reg_slot
         movw    %bx, %di
         popw    %bx
+#else
+        movb    %al, %bl                /* reg_slot of the reg field, in line */
+        andw    $0x38, %bx
+        shrw    %bx
+        movb    %bl, %cl
+        shrb    %cl
+        shrb    %cl
+        movb    %cl, regf
+        cmpb    $1, osz
+        jne     2f
+        cmpb    $16, %bl
+        jb      2f
+        subb    $15, %bl                /* AH, CH, DH, BH */
+2:      addw    $regs, %bx
+        cmpb    $0xc0, %al
+        jb      1f
+        movw    %ax, %di                /* and of the r/m field */
+        andw    $7, %di
+        shlw    %di
+        shlw    %di
+        cmpb    $1, osz
+        jne     3f
+        cmpw    $16, %di
+        jb      3f
+        subw    $15, %di
+3:      addw    $regs, %di
+#endif
         pushw   %ds
         popw    %es
         ret
@@ -348,7 +399,9 @@ modrm:  lodsb
         movw    $S_DS, %bp
         jmp     ea_done
 
-        /* 32-bit addressing: CX:DI = base + index * scale + displacement. */
+        /* 32-bit addressing: CX:DI = base + index * scale + displacement.
+           The compiler's frame operands, [ebp + disp] and [esp + disp]
+           (SIB 24h), go the short way (not in the small interpreter). */
 ea32:   xorw    %di, %di
         movb    %ah, %al
         andb    $7, %al
@@ -357,11 +410,28 @@ ea32:   xorw    %di, %di
         cmpb    $5, %al
         jne     1f
         testb   $0xc0, %ah
-        jnz     1f
-        jmp     ea_disp32               /* [disp32] */
+        jz      ea_disp32               /* [disp32] */
+#ifndef SMALL_INTERPRETER
+        movw    regs + EBP, %di
+        movw    regs + EBP + 2, %cx
+        movw    $S_SS, %bp
+        jmp     ea_disp
+#endif
 1:      call    add_base
         jmp     ea_disp
-2:      lodsb                           /* the SIB byte */
+2:
+#ifndef SMALL_INTERPRETER
+        cmpb    $0x24, (%si)
+        jne     3f
+        testb   $0xc0, %ah
+        jz      3f
+        incw    %si
+        movw    regs + ESP, %di
+        movw    regs + ESP + 2, %cx
+        movw    $S_SS, %bp
+        jmp     ea_disp
+#endif
+3:      lodsb                           /* the SIB byte */
         pushw   %ax
         movb    %al, %bl
         movb    $3, %cl
@@ -375,11 +445,11 @@ ea32:   xorw    %di, %di
         movw    regs(%bx), %di
         movw    regs + 2(%bx), %cx
         andb    $0xc0, %al
-3:      jz      4f
+31:     jz      4f
         shlw    %di
         rclw    %cx
         subb    $0x40, %al
-        jmp     3b
+        jmp     31b
 4:      popw    %ax
         andb    $7, %al
         cmpb    $5, %al
@@ -786,6 +856,32 @@ h_mov_r_rm:                             /* 8A, 8B */
         call    load
         call    wr
         jmp     next
+#ifndef SMALL_INTERPRETER
+h_xchg:                                 /* 86, 87 */
+        call    byte_if_even
+        call    modrm
+        call    load
+        pushw   %dx
+        pushw   %ax
+        call    rd
+        call    store
+        popw    %ax
+        popw    %dx
+        call    wr
+        jmp     next
+h_xchg_ax:                              /* 91-97 */
+        movb    opcode, %bl
+        call    reg_slot
+        movw    (%bx), %ax
+        xchgw   %ax, regs + EAX
+        movw    %ax, (%bx)
+        cmpb    $4, osz
+        jne     1f
+        movw    2(%bx), %ax
+        xchgw   %ax, regs + EAX + 2
+        movw    %ax, 2(%bx)
+1:      jmp     next
+#endif
 h_mov_r_imm:                            /* B0-BF */
         movb    opcode, %bl
         testb   $8, %bl
@@ -1438,10 +1534,38 @@ h_movs: call    byte_if_even            /* A4, A5 */
         jmp     string_end
 
 #ifndef SMALL_INTERPRETER
+/* AE: the 8086's own scasb, once, or with F3h (rep = 1) while equal, with
+   F2h (rep = 2) while not, under the guest's flags and direction; the
+   flags are the last comparison's, or stay as they were for a count of
+   0.  String helpers find a byte or a string's end with one. */
+h_scas: call    string_start
+        movb    regs + EAX, %al
+        movw    sflags, %dx
+        andw    $0x0400, %dx
+        orw     aflags, %dx
+        cmpb    $1, rep
+        pushw   %dx
+        ja      2f
+        je      1f
+        popfw
+        scasb
+        jmp     3f
+1:      popfw
+        repe    scasb
+        jmp     3f
+2:      popfw
+        repne   scasb
+3:      pushfw
+        popw    %dx
+        andb    $0xfb, %dh              /* the direction is kept apart */
+        movw    %dx, aflags
+        jmp     string_end
+
 /* ----- Shifts ----------------------------------------------------------- */
 
-/* C0, C1, D0-D3 /4 shl, /5 shr, /7 sar.  The count is taken modulo 32 as
-   on a 386; a count of 0 changes nothing, flags included. */
+/* C0, C1, D0-D3 /0 rol, /1 ror, /4 shl, /5 shr, /7 sar.  The count is
+   taken modulo 32 as on a 386; a count of 0 changes nothing, flags
+   included. */
 h_shift:
         call    byte_if_even
         call    modrm
@@ -1462,6 +1586,8 @@ h_shift:
         call    load
         popw    %cx
         movb    regf, %bl
+        cmpb    $2, %bl
+        jb      rotate
         cmpb    $4, osz
         je      shift32
         cmpb    $2, osz
@@ -1531,6 +1657,138 @@ shift_flags:
         orw     %bx, aflags
         call    store
         jmp     next
+
+/* A rotate changes CF and OF only.  A byte or a word: the 8086's own
+   under the guest's flags, which rotates the same count (1 to 31) to the
+   same CF as the 386; OF is defined for a count of 1 only, where the two
+   agree too. */
+rotate: cmpb    $4, osz
+        je      rotate32
+        cmpb    $2, osz
+        je      2f
+        testb   %bl, %bl
+        jnz     1f
+        pushw   aflags
+        popfw
+        rolb    %cl, %al
+        jmp     5f
+1:      pushw   aflags
+        popfw
+        rorb    %cl, %al
+        jmp     5f
+2:      testb   %bl, %bl
+        jnz     3f
+        pushw   aflags
+        popfw
+        rolw    %cl, %ax
+        jmp     5f
+3:      pushw   aflags
+        popfw
+        rorw    %cl, %ax
+5:      pushfw
+        popw    aflags
+        call    store
+        jmp     next
+        /* A dword, one bit at a time; then CF = the bit last moved round,
+           OF = the top bit XOR CF (rol) or XOR the next bit (ror), in BL
+           and BH. */
+rotate32:
+        xorb    %ch, %ch
+        testb   %bl, %bl
+        jnz     3f
+1:      shlw    %ax
+        rclw    %dx
+        adcw    $0, %ax
+        loop    1b
+        movb    %al, %bl
+        andb    $1, %bl
+        movb    %dh, %bh
+        rolb    %bh
+        andb    $1, %bh
+        xorb    %bl, %bh
+        jmp     6f
+3:      shrw    %dx
+        rcrw    %ax
+        jnc     4f
+        orb     $0x80, %dh
+4:      loop    3b
+        movb    %dh, %bl
+        rolb    %bl
+        andb    $1, %bl
+        movb    %dh, %bh
+        shlb    %bh
+        xorb    %dh, %bh
+        rolb    %bh
+        andb    $1, %bh
+6:      andw    $0xf7fe, aflags
+        orb     %bl, aflags
+        movb    $3, %cl
+        shlb    %cl, %bh
+        orb     %bh, aflags + 1
+        call    store
+        jmp     next
+
+/* 0F BA /4: CF = the bit of r/m that the byte after names, modulo the
+   operand's size; ZF stays. */
+h_bt:   call    modrm
+        call    load
+        pushw   %ax
+        lodsb
+        movb    %al, %cl
+        popw    %ax
+/* CF = bit CL, modulo the operand's size, of DX:AX. */
+bt_bit: movw    %ax, %bx
+        andb    $31, %cl
+        cmpb    $4, osz
+        je      1f
+        andb    $15, %cl
+1:      cmpb    $16, %cl
+        jb      2f
+        movw    %dx, %bx
+        andb    $15, %cl
+2:      movw    $1, %ax
+        shlw    %cl, %ax
+        andb    $0xfe, aflags
+        testw   %ax, %bx
+        jz      3f
+        orb     $1, aflags
+3:      jmp     next
+
+/* 0F A3: the same, the bit's number in the register; of a register
+   modulo its size, in memory a bit string: the number's upper bits,
+   signed, pick the word or dword from the operand's address on. */
+h_bt_r: movb    (%si), %al              /* the ModR/M byte: r/m in memory? */
+        pushw   %ax
+        call    modrm
+        call    rd                      /* DX:AX = the bit's number */
+        popw    %cx
+        cmpb    $0xc0, %cl
+        jae     5f
+        pushw   %ax
+        cmpb    $4, osz
+        je      1f
+        cwd                             /* a word's number, signed */
+1:      movb    $3, %cl
+2:      sarw    %dx                     /* DX:AX = the byte's offset */
+        rcrw    %ax
+        decb    %cl
+        jnz     2b
+        andb    $0xfe, %al              /* of the word, */
+        cmpb    $4, osz
+        jne     3f
+        andb    $0xfc, %al              /* of the dword */
+3:      addw    %ax, %di
+        adcw    ea_hi, %dx
+        cmpb    $0, asz                 /* 32-bit addresses: within the segment */
+        je      4f
+        testw   %dx, %dx
+        jnz     fault_address
+4:      popw    %ax
+5:      movb    %al, %cl
+        pushw   %cx
+        call    load
+        popw    %cx
+        jmp     bt_bit
 
 /* aflags = SF, ZF and PF of DX:AX, CF = OF = 0. */
 szp32:  orw     %ax, %ax
@@ -1642,11 +1900,15 @@ h_imul: call    modrm
         call    wr
         jmp     next
 
-/* F7/4 mul, F7/5 imul: (E)DX:(E)AX = (E)AX * r/m. */
-h_mul:  call    modrm
+/* F7/4 mul, F7/5 imul: (E)DX:(E)AX = (E)AX * r/m; F6/4, F6/5: AX = AL *
+   r/m8, the 8086's own. */
+h_mul:  call    byte_if_even
+        call    modrm
         call    load
         cmpb    $4, osz
         je      2f
+        cmpb    $1, osz
+        je      6f
         movw    %ax, %bx
         movw    regs + EAX, %ax
         cmpb    $5, regf
@@ -1658,6 +1920,17 @@ h_mul:  call    modrm
         popw    aflags
         movw    %ax, regs + EAX
         movw    %dx, regs + EDX
+        jmp     next
+6:      movb    %al, %bl
+        movb    regs + EAX, %al
+        cmpb    $5, regf
+        je      7f
+        mulb    %bl
+        jmp     8f
+7:      imulb   %bl
+8:      pushfw
+        popw    aflags
+        movw    %ax, regs + EAX
         jmp     next
 2:      movw    %ax, den
         movw    %dx, den + 2
@@ -1687,10 +1960,14 @@ h_mul:  call    modrm
         jmp     next
 
 /* F7/6 div, F7/7 idiv: (E)DX:(E)AX / r/m; quotient in (E)AX, remainder in
-   (E)DX.  A zero divisor or a quotient too large is a divide error. */
-h_div:  call    modrm
+   (E)DX; F6/6, F6/7: AX / r/m8, quotient in AL, remainder in AH.  A zero
+   divisor or a quotient too large is a divide error. */
+h_div:  call    byte_if_even
+        call    modrm
         movw    %si, resume_ip
         call    load                    /* the divisor */
+        cmpb    $1, osz
+        je      divide8
         xorw    %bx, %bx                /* num = the dividend, 64 bits */
         movw    regs + EAX, %cx
         movw    regs + EDX, %bp
@@ -1792,6 +2069,51 @@ h_div:  call    modrm
         movw    resume_ip, %si
         jmp     next
 
+/* AX / AL: the errors found first, so that the 8086's own divide never
+   faults (it would push the address after the divide, and the
+   interpreter's at that); idiv on magnitudes, as the 8086 refuses a
+   quotient of -128 that the 386 gives.  CL = the quotient's sign, CH the
+   dividend's. */
+divide8:
+        movb    %al, %bl
+        testb   %bl, %bl
+        jz      divide_error
+        movw    regs + EAX, %ax
+        cmpb    $7, regf
+        je      1f
+        cmpb    %bl, %ah
+        jae     divide_error
+        divb    %bl
+        jmp     7f
+1:      xorb    %cl, %cl
+        movb    %ah, %ch
+        testw   %ax, %ax
+        jns     2f
+        negw    %ax
+        incb    %cl
+2:      testb   %bl, %bl
+        jns     3f
+        negb    %bl
+        xorb    $1, %cl
+3:      xorw    %dx, %dx
+        xorb    %bh, %bh
+        divw    %bx
+        cmpw    $0x80, %ax
+        ja      divide_error
+        jb      4f
+        testb   %cl, %cl                /* 128: negative only */
+        jz      divide_error
+4:      testb   %cl, %cl
+        jz      5f
+        negb    %al
+5:      testb   %ch, %ch
+        jns     6f
+        negb    %dl
+6:      movb    %dl, %ah
+7:      movw    %ax, regs + EAX
+        movw    resume_ip, %si
+        jmp     next
+
 /* num = num / den (quotient in the low half, remainder in the high),
    unsigned; CF = 1 if den = 0 or the quotient needs more than 32 bits. */
 divide: movw    den, %bx
@@ -1858,10 +2180,10 @@ divide: movw    den, %bx
    the ModR/M reg field of a group opcode, or - .  Every form takes the
    operand-size (66h) and address-size (67h) prefixes and segment
    overrides unless OPERANDS says a16 (16-bit addressing only); only the
-   string forms take rep (F3h).  OPERANDS and FLAGS (the flags the 386
-   defines after it, "-" none, "shift" as for shifts) and MNEMONIC tell the
-   differential test what to generate and compare; the interpreter only
-   uses the first three. */
+   string forms take rep (F3h, and F2h where the interpreter knows it).
+   OPERANDS and FLAGS (the flags the 386 defines after it, "-" none,
+   "shift" as for shifts) and MNEMONIC tell the differential test what to
+   generate and compare; the interpreter only uses the first three. */
 
         .section .interpreter, "ax"
         .set    nhandlers, 0
@@ -1888,10 +2210,14 @@ divide: movw    den, %bx
         .endm
         .macro  form op, member, name, operands, flags, mnemonic
         form_entry %(\op), \member, \name
-        /* The forms as assembled, for tools/check-forms; not loaded. */
+        /* The forms as assembled, for tools/interpreter-forms; not loaded. */
         .pushsection .interpreter_forms, ""
-        .ascii  "\op \member "
+        .ascii  "\op\t\member\t\name\t"
         .ascii  \operands
+        .byte   9
+        .ascii  \flags
+        .byte   9
+        .ascii  \mnemonic
         .byte   10
         .popsection
         .endm
@@ -1950,6 +2276,13 @@ handlers:
         handler stos
         handler movs
 #ifndef SMALL_INTERPRETER
+        handler repne
+        handler scas
+        handler xchg
+        handler xchg_ax
+        handler bt
+        handler bt_r
+        handler ud2
         handler lret
         handler not
         handler neg
@@ -2213,6 +2546,8 @@ handlers:
            for the guest's own INT 23h and 24h handlers, which end with
            one. */
 #ifndef SMALL_INTERPRETER
+        form 0xf2, -, repne, "prefix", "-", "repne"
+        form 0xae, -, scas, "a16 rep", "oszapc", "scasb"
         form 0xcb, -, lret, "-", "-", "lret"
         form 0xca, -, lret, "iw", "-", "lret"
         form 0xf6, 2, not, "rm8", "-", "not"
@@ -2237,6 +2572,20 @@ handlers:
         form 0xd3, 4, shift, "rm,cl", "shift", "shl"
         form 0xd3, 5, shift, "rm,cl", "shift", "shr"
         form 0xd3, 7, shift, "rm,cl", "shift", "sar"
+        form 0xc0, 0, shift, "rm8,ib", "shift", "rol"
+        form 0xc0, 1, shift, "rm8,ib", "shift", "ror"
+        form 0xc1, 0, shift, "rm,ib", "shift", "rol"
+        form 0xc1, 1, shift, "rm,ib", "shift", "ror"
+        form 0xd0, 0, shift, "rm8,1", "shift", "rol"
+        form 0xd0, 1, shift, "rm8,1", "shift", "ror"
+        form 0xd1, 0, shift, "rm,1", "shift", "rol"
+        form 0xd1, 1, shift, "rm,1", "shift", "ror"
+        form 0xd2, 0, shift, "rm8,cl", "shift", "rol"
+        form 0xd2, 1, shift, "rm8,cl", "shift", "ror"
+        form 0xd3, 0, shift, "rm,cl", "shift", "rol"
+        form 0xd3, 1, shift, "rm,cl", "shift", "ror"
+        form 0x0fba, 4, bt, "rm,ib", "zc", "bt"
+        form 0x0fa3, -, bt_r, "rm,r", "zc", "bt"
         form 0x0faf, -, imul, "r,rm", "oc", "imul"
         form 0x69, -, imul, "r,rm,iv", "oc", "imul"
         form 0x6b, -, imul, "r,rm,ibs", "oc", "imul"
@@ -2244,6 +2593,20 @@ handlers:
         form 0xf7, 5, mul, "rm", "oc", "imul"
         form 0xf7, 6, div, "rm", "-", "div"
         form 0xf7, 7, div, "rm", "-", "idiv"
+        form 0xf6, 4, mul, "rm8", "oc", "mul"
+        form 0xf6, 5, mul, "rm8", "oc", "imul"
+        form 0xf6, 6, div, "rm8", "-", "div"
+        form 0xf6, 7, div, "rm8", "-", "idiv"
+        form 0x86, -, xchg, "rm8,r8", "-", "xchg"
+        form 0x87, -, xchg, "rm,r", "-", "xchg"
+        form 0x91, -, xchg_ax, "zr", "-", "xchg"
+        form 0x92, -, xchg_ax, "zr", "-", "xchg"
+        form 0x93, -, xchg_ax, "zr", "-", "xchg"
+        form 0x94, -, xchg_ax, "zr", "-", "xchg"
+        form 0x95, -, xchg_ax, "zr", "-", "xchg"
+        form 0x96, -, xchg_ax, "zr", "-", "xchg"
+        form 0x97, -, xchg_ax, "zr", "-", "xchg"
+        form 0x0f0b, -, ud2, "-", "-", "ud2"
         form 0x98, -, cbw, "-", "-", "cbw"
         form 0x99, -, cwd, "-", "-", "cwd"
 #endif
