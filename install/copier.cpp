@@ -145,16 +145,19 @@ int16_t next_names(NameSearch& search, char* list, uint16_t size)
 
 // Copies the file `name` (from the name list) to `destination`, whose
 // first `prefix_length` characters are the directory in directory mode;
-// false when the file was not copied, with a line saying why.
-bool copy_one(const char* name, char (&destination)[DESTINATION_BYTES], uint16_t prefix_length, bool directory_mode)
+// false when the file was not copied, with a line saying why.  The name's
+// last part starts at `name_start`: after the search's prefix, which ends
+// in its drive's ':' or a '\' or '/', comes the name DOS found, which has
+// none, so it needs no scan for them.
+bool copy_one(const char* name, uint16_t name_start, char (&destination)[DESTINATION_BYTES], uint16_t prefix_length,
+              bool directory_mode)
 {
     uint16_t source;
     if (dos::open_file(name, dos::OPEN_READ, &source) != 0) {
         print("open error on file: %s\n", name);
         return false;
     }
-    char bare_name[13];
-    file_name_part(name, bare_name);
+    const char* bare_name = name + name_start;
     print("\n%s", bare_name);
     if (directory_mode)
         text::copy(destination + prefix_length, static_cast<uint16_t>(sizeof destination - prefix_length), bare_name);
@@ -212,7 +215,7 @@ int16_t copy_matching_files(const char* source_pattern, const char* destination_
             for (int16_t done = 0; done < listed;) {
                 const uint16_t indexed = index_names(next);
                 for (uint16_t slot = 0; slot < indexed; ++slot) {
-                    if (copy_one(name_table[slot], destination, prefix_length, directory_mode))
+                    if (copy_one(name_table[slot], search.prefix_length, destination, prefix_length, directory_mode))
                         ++count;
                     else
                         ++failures;

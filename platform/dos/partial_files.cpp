@@ -1,6 +1,7 @@
 #include "partial_files.h"
 
 #include "dos_services.h"
+#include "text.h"
 #include "unclosed_files.h"
 
 extern "C" void dos_break_handler();
@@ -46,11 +47,9 @@ void created(uint16_t handle, const char* path)
     const int16_t slot = unclosed_files::note_created(handle);
     if (slot == unclosed_files::NO_SLOT)
         return;
-    char* kept = paths[slot];
-    uint16_t n = 0;
-    for (; path[n] && n + 1 < PATH_BYTES; ++n)
-        kept[n] = path[n];
-    kept[n] = '\0';
+    // One string instruction for the scan and one for the copy: on the
+    // interpreter each costs what one instruction does.
+    text::copy(paths[slot], PATH_BYTES, path);
     if (unclosed_files::count == 1)
         hook();
 }
