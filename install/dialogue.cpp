@@ -102,8 +102,11 @@ void show_screen(Screen screen)
 {
     if (!screen)
         return;
+    // The lines as written, gathered: a screen reaches DOS in as few
+    // writes as the console's buffer allows.
     for (; *screen; ++screen)
-        print(*screen);
+        console::add(nullptr, *screen, text::length(*screen));
+    console::added();
 }
 
 void show_error(const char* format, ...)
