@@ -21,6 +21,19 @@ constexpr uint8_t BACKSPACE = 8;
     console::exit(1);
 }
 
+// Text as written into the console's buffer; console::added() then shows
+// what was put in one write, where a print a piece would be a write each.
+void put(const char* text)
+{
+    console::add(nullptr, text, text::length(text));
+}
+
+void show(const char* text)
+{
+    put(text);
+    console::added();
+}
+
 bool is_white_space(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -38,30 +51,31 @@ uint8_t read_one_key()
 
 void ring_bell()
 {
-    print("\a");
+    show("\a");
 }
 
 void press_any_key(const char* message)
 {
-    ring_bell();
-    print("\n");
-    print(message);
-    print("\n");
+    put("\a\n");
+    put(message);
+    put("\n");
     // 15, not the prompt's 25 characters: the prompt sits five columns
     // right of the centre under the message.
-    const int16_t indent = static_cast<int16_t>((static_cast<int16_t>(text::length(message)) - 15) / 2);
-    for (int16_t i = 0; i < indent; ++i)
-        print(" ");
-    print("Press any key to continue");
+    static const char SPACES[] = "                                ";
+    constexpr int16_t SPACES_CHARS = sizeof SPACES - 1;
+    for (int16_t indent = static_cast<int16_t>((static_cast<int16_t>(text::length(message)) - 15) / 2); indent > 0;
+         indent = static_cast<int16_t>(indent - SPACES_CHARS))
+        console::add(nullptr, SPACES, static_cast<uint16_t>(indent < SPACES_CHARS ? indent : SPACES_CHARS));
+    show("Press any key to continue");
     read_one_key();
-    print("\n");
+    show("\n");
 }
 
 char ask_yes_no(const char* question)
 {
-    print("\n");
-    print(question);
-    print(" (Y/N): ");
+    put("\n");
+    put(question);
+    show(" (Y/N): ");
     for (;;) {
         const uint8_t key = read_one_key();
         if (key <= ' ')
@@ -69,20 +83,20 @@ char ask_yes_no(const char* question)
         console::direct_output(static_cast<char>(key));
         const char answer = text::upper(static_cast<char>(key));
         if (answer == 'Y' || answer == 'N') {
-            print("\n");
+            show("\n");
             return answer;
         }
         // Back onto the echo, so that the next key overwrites it.
         const char back[2] = {static_cast<char>(BACKSPACE), '\0'};
-        print(back);
+        show(back);
     }
 }
 
 int16_t ask_line(const char* prompt, char* answer, int16_t max)
 {
-    print("\n");
-    print(prompt);
-    print(" and press Return: ");
+    put("\n");
+    put(prompt);
+    show(" and press Return: ");
     char line[LINE_BUFFER_BYTES];
     if (console::read_line(line, sizeof line) < 0)
         input_ended();
@@ -94,7 +108,7 @@ int16_t ask_line(const char* prompt, char* answer, int16_t max)
         answer[i] = i < length ? rest[i] : '\0';
     if (length > max)
         length = max;
-    print("\n");
+    show("\n");
     return length;
 }
 
@@ -111,11 +125,10 @@ void show_screen(Screen screen)
 
 void show_error(const char* format, ...)
 {
-    ring_bell();
-    print("***** ERROR ***** ");
+    put("\a***** ERROR ***** ");
     va_list arguments;
     va_start(arguments, format);
-    vprint(format, arguments);
+    format_with(console::add, nullptr, format, arguments);
     va_end(arguments);
-    print("\n");
+    show("\n");
 }
