@@ -127,14 +127,16 @@ int16_t next_names(NameSearch& search, char* list, uint16_t size)
     uint16_t used = 0;
     int16_t count = 0;
     while (search.pending) {
-        const uint16_t entry = static_cast<uint16_t>(search.prefix_length + text::length(search.found.name) + 1);
+        const uint16_t name_bytes = static_cast<uint16_t>(text::length(search.found.name) + 1);
+        const uint16_t entry = static_cast<uint16_t>(search.prefix_length + name_bytes);
         // A name that would leave less than the reserve free waits, in
         // the search's record, for the next list.
         if (used + entry + NAME_LIST_RESERVE > size)
             break;
-        text::copy(list + used, static_cast<uint16_t>(size - used), search.prefix);
-        text::copy(list + used + search.prefix_length, static_cast<uint16_t>(size - used - search.prefix_length),
-                   search.found.name);
+        // Both lengths are known and fit: the prefix, then the name with
+        // its zero.
+        text::copy_bytes(text::append(list + used, search.prefix, search.prefix_length), search.found.name,
+                         name_bytes);
         used = static_cast<uint16_t>(used + entry);
         ++count;
         search.pending = dos::find_next(&search.found) == 0;

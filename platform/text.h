@@ -35,6 +35,13 @@ inline void copy_bytes(char* destination, const char* source, uint16_t count)
     asm volatile("rep movsb" : "+D"(destination), "+S"(source), "+c"(count) : : "memory");
 }
 
+// As copy_bytes; returns the end of what was copied, where DI is left.
+inline char* append(char* destination, const char* source, uint16_t count)
+{
+    asm volatile("rep movsb" : "+D"(destination), "+S"(source), "+c"(count) : : "memory");
+    return destination;
+}
+
 #else
 
 inline uint16_t length(const char* s)
@@ -58,6 +65,12 @@ inline void copy_bytes(char* destination, const char* source, uint16_t count)
 {
     while (count--)
         *destination++ = *source++;
+}
+
+inline char* append(char* destination, const char* source, uint16_t count)
+{
+    copy_bytes(destination, source, count);
+    return destination + count;
 }
 
 #endif
