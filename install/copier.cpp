@@ -1,5 +1,6 @@
 #include "copier.h"
 
+#include "console.h"
 #include "dos_services.h"
 #include "format.h"
 #include "same_file.h"
@@ -159,8 +160,17 @@ bool copy_one(const char* name, uint16_t name_start, char (&destination)[DESTINA
         print("open error on file: %s\n", name);
         return false;
     }
+    // A new line and the name, as each file is begun: one piece for the
+    // console, with no format to pass through.
     const char* bare_name = name + name_start;
-    print("\n%s", bare_name);
+    char shown[1 + 12];
+    shown[0] = '\n';
+    uint16_t name_length = text::length(bare_name);
+    if (name_length > sizeof shown - 1)
+        name_length = sizeof shown - 1;
+    text::copy_bytes(shown + 1, bare_name, name_length);
+    console::add(nullptr, shown, static_cast<uint16_t>(name_length + 1));
+    console::added();
     if (directory_mode)
         text::copy(destination + prefix_length, static_cast<uint16_t>(sizeof destination - prefix_length), bare_name);
     // Created, the target would be cut to nothing: a source that is the
