@@ -83,17 +83,6 @@ struct NameSearch {
     uint16_t prefix_length;
 };
 
-// The part of `path` after its last ':', '\' or '/', cut to 12
-// characters, into `name`; returns its length.
-int16_t file_name_part(const char* path, char (&name)[13])
-{
-    const char* start = path;
-    for (const char* p = path; *p; ++p)
-        if (is_separator(*p))
-            start = p + 1;
-    return static_cast<int16_t>(text::copy(name, sizeof name, start));
-}
-
 // Starts the search (ordinary files only) for `pattern`; false when
 // nothing matches.
 bool start_name_search(NameSearch& search, const char* pattern)
@@ -171,8 +160,13 @@ bool copy_one(const char* name, uint16_t name_start, char (&destination)[DESTINA
     text::copy_bytes(shown + 1, bare_name, name_length);
     console::add(nullptr, shown, static_cast<uint16_t>(name_length + 1));
     console::added();
-    if (directory_mode)
-        text::copy(destination + prefix_length, static_cast<uint16_t>(sizeof destination - prefix_length), bare_name);
+    if (directory_mode) {
+        // The name's length is known: cut to the room behind the prefix.
+        const uint16_t room = static_cast<uint16_t>(sizeof destination - 1 - prefix_length);
+        const uint16_t n = name_length < room ? name_length : room;
+        text::copy_bytes(destination + prefix_length, bare_name, n);
+        destination[prefix_length + n] = '\0';
+    }
     // Created, the target would be cut to nothing: a source that is the
     // target itself (reached through another drive letter) would be lost.
     uint16_t target;
@@ -202,8 +196,10 @@ int16_t copy_matching_files(const char* source_pattern, const char* destination_
 {
     char destination[DESTINATION_BYTES];
     uint16_t prefix_length = text::copy(destination, sizeof destination, destination_path);
-    char bare_name[13];
-    bool directory_mode = file_name_part(destination_path, bare_name) == 0;
+    // The path's bare name (what follows its last ':', '\' or '/') is
+    // empty when the path is, or ends in one of them.
+    const uint16_t path_length = text::length(destination_path);
+    bool directory_mode = path_length == 0 || is_separator(destination_path[path_length - 1]);
     if (!directory_mode) {
         uint16_t attributes;
         directory_mode = dos::get_attributes(destination_path, &attributes) == 0 &&
