@@ -49,26 +49,32 @@ bool input_over;   // a Ctrl-Z or the end of a redirected input was read
 }  // namespace
 
 // Each run up to a line end copied in one piece, CR LF stored in its
-// place: one pass of the loop a line.
+// place: one pass of the loop a line, the buffer's end kept in a pointer
+// and stored back once.
 void add(void*, const char* bytes, uint16_t count)
 {
-    while (count > 0) {
-        if (buffered > sizeof buffer - 2)
+    const char* const end = bytes + count;
+    char* out = buffer + buffered;
+    while (bytes != end) {
+        if (out > buffer + sizeof buffer - 2) {
+            buffered = static_cast<uint16_t>(out - buffer);
             flush();
-        // Room for the run and, if it ends a line, the CR before its LF.
-        const uint16_t room = static_cast<uint16_t>(sizeof buffer - 1 - buffered);
-        const uint16_t n = count < room ? count : room;
-        uint16_t run = static_cast<uint16_t>(text::find(bytes, n, '\n') - bytes);
-        text::copy_bytes(buffer + buffered, bytes, run);
-        buffered += run;
-        if (run < n) {
-            buffer[buffered++] = '\r';
-            buffer[buffered++] = '\n';
-            ++run;
+            out = buffer;
         }
-        bytes += run;
-        count -= run;
+        // Room for the run and, if it ends a line, the CR before its LF.
+        const uint16_t room = static_cast<uint16_t>(buffer + sizeof buffer - 1 - out);
+        const uint16_t left = static_cast<uint16_t>(end - bytes);
+        const char* const limit = bytes + (left < room ? left : room);
+        const char* const line_end = text::find(bytes, static_cast<uint16_t>(limit - bytes), '\n');
+        out = text::append(out, bytes, static_cast<uint16_t>(line_end - bytes));
+        bytes = line_end;
+        if (line_end != limit) {
+            *out++ = '\r';
+            *out++ = '\n';
+            ++bytes;
+        }
     }
+    buffered = static_cast<uint16_t>(out - buffer);
 }
 
 void added()
