@@ -82,9 +82,17 @@ KeyboardSession::KeyboardSession(const std::string& dir, const std::vector<std::
     looks_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     inotify_add_watch(looks_, (dir_ + "/A").c_str(), IN_OPEN);
 
+    // A display that DOSBox could not open (seen with several virtual
+    // displays starting at once) is tried again with a new one.
+    for (int attempt = 0; attempt < 3 && !start_machine(); ++attempt)
+        stop_machine();
+}
+
+bool KeyboardSession::start_machine()
+{
     display_ = start_display(&xvfb_);
     if (display_.empty())
-        return;
+        return true;
     dosbox_ = fork();
     if (dosbox_ == 0) {
         const int log = open((dir_ + "/DOSBOX.LOG").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -103,20 +111,27 @@ KeyboardSession::KeyboardSession(const std::string& dir, const std::vector<std::
     const std::string id = output_of("DISPLAY=" + display_ + " timeout 30 xdotool search --sync --onlyvisible --class dosbox");
     window_ = strtoul(id.c_str(), nullptr, 10);
     if (window_ == 0)
-        return;
+        return running();
     xdotool("windowfocus --sync " + std::to_string(window_));
     if (!wait_for_files(dir_ + "/E", {{"STARTED.TXT", "started\r\n"}}, 60))
         window_ = 0;
+    return true;
 }
 
-KeyboardSession::~KeyboardSession()
+void KeyboardSession::stop_machine()
 {
     for (pid_t* pid : {&dosbox_, &xvfb_}) {
         if (*pid > 0) {
             kill(*pid, SIGKILL);
             waitpid(*pid, nullptr, 0);
+            *pid = -1;
         }
     }
+}
+
+KeyboardSession::~KeyboardSession()
+{
+    stop_machine();
     if (looks_ >= 0)
         close(looks_);
 }

@@ -49,6 +49,10 @@ public:
     bool finish(int seconds = 60);
 
 private:
+    // Starts a display and DOSBox on it and waits for the batch to start;
+    // false if DOSBox ended before it had a window.
+    bool start_machine();
+    void stop_machine();
     bool running();
     std::string picture() const;
     void xdotool(const std::string& arguments) const;
