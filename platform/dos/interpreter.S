@@ -121,6 +121,7 @@ fetch:  lodsb
         movb    %al, opcode
         movb    %al, %bl
         xorb    %bh, %bh
+#ifdef SMALL_INTERPRETER
         movb    optable(%bx), %bl
 dispatch:
         testb   $0x80, %bl
@@ -140,6 +141,21 @@ dispatch:
         xorb    %bh, %bh
         shlw    %bx
         jmp     *handlers(%bx)
+#else
+        /* A table of handlers' addresses, one word an opcode: the small
+           interpreter has a byte an opcode and a table of handlers
+           instead, 300-odd bytes less and slower. */
+        shlw    %bx
+        jmp     *optable(%bx)
+        /* A group, from its entry in optable (BX = its members' table):
+           the ModR/M byte's reg field picks the member. */
+group:  movb    (%si), %al
+        andw    $0x38, %ax
+        shrb    %al
+        shrb    %al
+        addw    %ax, %bx
+        jmp     *(%bx)
+#endif
 
 h_opsize:
         movb    $4, osz
@@ -179,8 +195,13 @@ h_0f:   lodsb
         jae     h_bad
         movb    %al, %bl
         xorb    %bh, %bh
+#ifdef SMALL_INTERPRETER
         movb    optable_0f(%bx), %bl
         jmp     dispatch
+#else
+        shlw    %bx
+        jmp     *optable_0f(%bx)
+#endif
 
 /* ----- Ending the program ----------------------------------------------- */
 
@@ -2186,12 +2207,19 @@ divide: movw    den, %bx
    generate and compare; the interpreter only uses the first three. */
 
         .section .interpreter, "ax"
+#ifdef SMALL_INTERPRETER
         .set    nhandlers, 0
         .macro  handler name
         .set    idx_\name, nhandlers
         .set    nhandlers, nhandlers + 1
         .word   h_\name
         .endm
+#else
+        /* An entry is the handler's address. */
+        .macro  handler name
+        .set    idx_\name, h_\name
+        .endm
+#endif
         .set    ngroups, 0
         .macro  form_entry op, member, name
         .ifc    \member, -
@@ -2200,10 +2228,17 @@ divide: movw    den, %bx
         .ifndef group_\op
         .set    group_\op, ngroups
         .set    ngroups, ngroups + 1
-        .set    form_\op, 0x80 | group_\op
+        group_form \op, %(group_\op)
         .endif
         group_member %(group_\op), \member, \name
         .endif
+        .endm
+        .macro  group_form op, group
+#ifdef SMALL_INTERPRETER
+        .set    form_\op, 0x80 | \group
+#else
+        .set    form_\op, grp_\group
+#endif
         .endm
         .macro  group_member group, member, name
         .set    member_\group\()_\member, idx_\name
@@ -2612,6 +2647,7 @@ handlers:
 #endif
 
         /* The dispatch tables, made from the forms above. */
+#ifdef SMALL_INTERPRETER
         .macro  table_entry name
         .ifdef  \name
         .byte   \name
@@ -2619,6 +2655,26 @@ handlers:
         .byte   idx_bad
         .endif
         .endm
+#else
+        .macro  table_entry name
+        .ifdef  \name
+        .word   \name
+        .else
+        .word   h_bad
+        .endif
+        .endm
+        /* Each group's entry in optable: BX = its members' handlers. */
+        .macro  group_entry g
+grp_\g:
+        movw    $grptable + 16 * \g, %bx
+        jmp     group
+        .endm
+        .set    g, 0
+        .rept   ngroups
+        group_entry %g
+        .set    g, g + 1
+        .endr
+#endif
         .macro  op_entry n
         table_entry form_\n
         .endm
