@@ -54,11 +54,11 @@ regs:           .skip 36
 sregs:          .skip 8
 aflags:         .skip 2
 sflags:         .skip 2
-osz:            .skip 1         /* operand size: 1, 2 or 4 bytes */
-asz:            .skip 1         /* 1 with the 67h prefix */
 segovr:         .skip 1         /* offset in sregs, or NO_SEGMENT */
 rep:            .skip 1         /* 1 with the F3h prefix */
-opcode:         .skip 1
+asz:            .skip 1         /* 1 with the 67h prefix */
+osz:            .skip 1         /* operand size: 1, 2 or 4 bytes */
+opcode:         .skip 1         /* after osz, so that one word holds both */
 regf:           .skip 1         /* the ModR/M byte's reg field */
 nofault:        .skip 1         /* 1 while lea decodes */
 alu_op:         .skip 1
@@ -115,7 +115,7 @@ next:   movw    %si, insn_ip
         addw    $1, count
         adcw    $0, count + 2
 #endif
-        movw    $2, osz                 /* osz = 2, asz = 0 */
+        movw    $0x0200, asz            /* asz = 0, osz = 2 */
         movw    $NO_SEGMENT, segovr     /* segovr = none, rep = 0 */
 fetch:  lodsb
         movb    %al, opcode
@@ -157,18 +157,39 @@ group:  movb    (%si), %al
         jmp     *(%bx)
 #endif
 
+#ifdef SMALL_INTERPRETER
 h_opsize:
         movb    $4, osz
         jmp     fetch
 h_adsize:
         movb    $1, asz
-#ifndef SMALL_INTERPRETER
-        cmpb    $0x66, (%si)            /* the compiler's 67h 66h in one step */
-        jne     fetch
-        incw    %si
-        movb    $4, osz
-#endif
         jmp     fetch
+#else
+        /* The opcode after a prefix, fetched and dispatched in line. */
+        .macro  fetch_after_prefix
+        lodsb
+        movb    %al, opcode
+        movb    %al, %bl
+        xorb    %bh, %bh
+        shlw    %bx
+        jmp     *optable(%bx)
+        .endm
+h_opsize:
+        movb    $4, osz
+        fetch_after_prefix
+h_adsize:
+        lodsb
+        cmpb    $0x66, %al              /* the compiler's 67h 66h in one step */
+        jne     1f
+        movw    $0x0401, asz            /* asz = 1, osz = 4 */
+        fetch_after_prefix
+1:      movb    $1, asz
+        movb    %al, opcode
+        movb    %al, %bl
+        xorb    %bh, %bh
+        shlw    %bx
+        jmp     *optable(%bx)
+#endif
 h_segment:
         movb    opcode, %al
         movb    $2, %cl
@@ -865,13 +886,50 @@ h_neg:  call    byte_if_even
 
 /* ----- Moves ------------------------------------------------------------ */
 
+#ifndef SMALL_INTERPRETER
+/* The compiler's commonest move, of one 32-bit register to another, the
+   short way, from SOURCE's slot to DESTINATION's: CX or AX, the slots
+   of the ModR/M byte's reg and r/m fields. */
+        .macro  mov_reg32 source, destination
+        lodsb
+        movb    %al, %cl
+        andw    $0x38, %cx
+        shrw    %cx                     /* CX = the reg field's slot */
+        andw    $7, %ax
+        shlw    %ax
+        shlw    %ax                     /* AX = the r/m field's */
+        movw    %\source, %bx
+        movw    %\destination, %di
+        movw    regs(%bx), %ax
+        movw    regs + 2(%bx), %dx
+        movw    %ax, regs(%di)
+        movw    %dx, regs + 2(%di)
+        jmp     next
+        .endm
+#endif
 h_mov_rm_r:                             /* 88, 89 */
+#ifndef SMALL_INTERPRETER
+        cmpw    $0x8904, osz            /* 89, and osz = 4 */
+        jne     1f
+        cmpb    $0xc0, (%si)
+        jb      1f
+        mov_reg32 cx, ax
+1:
+#endif
         call    byte_if_even
         call    modrm
         call    rd
         call    store
         jmp     next
 h_mov_r_rm:                             /* 8A, 8B */
+#ifndef SMALL_INTERPRETER
+        cmpw    $0x8b04, osz            /* 8B, and osz = 4 */
+        jne     1f
+        cmpb    $0xc0, (%si)
+        jb      1f
+        mov_reg32 ax, cx
+1:
+#endif
         call    byte_if_even
         call    modrm
         call    load
