@@ -1128,15 +1128,34 @@ pop_value:
 
 h_push_reg:                             /* 50-57 */
         movb    opcode, %bl
+#ifdef SMALL_INTERPRETER
         call    reg_slot
         call    rd
+#else
+        andw    $7, %bx                 /* push_value takes the low half at 16 bits */
+        shlw    %bx
+        shlw    %bx
+        movw    regs(%bx), %ax
+        movw    regs + 2(%bx), %dx
+#endif
         call    push_value
         jmp     next
 h_pop_reg:                              /* 58-5F */
         call    pop_value
         movb    opcode, %bl
+#ifdef SMALL_INTERPRETER
         call    reg_slot
         call    wr
+#else
+        andw    $7, %bx
+        shlw    %bx
+        shlw    %bx
+        movw    %ax, regs(%bx)
+        cmpb    $4, osz
+        jne     1f
+        movw    %dx, regs + 2(%bx)
+1:
+#endif
         jmp     next
 h_push_imm:                             /* 68, 6A */
         cmpb    $0x6a, opcode
@@ -1262,6 +1281,7 @@ fails:  movb    $0, %al
 
 h_jcc:  movb    opcode, %al             /* 70-7F, 0F 80-8F */
         call    condition
+#ifdef SMALL_INTERPRETER
         pushw   %ax
         cmpb    $0x80, opcode
         jae     1f
@@ -1269,6 +1289,21 @@ h_jcc:  movb    opcode, %al             /* 70-7F, 0F 80-8F */
         jmp     2f
 1:      call    imm
 2:      popw    %cx
+#else
+        cmpb    $0x80, opcode
+        jae     1f
+        testb   %al, %al                /* rel8 */
+        jz      2f
+        lodsb
+        cbw
+        addw    %ax, %si
+        jmp     next
+2:      incw    %si
+        jmp     next
+1:      pushw   %ax                     /* rel16 or rel32 */
+        call    imm
+        popw    %cx
+#endif
         testb   %cl, %cl
         jz      3f
         addw    %ax, %si
