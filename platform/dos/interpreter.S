@@ -648,13 +648,37 @@ byte_if_even:
 /* ----- Arithmetic and logic --------------------------------------------- */
 
 /* 00-3D: the eight operations in their six forms. */
-h_alu:  call    byte_if_even
-        movb    opcode, %al
+h_alu:  movb    opcode, %al
         movb    %al, %cl
         shrb    %cl                     /* the operation */
         shrb    %cl
         shrb    %cl
         andb    $7, %cl
+#ifndef SMALL_INTERPRETER
+        /* Two 16- or 32-bit registers, the short way. */
+        movb    %al, %ah
+        andb    $5, %ah
+        cmpb    $1, %ah                 /* else a byte or accumulator form */
+        jne     1f
+        cmpb    $0xc0, (%si)
+        jb      1f
+        lodsb
+        movb    %al, %bl
+        andw    $0x38, %bx
+        shrw    %bx                     /* BX = the reg field's slot */
+        andw    $7, %ax
+        shlw    %ax
+        shlw    %ax
+        movw    %ax, %di                /* DI = the r/m field's */
+        testb   $2, opcode
+        jz      2f
+        xchgw   %bx, %di                /* reg = reg op r/m */
+2:      movw    regs + 2(%bx), %bp
+        movw    regs(%bx), %bx
+        jmp     alu_registers
+1:      movb    opcode, %al
+#endif
+        call    byte_if_even
         andb    $7, %al
         cmpb    $4, %al
         jae     2f
@@ -685,7 +709,42 @@ alu_next:
         jmp     next
 
 /* 80, 81, 83: r/m = r/m op immediate. */
-h_grp1: call    byte_if_even
+h_grp1:
+#ifndef SMALL_INTERPRETER
+        /* A 16- or 32-bit register, the short way. */
+        testb   $1, opcode
+        jz      1f
+        cmpb    $0xc0, (%si)
+        jb      1f
+        lodsb
+        movb    %al, %cl
+        shrb    %cl
+        shrb    %cl
+        shrb    %cl
+        andb    $7, %cl                 /* the operation */
+        andw    $7, %ax
+        shlw    %ax
+        shlw    %ax
+        movw    %ax, %di
+        cmpb    $0x83, opcode
+        je      2f
+        call    imm
+        jmp     3f
+2:      call    imm8s
+3:      movw    %ax, %bx
+        movw    %dx, %bp
+/* Operation CL on the register at DI (an offset in regs) and BP:BX. */
+alu_registers:
+        addw    $regs, %di
+        movw    (%di), %ax
+        movw    2(%di), %dx
+        pushw   %ds
+        popw    %es
+        call    alu_values
+        jmp     next
+1:
+#endif
+        call    byte_if_even
         call    modrm
         cmpb    $0x83, opcode
         je      1f
