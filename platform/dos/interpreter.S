@@ -61,10 +61,8 @@ osz:            .skip 1         /* operand size: 1, 2 or 4 bytes */
 opcode:         .skip 1         /* after osz, so that one word holds both */
 regf:           .skip 1         /* the ModR/M byte's reg field */
 nofault:        .skip 1         /* 1 while lea decodes */
-alu_op:         .skip 1
 insn_ip:        .skip 2
 ea_hi:          .skip 2
-target:         .skip 2
 saved_sp:       .skip 2
 resume_ip:      .skip 2
 int_ax:         .skip 2
@@ -774,49 +772,9 @@ h_test: call    byte_if_even
 3:      movb    $8, %cl
         jmp     alu_src
 
-/* Operation CL (0-7: add or adc sbb and sub xor cmp; 8: test) on the
-   operand at ES:DI and BP:BX, the result stored but for cmp and test.
-   alu_values: with the operand's value already in DX:AX. */
-alu:    pushw   %cx
-        call    load
-        popw    %cx
-alu_values:
-        movb    %cl, alu_op
-        xorb    %ch, %ch
-        cmpb    $4, osz
-        je      2f
-        shlw    %cx
-        shlw    %cx
-        addw    $alu16, %cx
-        cmpb    $1, osz
-        jne     1f
-        addw    $alu8 - alu16, %cx
-1:      movw    %cx, target
-        pushw   aflags                  /* the guest's CF, for adc and sbb */
-        popfw
-        call    *target
-        pushfw
-        popw    aflags
-        jmp     3f
-2:      shlw    %cx
-        shlw    %cx
-        shlw    %cx
-        addw    $alu32, %cx
-        movw    %cx, target
-        pushw   aflags
-        popfw
-        call    *target                 /* CX = the low half's flags */
-        pushfw
-        popw    %bx
-        call    combine
-3:      cmpb    $7, alu_op
-        jae     4f
-        call    store
-4:      ret
-
 /* aflags = the flags of a 32-bit result from those of its halves: BX
    (high half) and CX (low half). */
-combine:
+        .macro  combine_halves
         movw    %bx, %bp
         andw    %cx, %bp
         andw    $0x0040, %bp            /* ZF: both halves zero */
@@ -825,6 +783,53 @@ combine:
         orw     %cx, %bx
         orw     %bp, %bx
         movw    %bx, aflags
+        .endm
+
+/* Operation CL (0-7: add or adc sbb and sub xor cmp; 8: test) on the
+   operand at ES:DI and BP:BX, the result stored but for cmp and test.
+   alu_values: with the operand's value already in DX:AX. */
+alu:    pushw   %cx
+        call    load
+        popw    %cx
+alu_values:
+        xorb    %ch, %ch
+        pushw   %cx
+        cmpb    $4, osz
+        je      2f
+        shlw    %cx
+        shlw    %cx
+        addw    $alu16, %cx
+        cmpb    $1, osz
+        jne     1f
+        addw    $alu8 - alu16, %cx
+1:      pushw   aflags                  /* the guest's CF, for adc and sbb */
+        popfw
+        call    *%cx
+        pushfw
+        popw    aflags
+        jmp     3f
+2:      shlw    %cx
+        shlw    %cx
+        shlw    %cx
+        addw    $alu32, %cx
+        pushw   aflags
+        popfw
+        call    *%cx                    /* CX = the low half's flags */
+        pushfw
+        popw    %bx
+#ifdef SMALL_INTERPRETER
+        call    combine
+#else
+        combine_halves
+#endif
+3:      popw    %cx
+        cmpb    $7, %cl
+        jae     4f
+        call    store
+4:      ret
+
+combine:
+        combine_halves
         ret
 
 /* The guest's 16-bit registers, DS, ES and the flags in AX (IF set) into
