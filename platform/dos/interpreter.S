@@ -457,7 +457,17 @@ ea32:   xorw    %di, %di
         movw    $S_SS, %bp
         jmp     ea_disp
 #endif
-1:      call    add_base
+1:
+#ifdef SMALL_INTERPRETER
+        call    add_base
+#else
+        movb    %al, %bl                /* a base register but ESP and EBP: DS */
+        andw    $7, %bx
+        shlw    %bx
+        shlw    %bx
+        movw    regs(%bx), %di
+        movw    regs + 2(%bx), %cx
+#endif
         jmp     ea_disp
 2:
 #ifndef SMALL_INTERPRETER
@@ -516,10 +526,11 @@ ea_disp32:
         adcw    %ax, %cx
 ea_done:
         movw    %cx, ea_hi
+        jcxz    1f
         cmpb    $0, nofault
         jne     1f
-        jcxz    1f
         jmp     fault_address
+#ifdef SMALL_INTERPRETER
 1:      movb    segovr, %bl
         cmpb    $NO_SEGMENT, %bl
         jne     2f
@@ -528,6 +539,18 @@ ea_done:
         movw    sregs(%bx), %es
         popw    %bx
         ret
+#else
+1:      cmpb    $NO_SEGMENT, segovr
+        jne     2f
+        movw    %ds:sregs(%bp), %es
+        popw    %bx
+        ret
+2:      movb    segovr, %bl
+        xorb    %bh, %bh
+        movw    sregs(%bx), %es
+        popw    %bx
+        ret
+#endif
 
 /* CX:DI += register AL (0-7); ESP and EBP make SS the default segment. */
 add_base:
