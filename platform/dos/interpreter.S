@@ -442,7 +442,24 @@ modrm:  lodsb
         /* 32-bit addressing: CX:DI = base + index * scale + displacement.
            The compiler's frame operands, [ebp + disp] and [esp + disp]
            (SIB 24h), go the short way (not in the small interpreter). */
-ea32:   xorw    %di, %di
+ea32:
+#ifndef SMALL_INTERPRETER
+        movb    %ah, %al                /* [ebp + disp8] first, the commonest */
+        andb    $0xc7, %al
+        cmpb    $0x45, %al
+        jne     1f
+        lodsb
+        cbw
+        cwd
+        movw    regs + EBP, %di
+        movw    regs + EBP + 2, %cx
+        addw    %ax, %di
+        adcw    %dx, %cx
+        movw    $S_SS, %bp
+        jmp     ea_done
+1:
+#endif
+        xorw    %di, %di
         movb    %ah, %al
         andb    $7, %al
         cmpb    $4, %al
@@ -1431,7 +1448,16 @@ h_jmp_rm:                               /* FF/4 */
         call    load
         movw    %ax, %si
         jmp     next
-h_ret:  xorw    %cx, %cx                /* C3, C2 */
+h_ret:                                  /* C3, C2 */
+#ifndef SMALL_INTERPRETER
+        cmpb    $0xc3, opcode
+        jne     2f
+        call    pop_value
+        movw    %ax, %si
+        jmp     next
+2:
+#endif
+        xorw    %cx, %cx
         cmpb    $0xc2, opcode
         jne     1f
         lodsw
