@@ -45,7 +45,11 @@
 #define S_CS 2
 #define S_SS 4
 #define S_DS 6
-#define NO_SEGMENT 0xff
+/* The prefixes an instruction has, in one byte (pfx), 0 without any. */
+#define P_ASZ 0x01              /* 67h */
+#define P_SEGMENT 0x08          /* a segment override, its offset in sregs in bits 1-2 */
+#define P_REP 0x10              /* F3h; P_REPNE, F2h: one or the other */
+#define P_REPNE 0x20
 
         .section .interpreter_bss, "aw", @nobits
         .balign 4
@@ -54,9 +58,7 @@ regs:           .skip 36
 sregs:          .skip 8
 aflags:         .skip 2
 sflags:         .skip 2
-segovr:         .skip 1         /* offset in sregs, or NO_SEGMENT */
-rep:            .skip 1         /* 1 with the F3h prefix */
-asz:            .skip 1         /* 1 with the 67h prefix */
+pfx:            .skip 1         /* the prefixes but 66h, P_... */
 osz:            .skip 1         /* operand size: 1, 2 or 4 bytes */
 opcode:         .skip 1         /* after osz, so that one word holds both */
 regf:           .skip 1         /* the ModR/M byte's reg field */
@@ -113,8 +115,7 @@ next:   movw    %si, insn_ip
         addw    $1, count
         adcw    $0, count + 2
 #endif
-        movw    $0x0200, asz            /* asz = 0, osz = 2 */
-        movw    $NO_SEGMENT, segovr     /* segovr = none, rep = 0 */
+        movw    $0x0200, pfx            /* pfx = none, osz = 2 */
 fetch:  lodsb
         movb    %al, opcode
         movb    %al, %bl
@@ -160,7 +161,7 @@ h_opsize:
         movb    $4, osz
         jmp     fetch
 h_adsize:
-        movb    $1, asz
+        orb     $P_ASZ, pfx
         jmp     fetch
 #else
         /* The opcode after a prefix, fetched and dispatched in line. */
@@ -179,9 +180,10 @@ h_adsize:
         lodsb
         cmpb    $0x66, %al              /* the compiler's 67h 66h in one step */
         jne     1f
-        movw    $0x0401, asz            /* asz = 1, osz = 4 */
+        orb     $P_ASZ, pfx
+        movb    $4, osz
         fetch_after_prefix
-1:      movb    $1, asz
+1:      orb     $P_ASZ, pfx
         movb    %al, opcode
         movb    %al, %bl
         xorb    %bh, %bh
@@ -193,14 +195,18 @@ h_segment:
         movb    $2, %cl
         shrb    %cl, %al
         andb    $6, %al
-        movb    %al, segovr
+        orb     $P_SEGMENT, %al
+        andb    $~(P_SEGMENT | 6), pfx  /* the last one counts */
+        orb     %al, pfx
         jmp     fetch
 h_rep:
-        movb    $1, rep
+        andb    $~P_REPNE, pfx
+        orb     $P_REP, pfx
         jmp     fetch
 #ifndef SMALL_INTERPRETER
 h_repne:
-        movb    $2, rep
+        andb    $~P_REP, pfx
+        orb     $P_REPNE, pfx
         jmp     fetch
 #endif
 h_0f:   lodsb
@@ -405,8 +411,8 @@ modrm:  lodsb
 1:      pushw   %bx
         movw    $S_DS, %bp
         xorw    %cx, %cx
-        cmpb    $0, asz
-        jne     ea32
+        testb   $P_ASZ, pfx
+        jnz     ea32
         /* 16-bit addressing: two registers (or one and ZERO) and a displacement. */
         movb    %al, %bl
         andw    $7, %bx
@@ -548,22 +554,22 @@ ea_done:
         jne     1f
         jmp     fault_address
 #ifdef SMALL_INTERPRETER
-1:      movb    segovr, %bl
-        cmpb    $NO_SEGMENT, %bl
-        jne     2f
+1:      movb    pfx, %bl
+        testb   $P_SEGMENT, %bl
+        jnz     2f
         movw    %bp, %bx
-2:      xorb    %bh, %bh
+2:      andw    $6, %bx
         movw    sregs(%bx), %es
         popw    %bx
         ret
 #else
-1:      cmpb    $NO_SEGMENT, segovr
-        jne     2f
+1:      testb   $P_SEGMENT, pfx
+        jnz     2f
         movw    %ds:sregs(%bp), %es
         popw    %bx
         ret
-2:      movb    segovr, %bl
-        xorb    %bh, %bh
+2:      movb    pfx, %bl
+        andw    $6, %bx
         movw    sregs(%bx), %es
         popw    %bx
         ret
@@ -1084,17 +1090,17 @@ h_mov_moffs:                            /* A0-A3 */
         call    byte_if_even
         lodsw
         movw    %ax, %di
-        cmpb    $0, asz
-        je      1f
+        testb   $P_ASZ, pfx
+        jz      1f
         lodsw
         testw   %ax, %ax
         jz      1f
         jmp     fault_address
-1:      movb    segovr, %bl
-        cmpb    $NO_SEGMENT, %bl
-        jne     2f
+1:      movb    pfx, %bl
+        testb   $P_SEGMENT, %bl
+        jnz     2f
         movb    $S_DS, %bl
-2:      xorb    %bh, %bh
+2:      andw    $6, %bx
         movw    sregs(%bx), %es
         movw    $regs, %bx
         testb   $2, opcode
@@ -1683,8 +1689,8 @@ h_cmc:  xorb    $0x01, aflags           /* F5 */
 /* CX = the count (1, or CX with rep); DF set as the guest's. */
 string_start:
         movw    $1, %cx
-        cmpb    $0, rep
-        je      1f
+        testb   $P_REP | P_REPNE, pfx
+        jz      1f
         movw    regs + ECX, %cx
 1:      movw    regs + EDI, %di
         movw    sregs + S_ES, %es
@@ -1695,8 +1701,8 @@ string_start:
 string_end:
         cld
         movw    %di, regs + EDI
-        cmpb    $0, rep
-        je      1f
+        testb   $P_REP | P_REPNE, pfx
+        jz      1f
         movw    %cx, regs + ECX
 1:      jmp     next
 
@@ -1724,11 +1730,11 @@ h_stos: call    byte_if_even            /* AA, AB */
 
 h_movs: call    byte_if_even            /* A4, A5 */
         call    string_start
-        movb    segovr, %bl
-        cmpb    $NO_SEGMENT, %bl
-        jne     1f
+        movb    pfx, %bl
+        testb   $P_SEGMENT, %bl
+        jnz     1f
         movb    $S_DS, %bl
-1:      xorb    %bh, %bh
+1:      andw    $6, %bx
         pushw   %si
         movw    regs + ESI, %si
         pushw   sregs(%bx)
@@ -1761,8 +1767,8 @@ h_movs: call    byte_if_even            /* A4, A5 */
         jmp     string_end
 
 #ifndef SMALL_INTERPRETER
-/* AE: the 8086's own scasb, once, or with F3h (rep = 1) while equal, with
-   F2h (rep = 2) while not, under the guest's flags and direction; the
+/* AE: the 8086's own scasb, once, or with F3h (P_REP) while equal, with
+   F2h (P_REPNE) while not, under the guest's flags and direction; the
    flags are the last comparison's, or stay as they were for a count of
    0.  String helpers find a byte or a string's end with one. */
 h_scas: call    string_start
@@ -1770,7 +1776,9 @@ h_scas: call    string_start
         movw    sflags, %dx
         andw    $0x0400, %dx
         orw     aflags, %dx
-        cmpb    $1, rep
+        movb    pfx, %ah
+        andb    $P_REP | P_REPNE, %ah
+        cmpb    $P_REP, %ah
         pushw   %dx
         ja      2f
         je      1f
@@ -2006,7 +2014,7 @@ h_bt_r: movb    (%si), %al              /* the ModR/M byte: r/m in memory? */
         andb    $0xfc, %al              /* of the dword */
 3:      addw    %ax, %di
         adcw    ea_hi, %dx
-        cmpb    $0, asz                 /* 32-bit addresses: within the segment */
+        testb   $P_ASZ, pfx             /* 32-bit addresses: within the segment */
         je      4f
         testw   %dx, %dx
         jnz     fault_address
