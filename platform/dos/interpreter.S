@@ -682,6 +682,29 @@ reg_operand:
         popw    %es
         ret
 
+#ifndef SMALL_INTERPRETER
+/* The two registers of a ModR/M byte at SI of mode 3, at the operand
+   size, as offsets in regs: BX, the reg field's; DI, the r/m field's. */
+register_pair:
+        lodsb
+        movb    %al, %bl
+        andw    $0x38, %bx
+        shrw    %bx
+        andw    $7, %ax
+        shlw    %ax
+        shlw    %ax
+        movw    %ax, %di
+        cmpb    $1, osz
+        jne     1f
+        cmpb    $16, %bl
+        jb      2f
+        subb    $15, %bl                /* AH, CH, DH, BH */
+2:      cmpw    $16, %di
+        jb      1f
+        subw    $15, %di
+1:      ret
+#endif
+
 /* An operand size of one byte when the opcode's low bit is clear. */
 byte_if_even:
         testb   $1, opcode
@@ -699,28 +722,20 @@ h_alu:  movb    opcode, %al
         shrb    %cl
         andb    $7, %cl
 #ifndef SMALL_INTERPRETER
-        /* Two 16- or 32-bit registers, the short way. */
-        movb    %al, %ah
-        andb    $5, %ah
-        cmpb    $1, %ah                 /* else a byte or accumulator form */
-        jne     1f
+        /* Two registers, the short way. */
+        testb   $4, %al                 /* else an accumulator form */
+        jnz     1f
         cmpb    $0xc0, (%si)
         jb      1f
-        lodsb
-        movb    %al, %bl
-        andw    $0x38, %bx
-        shrw    %bx                     /* BX = the reg field's slot */
-        andw    $7, %ax
-        shlw    %ax
-        shlw    %ax
-        movw    %ax, %di                /* DI = the r/m field's */
+        call    byte_if_even
+        call    register_pair
         testb   $2, opcode
         jz      2f
         xchgw   %bx, %di                /* reg = reg op r/m */
 2:      movw    regs + 2(%bx), %bp
         movw    regs(%bx), %bx
         jmp     alu_registers
-1:      movb    opcode, %al
+1:
 #endif
         call    byte_if_even
         andb    $7, %al
@@ -803,6 +818,16 @@ h_test: call    byte_if_even
         movb    opcode, %al
         cmpb    $0xa8, %al
         jae     1f
+#ifndef SMALL_INTERPRETER
+        cmpb    $0xc0, (%si)            /* two registers, the short way */
+        jb      4f
+        call    register_pair
+        movw    regs + 2(%bx), %bp
+        movw    regs(%bx), %bx
+        movb    $8, %cl
+        jmp     alu_registers
+4:
+#endif
         call    modrm
         call    rd
         jmp     3f
