@@ -1414,7 +1414,37 @@ fails:  movb    $0, %al
         .error  "condition stubs misplaced"
         .endif
 
-h_jcc:  movb    opcode, %al             /* 70-7F, 0F 80-8F */
+h_jcc:                                  /* 70-7F, 0F 80-8F */
+#ifndef SMALL_INTERPRETER
+        movb    opcode, %bl
+        cmpb    $0x80, %bl
+        jae     1f
+        andw    $15, %bx                /* rel8: the condition's stub */
+        shlw    %bx
+        shlw    %bx
+        addw    $jcc8, %bx
+        pushw   aflags
+        popfw
+        jmp     *%bx
+        /* For each condition: j<cc> to jcc8_taken, else jmp to jcc8_fails. */
+jcc8:
+        .set    k, 0
+        .rept   16
+        .byte   0x70 + k, jcc8_taken - (jcc8 + 4 * k + 2)
+        .byte   0xeb, jcc8_fails - (jcc8 + 4 * k + 4)
+        .set    k, k + 1
+        .endr
+jcc8_taken:
+        lodsb
+        cbw
+        addw    %ax, %si
+        jmp     next
+jcc8_fails:
+        incw    %si
+        jmp     next
+1:
+#endif
+        movb    opcode, %al
         call    condition
 #ifdef SMALL_INTERPRETER
         pushw   %ax
@@ -1425,17 +1455,7 @@ h_jcc:  movb    opcode, %al             /* 70-7F, 0F 80-8F */
 1:      call    imm
 2:      popw    %cx
 #else
-        cmpb    $0x80, opcode
-        jae     1f
-        testb   %al, %al                /* rel8 */
-        jz      2f
-        lodsb
-        cbw
-        addw    %ax, %si
-        jmp     next
-2:      incw    %si
-        jmp     next
-1:      pushw   %ax                     /* rel16 or rel32 */
+        pushw   %ax                     /* rel16 or rel32 */
         call    imm
         popw    %cx
 #endif
