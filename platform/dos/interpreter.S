@@ -2469,38 +2469,38 @@ divide: movw    den, %bx
 #ifdef SMALL_INTERPRETER
         .set    nhandlers, 0
         .macro  handler name
-        .set    idx_\name, nhandlers
+        .set    .Lidx_\name, nhandlers
         .set    nhandlers, nhandlers + 1
         .word   h_\name
         .endm
 #else
         /* An entry is the handler's address. */
         .macro  handler name
-        .set    idx_\name, h_\name
+        .set    .Lidx_\name, h_\name
         .endm
 #endif
         .set    ngroups, 0
         .macro  form_entry op, member, name
         .ifc    \member, -
-        .set    form_\op, idx_\name
+        .set    .Lform_\op, .Lidx_\name
         .else
-        .ifndef group_\op
-        .set    group_\op, ngroups
+        .ifndef .Lgroup_\op
+        .set    .Lgroup_\op, ngroups
         .set    ngroups, ngroups + 1
-        group_form \op, %(group_\op)
+        group_form \op, %(.Lgroup_\op)
         .endif
-        group_member %(group_\op), \member, \name
+        group_member %(.Lgroup_\op), \member, \name
         .endif
         .endm
         .macro  group_form op, group
 #ifdef SMALL_INTERPRETER
-        .set    form_\op, 0x80 | \group
+        .set    .Lform_\op, 0x80 | \group
 #else
-        .set    form_\op, grp_\group
+        .set    .Lform_\op, .Lgrp_\group
 #endif
         .endm
         .macro  group_member group, member, name
-        .set    member_\group\()_\member, idx_\name
+        .set    .Lmember_\group\()_\member, .Lidx_\name
         .endm
         .macro  form op, member, name, operands, flags, mnemonic
         form_entry %(\op), \member, \name
@@ -2911,7 +2911,7 @@ handlers:
         .ifdef  \name
         .byte   \name
         .else
-        .byte   idx_bad
+        .byte   .Lidx_bad
         .endif
         .endm
 #else
@@ -2924,7 +2924,7 @@ handlers:
         .endm
         /* Each group's entry in optable: BX = its members' handlers. */
         .macro  group_entry g
-grp_\g:
+.Lgrp_\g:
         movw    $grptable + 16 * \g, %bx
         jmp     group
         .endm
@@ -2935,10 +2935,10 @@ grp_\g:
         .endr
 #endif
         .macro  op_entry n
-        table_entry form_\n
+        table_entry .Lform_\n
         .endm
         .macro  member_entry group, member
-        table_entry member_\group\()_\member
+        table_entry .Lmember_\group\()_\member
         .endm
 optable:
         .set    i, 0
