@@ -1072,9 +1072,35 @@ h_mov_r_rm:                             /* 8A, 8B */
 #ifndef SMALL_INTERPRETER
         cmpw    $0x8b04, osz            /* 8B, and osz = 4 */
         jne     1f
-        cmpb    $0xc0, (%si)
-        jb      1f
+        movb    (%si), %al
+        cmpb    $0xc0, %al
+        jb      2f
         mov_reg32 ax, cx
+2:      andb    $0xc7, %al              /* the compiler's load of a local, */
+        cmpb    $0x45, %al              /* [ebp + disp8] with no prefix but 67h */
+        jne     1f
+        cmpb    $P_ASZ, pfx
+        jne     1f
+        lodsb
+        movb    %al, %bl
+        andw    $0x38, %bx
+        shrw    %bx                     /* BX = the reg field's slot */
+        lodsb
+        cbw
+        cwd
+        movw    regs + EBP, %di
+        addw    %ax, %di
+        adcw    regs + EBP + 2, %dx
+        jnz     3f
+        cmpw    $0xfffc, %di
+        ja      3f
+        movw    sregs + S_SS, %es
+        movw    %es:(%di), %ax
+        movw    %es:2(%di), %dx
+        movw    %ax, regs(%bx)
+        movw    %dx, regs + 2(%bx)
+        jmp     next
+3:      jmp     fault_address
 1:
 #endif
         byte_if_even_in_line
