@@ -143,7 +143,7 @@ dispatch:
 #else
         /* A table of handlers' addresses, one word an opcode: the small
            interpreter has a byte an opcode and a table of handlers
-           instead, 300-odd bytes less and slower. */
+           instead, about 400 bytes less and slower. */
         shlw    %bx
         jmp     *optable(%bx)
         /* A group, from its entry in optable (BX = its members' table):
