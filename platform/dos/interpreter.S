@@ -45,7 +45,11 @@
 #define S_CS 2
 #define S_SS 4
 #define S_DS 6
-#define NO_SEGMENT 0xff
+/* The prefixes an instruction has, in one byte (pfx), 0 without any. */
+#define P_ASZ 0x01              /* 67h */
+#define P_SEGMENT 0x08          /* a segment override, its offset in sregs in bits 1-2 */
+#define P_REP 0x10              /* F3h; P_REPNE, F2h: one or the other */
+#define P_REPNE 0x20
 
         .section .interpreter_bss, "aw", @nobits
         .balign 4
@@ -54,17 +58,13 @@ regs:           .skip 36
 sregs:          .skip 8
 aflags:         .skip 2
 sflags:         .skip 2
+pfx:            .skip 1         /* the prefixes but 66h, P_... */
 osz:            .skip 1         /* operand size: 1, 2 or 4 bytes */
-asz:            .skip 1         /* 1 with the 67h prefix */
-segovr:         .skip 1         /* offset in sregs, or NO_SEGMENT */
-rep:            .skip 1         /* 1 with the F3h prefix */
-opcode:         .skip 1
+opcode:         .skip 1         /* after osz, so that one word holds both */
 regf:           .skip 1         /* the ModR/M byte's reg field */
 nofault:        .skip 1         /* 1 while lea decodes */
-alu_op:         .skip 1
 insn_ip:        .skip 2
 ea_hi:          .skip 2
-target:         .skip 2
 saved_sp:       .skip 2
 resume_ip:      .skip 2
 int_ax:         .skip 2
@@ -115,12 +115,12 @@ next:   movw    %si, insn_ip
         addw    $1, count
         adcw    $0, count + 2
 #endif
-        movw    $2, osz                 /* osz = 2, asz = 0 */
-        movw    $NO_SEGMENT, segovr     /* segovr = none, rep = 0 */
+        movw    $0x0200, pfx            /* pfx = none, osz = 2 */
 fetch:  lodsb
         movb    %al, opcode
         movb    %al, %bl
         xorb    %bh, %bh
+#ifdef SMALL_INTERPRETER
         movb    optable(%bx), %bl
 dispatch:
         testb   $0x80, %bl
@@ -140,32 +140,73 @@ dispatch:
         xorb    %bh, %bh
         shlw    %bx
         jmp     *handlers(%bx)
+#else
+        /* A table of handlers' addresses, one word an opcode: the small
+           interpreter has a byte an opcode and a table of handlers
+           instead, about 400 bytes less and slower. */
+        shlw    %bx
+        jmp     *optable(%bx)
+        /* A group, from its entry in optable (BX = its members' table):
+           the ModR/M byte's reg field picks the member. */
+group:  movb    (%si), %al
+        andw    $0x38, %ax
+        shrb    %al
+        shrb    %al
+        addw    %ax, %bx
+        jmp     *(%bx)
+#endif
 
+#ifdef SMALL_INTERPRETER
 h_opsize:
         movb    $4, osz
         jmp     fetch
 h_adsize:
-        movb    $1, asz
-#ifndef SMALL_INTERPRETER
-        cmpb    $0x66, (%si)            /* the compiler's 67h 66h in one step */
-        jne     fetch
-        incw    %si
-        movb    $4, osz
-#endif
+        orb     $P_ASZ, pfx
         jmp     fetch
+#else
+        /* The opcode after a prefix, fetched and dispatched in line. */
+        .macro  fetch_after_prefix
+        lodsb
+        movb    %al, opcode
+        movb    %al, %bl
+        xorb    %bh, %bh
+        shlw    %bx
+        jmp     *optable(%bx)
+        .endm
+h_opsize:
+        movb    $4, osz
+        fetch_after_prefix
+h_adsize:
+        lodsb
+        cmpb    $0x66, %al              /* the compiler's 67h 66h in one step */
+        jne     1f
+        orb     $P_ASZ, pfx
+        movb    $4, osz
+        fetch_after_prefix
+1:      orb     $P_ASZ, pfx
+        movb    %al, opcode
+        movb    %al, %bl
+        xorb    %bh, %bh
+        shlw    %bx
+        jmp     *optable(%bx)
+#endif
 h_segment:
         movb    opcode, %al
         movb    $2, %cl
         shrb    %cl, %al
         andb    $6, %al
-        movb    %al, segovr
+        orb     $P_SEGMENT, %al
+        andb    $~(P_SEGMENT | 6), pfx  /* the last one counts */
+        orb     %al, pfx
         jmp     fetch
 h_rep:
-        movb    $1, rep
+        andb    $~P_REPNE, pfx
+        orb     $P_REP, pfx
         jmp     fetch
 #ifndef SMALL_INTERPRETER
 h_repne:
-        movb    $2, rep
+        andb    $~P_REP, pfx
+        orb     $P_REPNE, pfx
         jmp     fetch
 #endif
 h_0f:   lodsb
@@ -179,8 +220,13 @@ h_0f:   lodsb
         jae     h_bad
         movb    %al, %bl
         xorb    %bh, %bh
+#ifdef SMALL_INTERPRETER
         movb    optable_0f(%bx), %bl
         jmp     dispatch
+#else
+        shlw    %bx
+        jmp     *optable_0f(%bx)
+#endif
 
 /* ----- Ending the program ----------------------------------------------- */
 
@@ -365,8 +411,8 @@ modrm:  lodsb
 1:      pushw   %bx
         movw    $S_DS, %bp
         xorw    %cx, %cx
-        cmpb    $0, asz
-        jne     ea32
+        testb   $P_ASZ, pfx
+        jnz     ea32
         /* 16-bit addressing: two registers (or one and ZERO) and a displacement. */
         movb    %al, %bl
         andw    $7, %bx
@@ -402,7 +448,24 @@ modrm:  lodsb
         /* 32-bit addressing: CX:DI = base + index * scale + displacement.
            The compiler's frame operands, [ebp + disp] and [esp + disp]
            (SIB 24h), go the short way (not in the small interpreter). */
-ea32:   xorw    %di, %di
+ea32:
+#ifndef SMALL_INTERPRETER
+        movb    %ah, %al                /* [ebp + disp8] first, the commonest */
+        andb    $0xc7, %al
+        cmpb    $0x45, %al
+        jne     1f
+        lodsb
+        cbw
+        cwd
+        movw    regs + EBP, %di
+        movw    regs + EBP + 2, %cx
+        addw    %ax, %di
+        adcw    %dx, %cx
+        movw    $S_SS, %bp
+        jmp     ea_done
+1:
+#endif
+        xorw    %di, %di
         movb    %ah, %al
         andb    $7, %al
         cmpb    $4, %al
@@ -417,7 +480,17 @@ ea32:   xorw    %di, %di
         movw    $S_SS, %bp
         jmp     ea_disp
 #endif
-1:      call    add_base
+1:
+#ifdef SMALL_INTERPRETER
+        call    add_base
+#else
+        movb    %al, %bl                /* a base register but ESP and EBP: DS */
+        andw    $7, %bx
+        shlw    %bx
+        shlw    %bx
+        movw    regs(%bx), %di
+        movw    regs + 2(%bx), %cx
+#endif
         jmp     ea_disp
 2:
 #ifndef SMALL_INTERPRETER
@@ -476,18 +549,31 @@ ea_disp32:
         adcw    %ax, %cx
 ea_done:
         movw    %cx, ea_hi
+        jcxz    1f
         cmpb    $0, nofault
         jne     1f
-        jcxz    1f
         jmp     fault_address
-1:      movb    segovr, %bl
-        cmpb    $NO_SEGMENT, %bl
-        jne     2f
+#ifdef SMALL_INTERPRETER
+1:      movb    pfx, %bl
+        testb   $P_SEGMENT, %bl
+        jnz     2f
         movw    %bp, %bx
-2:      xorb    %bh, %bh
+2:      andw    $6, %bx
         movw    sregs(%bx), %es
         popw    %bx
         ret
+#else
+1:      testb   $P_SEGMENT, pfx
+        jnz     2f
+        movw    %ds:sregs(%bp), %es
+        popw    %bx
+        ret
+2:      movb    pfx, %bl
+        andw    $6, %bx
+        movw    sregs(%bx), %es
+        popw    %bx
+        ret
+#endif
 
 /* CX:DI += register AL (0-7); ESP and EBP make SS the default segment. */
 add_base:
@@ -596,23 +682,73 @@ reg_operand:
         popw    %es
         ret
 
+#ifndef SMALL_INTERPRETER
+/* The two registers of a ModR/M byte at SI of mode 3, at the operand
+   size, as offsets in regs: BX, the reg field's; DI, the r/m field's. */
+register_pair:
+        lodsb
+        movb    %al, %bl
+        andw    $0x38, %bx
+        shrw    %bx
+        andw    $7, %ax
+        shlw    %ax
+        shlw    %ax
+        movw    %ax, %di
+        cmpb    $1, osz
+        jne     1f
+        cmpb    $16, %bl
+        jb      2f
+        subb    $15, %bl                /* AH, CH, DH, BH */
+2:      cmpw    $16, %di
+        jb      1f
+        subw    $15, %di
+1:      ret
+#endif
+
 /* An operand size of one byte when the opcode's low bit is clear. */
 byte_if_even:
         testb   $1, opcode
         jnz     1f
         movb    $1, osz
 1:      ret
+/* The same in line, where it is hot. */
+        .macro  byte_if_even_in_line
+#ifdef SMALL_INTERPRETER
+        call    byte_if_even
+#else
+        testb   $1, opcode
+        jnz     77f
+        movb    $1, osz
+77:
+#endif
+        .endm
 
 /* ----- Arithmetic and logic --------------------------------------------- */
 
 /* 00-3D: the eight operations in their six forms. */
-h_alu:  call    byte_if_even
-        movb    opcode, %al
+h_alu:  movb    opcode, %al
         movb    %al, %cl
         shrb    %cl                     /* the operation */
         shrb    %cl
         shrb    %cl
         andb    $7, %cl
+#ifndef SMALL_INTERPRETER
+        /* Two registers, the short way. */
+        testb   $4, %al                 /* else an accumulator form */
+        jnz     1f
+        cmpb    $0xc0, (%si)
+        jb      1f
+        byte_if_even_in_line
+        call    register_pair
+        testb   $2, opcode
+        jz      2f
+        xchgw   %bx, %di                /* reg = reg op r/m */
+2:      movw    regs + 2(%bx), %bp
+        movw    regs(%bx), %bx
+        jmp     alu_registers
+1:
+#endif
+        byte_if_even_in_line
         andb    $7, %al
         cmpb    $4, %al
         jae     2f
@@ -632,9 +768,16 @@ h_alu:  call    byte_if_even
         popw    %es
         jmp     alu_src
 2:      call    imm                     /* accumulator = accumulator op imm */
+#ifndef SMALL_INTERPRETER
+        movw    %ax, %bx
+        movw    %dx, %bp
+        xorw    %di, %di
+        jmp     alu_registers
+#else
         movw    $regs, %di
         pushw   %ds
         popw    %es
+#endif
 alu_src:
         movw    %ax, %bx
         movw    %dx, %bp
@@ -643,7 +786,42 @@ alu_next:
         jmp     next
 
 /* 80, 81, 83: r/m = r/m op immediate. */
-h_grp1: call    byte_if_even
+h_grp1:
+#ifndef SMALL_INTERPRETER
+        /* A 16- or 32-bit register, the short way. */
+        testb   $1, opcode
+        jz      1f
+        cmpb    $0xc0, (%si)
+        jb      1f
+        lodsb
+        movb    %al, %cl
+        shrb    %cl
+        shrb    %cl
+        shrb    %cl
+        andb    $7, %cl                 /* the operation */
+        andw    $7, %ax
+        shlw    %ax
+        shlw    %ax
+        movw    %ax, %di
+        cmpb    $0x83, opcode
+        je      2f
+        call    imm
+        jmp     3f
+2:      call    imm8s
+3:      movw    %ax, %bx
+        movw    %dx, %bp
+/* Operation CL on the register at DI (an offset in regs) and BP:BX. */
+alu_registers:
+        addw    $regs, %di
+        movw    (%di), %ax
+        movw    2(%di), %dx
+        pushw   %ds
+        popw    %es
+        call    alu_values
+        jmp     next
+1:
+#endif
+        byte_if_even_in_line
         call    modrm
         cmpb    $0x83, opcode
         je      1f
@@ -654,10 +832,21 @@ h_grp1: call    byte_if_even
         jmp     alu_src
 
 /* 84, 85, A8, A9, F6/0, F7/0: the flags of AND. */
-h_test: call    byte_if_even
+h_test:
+        byte_if_even_in_line
         movb    opcode, %al
         cmpb    $0xa8, %al
         jae     1f
+#ifndef SMALL_INTERPRETER
+        cmpb    $0xc0, (%si)            /* two registers, the short way */
+        jb      4f
+        call    register_pair
+        movw    regs + 2(%bx), %bp
+        movw    regs(%bx), %bx
+        movb    $8, %cl
+        jmp     alu_registers
+4:
+#endif
         call    modrm
         call    rd
         jmp     3f
@@ -673,49 +862,9 @@ h_test: call    byte_if_even
 3:      movb    $8, %cl
         jmp     alu_src
 
-/* Operation CL (0-7: add or adc sbb and sub xor cmp; 8: test) on the
-   operand at ES:DI and BP:BX, the result stored but for cmp and test.
-   alu_values: with the operand's value already in DX:AX. */
-alu:    pushw   %cx
-        call    load
-        popw    %cx
-alu_values:
-        movb    %cl, alu_op
-        xorb    %ch, %ch
-        cmpb    $4, osz
-        je      2f
-        shlw    %cx
-        shlw    %cx
-        addw    $alu16, %cx
-        cmpb    $1, osz
-        jne     1f
-        addw    $alu8 - alu16, %cx
-1:      movw    %cx, target
-        pushw   aflags                  /* the guest's CF, for adc and sbb */
-        popfw
-        call    *target
-        pushfw
-        popw    aflags
-        jmp     3f
-2:      shlw    %cx
-        shlw    %cx
-        shlw    %cx
-        addw    $alu32, %cx
-        movw    %cx, target
-        pushw   aflags
-        popfw
-        call    *target                 /* CX = the low half's flags */
-        pushfw
-        popw    %bx
-        call    combine
-3:      cmpb    $7, alu_op
-        jae     4f
-        call    store
-4:      ret
-
 /* aflags = the flags of a 32-bit result from those of its halves: BX
    (high half) and CX (low half). */
-combine:
+        .macro  combine_halves
         movw    %bx, %bp
         andw    %cx, %bp
         andw    $0x0040, %bp            /* ZF: both halves zero */
@@ -724,6 +873,53 @@ combine:
         orw     %cx, %bx
         orw     %bp, %bx
         movw    %bx, aflags
+        .endm
+
+/* Operation CL (0-7: add or adc sbb and sub xor cmp; 8: test) on the
+   operand at ES:DI and BP:BX, the result stored but for cmp and test.
+   alu_values: with the operand's value already in DX:AX. */
+alu:    pushw   %cx
+        call    load
+        popw    %cx
+alu_values:
+        xorb    %ch, %ch
+        pushw   %cx
+        cmpb    $4, osz
+        je      2f
+        shlw    %cx
+        shlw    %cx
+        addw    $alu16, %cx
+        cmpb    $1, osz
+        jne     1f
+        addw    $alu8 - alu16, %cx
+1:      pushw   aflags                  /* the guest's CF, for adc and sbb */
+        popfw
+        call    *%cx
+        pushfw
+        popw    aflags
+        jmp     3f
+2:      shlw    %cx
+        shlw    %cx
+        shlw    %cx
+        addw    $alu32, %cx
+        pushw   aflags
+        popfw
+        call    *%cx                    /* CX = the low half's flags */
+        pushfw
+        popw    %bx
+#ifdef SMALL_INTERPRETER
+        call    combine
+#else
+        combine_halves
+#endif
+3:      popw    %cx
+        cmpb    $7, %cl
+        jae     4f
+        call    store
+4:      ret
+
+combine:
+        combine_halves
         ret
 
 /* The guest's 16-bit registers, DS, ES and the flags in AX (IF set) into
@@ -796,8 +992,29 @@ alu32:  alu32_op addw, adcw
 /* 40-4F, FE/0-1, FF/0-1: inc and dec, CF kept. */
 h_incdec_reg:
         movb    opcode, %al
+#ifdef SMALL_INTERPRETER
         call    reg_operand
         jmp     1f
+#else
+        movb    %al, %bl                /* 16 or 32 bits: the slot in line */
+        andw    $7, %bx
+        shlw    %bx
+        shlw    %bx
+        leaw    regs(%bx), %di
+        movw    (%di), %ax
+        movw    2(%di), %dx
+        pushw   %ds
+        popw    %es
+        movb    $0, %cl                 /* add */
+        testb   $8, opcode
+        jz      4f
+        movb    $5, %cl                 /* sub */
+4:      movw    $1, %bx
+        xorw    %bp, %bp
+        pushw   aflags
+        call    alu_values
+        jmp     incdec_carry
+#endif
 h_incdec:
         call    byte_if_even
         call    modrm
@@ -814,6 +1031,7 @@ h_incdec:
         xorw    %bp, %bp
         pushw   aflags
         call    alu
+incdec_carry:                           /* CF as it was before */
         popw    %ax
         andw    $1, %ax
         andw    $0xfffe, aflags
@@ -844,14 +1062,77 @@ h_neg:  call    byte_if_even
 
 /* ----- Moves ------------------------------------------------------------ */
 
+#ifndef SMALL_INTERPRETER
+/* The compiler's commonest move, of one 32-bit register to another, the
+   short way, from SOURCE's slot to DESTINATION's: CX or AX, the slots
+   of the ModR/M byte's reg and r/m fields. */
+        .macro  mov_reg32 source, destination
+        lodsb
+        movb    %al, %cl
+        andw    $0x38, %cx
+        shrw    %cx                     /* CX = the reg field's slot */
+        andw    $7, %ax
+        shlw    %ax
+        shlw    %ax                     /* AX = the r/m field's */
+        movw    %\source, %bx
+        movw    %\destination, %di
+        movw    regs(%bx), %ax
+        movw    regs + 2(%bx), %dx
+        movw    %ax, regs(%di)
+        movw    %dx, regs + 2(%di)
+        jmp     next
+        .endm
+#endif
 h_mov_rm_r:                             /* 88, 89 */
-        call    byte_if_even
+#ifndef SMALL_INTERPRETER
+        cmpw    $0x8904, osz            /* 89, and osz = 4 */
+        jne     1f
+        cmpb    $0xc0, (%si)
+        jb      1f
+        mov_reg32 cx, ax
+1:
+#endif
+        byte_if_even_in_line
         call    modrm
         call    rd
         call    store
         jmp     next
 h_mov_r_rm:                             /* 8A, 8B */
-        call    byte_if_even
+#ifndef SMALL_INTERPRETER
+        cmpw    $0x8b04, osz            /* 8B, and osz = 4 */
+        jne     1f
+        movb    (%si), %al
+        cmpb    $0xc0, %al
+        jb      2f
+        mov_reg32 ax, cx
+2:      andb    $0xc7, %al              /* the compiler's load of a local, */
+        cmpb    $0x45, %al              /* [ebp + disp8] with no prefix but 67h */
+        jne     1f
+        cmpb    $P_ASZ, pfx
+        jne     1f
+        lodsb
+        movb    %al, %bl
+        andw    $0x38, %bx
+        shrw    %bx                     /* BX = the reg field's slot */
+        lodsb
+        cbw
+        cwd
+        movw    regs + EBP, %di
+        addw    %ax, %di
+        adcw    regs + EBP + 2, %dx
+        jnz     3f
+        cmpw    $0xfffc, %di
+        ja      3f
+        movw    sregs + S_SS, %es
+        movw    %es:(%di), %ax
+        movw    %es:2(%di), %dx
+        movw    %ax, regs(%bx)
+        movw    %dx, regs + 2(%bx)
+        jmp     next
+3:      jmp     fault_address
+1:
+#endif
+        byte_if_even_in_line
         call    modrm
         call    load
         call    wr
@@ -901,17 +1182,17 @@ h_mov_moffs:                            /* A0-A3 */
         call    byte_if_even
         lodsw
         movw    %ax, %di
-        cmpb    $0, asz
-        je      1f
+        testb   $P_ASZ, pfx
+        jz      1f
         lodsw
         testw   %ax, %ax
         jz      1f
         jmp     fault_address
-1:      movb    segovr, %bl
-        cmpb    $NO_SEGMENT, %bl
-        jne     2f
+1:      movb    pfx, %bl
+        testb   $P_SEGMENT, %bl
+        jnz     2f
         movb    $S_DS, %bl
-2:      xorb    %bh, %bh
+2:      andw    $6, %bx
         movw    sregs(%bx), %es
         movw    $regs, %bx
         testb   $2, opcode
@@ -946,7 +1227,44 @@ h_lea:  movb    $1, nofault             /* 8D */
         movw    ea_hi, %dx
         call    wr
         jmp     next
-h_movx: movb    osz, %al                /* 0F B6, B7, BE, BF */
+h_movx:                                 /* 0F B6, B7, BE, BF */
+#ifndef SMALL_INTERPRETER
+        cmpb    $0xc0, (%si)
+        jb      10f
+        lodsb                           /* from a register, the short way */
+        movb    %al, %bl
+        andw    $0x38, %bx
+        shrw    %bx                     /* BX = the destination's slot */
+        andw    $7, %ax
+        shlw    %ax
+        shlw    %ax
+        movw    %ax, %di                /* DI = the source's */
+        testb   $1, opcode
+        jnz     12f
+        cmpw    $16, %di
+        jb      11f
+        subw    $15, %di                /* AH, CH, DH, BH */
+11:     movb    regs(%di), %al
+        xorb    %ah, %ah
+        testb   $8, opcode
+        jz      14f
+        cbw
+        jmp     13f
+12:     movw    regs(%di), %ax
+        testb   $8, opcode
+        jz      14f
+13:     cwd
+        jmp     15f
+14:     xorw    %dx, %dx
+/* The register at BX (an offset in regs) = DX:AX, at 16 or 32 bits. */
+15:     movw    %ax, regs(%bx)
+        cmpb    $4, osz
+        jne     16f
+        movw    %dx, regs + 2(%bx)
+16:     jmp     next
+10:
+#endif
+        movb    osz, %al
         pushw   %ax
         movb    $1, %al
         testb   $1, opcode
@@ -964,9 +1282,16 @@ h_movx: movb    osz, %al                /* 0F B6, B7, BE, BF */
 3:      popw    %cx
         movb    %cl, osz
         movb    regf, %bl
+#ifdef SMALL_INTERPRETER
         call    reg_slot
         call    wr
         jmp     next
+#else
+        andw    $7, %bx
+        shlw    %bx
+        shlw    %bx
+        jmp     15b
+#endif
 #ifndef SMALL_INTERPRETER
 h_cbw:  cmpb    $4, osz                 /* 98 */
         je      1f
@@ -1049,15 +1374,34 @@ pop_value:
 
 h_push_reg:                             /* 50-57 */
         movb    opcode, %bl
+#ifdef SMALL_INTERPRETER
         call    reg_slot
         call    rd
+#else
+        andw    $7, %bx                 /* push_value takes the low half at 16 bits */
+        shlw    %bx
+        shlw    %bx
+        movw    regs(%bx), %ax
+        movw    regs + 2(%bx), %dx
+#endif
         call    push_value
         jmp     next
 h_pop_reg:                              /* 58-5F */
         call    pop_value
         movb    opcode, %bl
+#ifdef SMALL_INTERPRETER
         call    reg_slot
         call    wr
+#else
+        andw    $7, %bx
+        shlw    %bx
+        shlw    %bx
+        movw    %ax, regs(%bx)
+        cmpb    $4, osz
+        jne     1f
+        movw    %dx, regs + 2(%bx)
+1:
+#endif
         jmp     next
 h_push_imm:                             /* 68, 6A */
         cmpb    $0x6a, opcode
@@ -1181,8 +1525,39 @@ fails:  movb    $0, %al
         .error  "condition stubs misplaced"
         .endif
 
-h_jcc:  movb    opcode, %al             /* 70-7F, 0F 80-8F */
+h_jcc:                                  /* 70-7F, 0F 80-8F */
+#ifndef SMALL_INTERPRETER
+        movb    opcode, %bl
+        cmpb    $0x80, %bl
+        jae     1f
+        andw    $15, %bx                /* rel8: the condition's stub */
+        shlw    %bx
+        shlw    %bx
+        addw    $jcc8, %bx
+        pushw   aflags
+        popfw
+        jmp     *%bx
+        /* For each condition: j<cc> to jcc8_taken, else jmp to jcc8_fails. */
+jcc8:
+        .set    k, 0
+        .rept   16
+        .byte   0x70 + k, jcc8_taken - (jcc8 + 4 * k + 2)
+        .byte   0xeb, jcc8_fails - (jcc8 + 4 * k + 4)
+        .set    k, k + 1
+        .endr
+jcc8_taken:
+        lodsb
+        cbw
+        addw    %ax, %si
+        jmp     next
+jcc8_fails:
+        incw    %si
+        jmp     next
+1:
+#endif
+        movb    opcode, %al
         call    condition
+#ifdef SMALL_INTERPRETER
         pushw   %ax
         cmpb    $0x80, opcode
         jae     1f
@@ -1190,6 +1565,11 @@ h_jcc:  movb    opcode, %al             /* 70-7F, 0F 80-8F */
         jmp     2f
 1:      call    imm
 2:      popw    %cx
+#else
+        pushw   %ax                     /* rel16 or rel32 */
+        call    imm
+        popw    %cx
+#endif
         testb   %cl, %cl
         jz      3f
         addw    %ax, %si
@@ -1230,7 +1610,16 @@ h_jmp_rm:                               /* FF/4 */
         call    load
         movw    %ax, %si
         jmp     next
-h_ret:  xorw    %cx, %cx                /* C3, C2 */
+h_ret:                                  /* C3, C2 */
+#ifndef SMALL_INTERPRETER
+        cmpb    $0xc3, opcode
+        jne     2f
+        call    pop_value
+        movw    %ax, %si
+        jmp     next
+2:
+#endif
+        xorw    %cx, %cx
         cmpb    $0xc2, opcode
         jne     1f
         lodsw
@@ -1456,8 +1845,8 @@ h_cmc:  xorb    $0x01, aflags           /* F5 */
 /* CX = the count (1, or CX with rep); DF set as the guest's. */
 string_start:
         movw    $1, %cx
-        cmpb    $0, rep
-        je      1f
+        testb   $P_REP | P_REPNE, pfx
+        jz      1f
         movw    regs + ECX, %cx
 1:      movw    regs + EDI, %di
         movw    sregs + S_ES, %es
@@ -1468,8 +1857,8 @@ string_start:
 string_end:
         cld
         movw    %di, regs + EDI
-        cmpb    $0, rep
-        je      1f
+        testb   $P_REP | P_REPNE, pfx
+        jz      1f
         movw    %cx, regs + ECX
 1:      jmp     next
 
@@ -1497,11 +1886,11 @@ h_stos: call    byte_if_even            /* AA, AB */
 
 h_movs: call    byte_if_even            /* A4, A5 */
         call    string_start
-        movb    segovr, %bl
-        cmpb    $NO_SEGMENT, %bl
-        jne     1f
+        movb    pfx, %bl
+        testb   $P_SEGMENT, %bl
+        jnz     1f
         movb    $S_DS, %bl
-1:      xorb    %bh, %bh
+1:      andw    $6, %bx
         pushw   %si
         movw    regs + ESI, %si
         pushw   sregs(%bx)
@@ -1534,8 +1923,8 @@ h_movs: call    byte_if_even            /* A4, A5 */
         jmp     string_end
 
 #ifndef SMALL_INTERPRETER
-/* AE: the 8086's own scasb, once, or with F3h (rep = 1) while equal, with
-   F2h (rep = 2) while not, under the guest's flags and direction; the
+/* AE: the 8086's own scasb, once, or with F3h (P_REP) while equal, with
+   F2h (P_REPNE) while not, under the guest's flags and direction; the
    flags are the last comparison's, or stay as they were for a count of
    0.  String helpers find a byte or a string's end with one. */
 h_scas: call    string_start
@@ -1543,7 +1932,9 @@ h_scas: call    string_start
         movw    sflags, %dx
         andw    $0x0400, %dx
         orw     aflags, %dx
-        cmpb    $1, rep
+        movb    pfx, %ah
+        andb    $P_REP | P_REPNE, %ah
+        cmpb    $P_REP, %ah
         pushw   %dx
         ja      2f
         je      1f
@@ -1779,7 +2170,7 @@ h_bt_r: movb    (%si), %al              /* the ModR/M byte: r/m in memory? */
         andb    $0xfc, %al              /* of the dword */
 3:      addw    %ax, %di
         adcw    ea_hi, %dx
-        cmpb    $0, asz                 /* 32-bit addresses: within the segment */
+        testb   $P_ASZ, pfx             /* 32-bit addresses: within the segment */
         je      4f
         testw   %dx, %dx
         jnz     fault_address
@@ -2186,27 +2577,41 @@ divide: movw    den, %bx
    generate and compare; the interpreter only uses the first three. */
 
         .section .interpreter, "ax"
+#ifdef SMALL_INTERPRETER
         .set    nhandlers, 0
         .macro  handler name
-        .set    idx_\name, nhandlers
+        .set    .Lidx_\name, nhandlers
         .set    nhandlers, nhandlers + 1
         .word   h_\name
         .endm
+#else
+        /* An entry is the handler's address. */
+        .macro  handler name
+        .set    .Lidx_\name, h_\name
+        .endm
+#endif
         .set    ngroups, 0
         .macro  form_entry op, member, name
         .ifc    \member, -
-        .set    form_\op, idx_\name
+        .set    .Lform_\op, .Lidx_\name
         .else
-        .ifndef group_\op
-        .set    group_\op, ngroups
+        .ifndef .Lgroup_\op
+        .set    .Lgroup_\op, ngroups
         .set    ngroups, ngroups + 1
-        .set    form_\op, 0x80 | group_\op
+        group_form \op, %(.Lgroup_\op)
         .endif
-        group_member %(group_\op), \member, \name
+        group_member %(.Lgroup_\op), \member, \name
         .endif
         .endm
+        .macro  group_form op, group
+#ifdef SMALL_INTERPRETER
+        .set    .Lform_\op, 0x80 | \group
+#else
+        .set    .Lform_\op, .Lgrp_\group
+#endif
+        .endm
         .macro  group_member group, member, name
-        .set    member_\group\()_\member, idx_\name
+        .set    .Lmember_\group\()_\member, .Lidx_\name
         .endm
         .macro  form op, member, name, operands, flags, mnemonic
         form_entry %(\op), \member, \name
@@ -2612,18 +3017,39 @@ handlers:
 #endif
 
         /* The dispatch tables, made from the forms above. */
+#ifdef SMALL_INTERPRETER
         .macro  table_entry name
         .ifdef  \name
         .byte   \name
         .else
-        .byte   idx_bad
+        .byte   .Lidx_bad
         .endif
         .endm
+#else
+        .macro  table_entry name
+        .ifdef  \name
+        .word   \name
+        .else
+        .word   h_bad
+        .endif
+        .endm
+        /* Each group's entry in optable: BX = its members' handlers. */
+        .macro  group_entry g
+.Lgrp_\g:
+        movw    $grptable + 16 * \g, %bx
+        jmp     group
+        .endm
+        .set    g, 0
+        .rept   ngroups
+        group_entry %g
+        .set    g, g + 1
+        .endr
+#endif
         .macro  op_entry n
-        table_entry form_\n
+        table_entry .Lform_\n
         .endm
         .macro  member_entry group, member
-        table_entry member_\group\()_\member
+        table_entry .Lmember_\group\()_\member
         .endm
 optable:
         .set    i, 0
