@@ -768,16 +768,9 @@ h_alu:  movb    opcode, %al
         popw    %es
         jmp     alu_src
 2:      call    imm                     /* accumulator = accumulator op imm */
-#ifndef SMALL_INTERPRETER
-        movw    %ax, %bx
-        movw    %dx, %bp
-        xorw    %di, %di
-        jmp     alu_registers
-#else
         movw    $regs, %di
         pushw   %ds
         popw    %es
-#endif
 alu_src:
         movw    %ax, %bx
         movw    %dx, %bp
@@ -992,29 +985,8 @@ alu32:  alu32_op addw, adcw
 /* 40-4F, FE/0-1, FF/0-1: inc and dec, CF kept. */
 h_incdec_reg:
         movb    opcode, %al
-#ifdef SMALL_INTERPRETER
         call    reg_operand
         jmp     1f
-#else
-        movb    %al, %bl                /* 16 or 32 bits: the slot in line */
-        andw    $7, %bx
-        shlw    %bx
-        shlw    %bx
-        leaw    regs(%bx), %di
-        movw    (%di), %ax
-        movw    2(%di), %dx
-        pushw   %ds
-        popw    %es
-        movb    $0, %cl                 /* add */
-        testb   $8, opcode
-        jz      4f
-        movb    $5, %cl                 /* sub */
-4:      movw    $1, %bx
-        xorw    %bp, %bp
-        pushw   aflags
-        call    alu_values
-        jmp     incdec_carry
-#endif
 h_incdec:
         call    byte_if_even
         call    modrm
@@ -1031,7 +1003,6 @@ h_incdec:
         xorw    %bp, %bp
         pushw   aflags
         call    alu
-incdec_carry:                           /* CF as it was before */
         popw    %ax
         andw    $1, %ax
         andw    $0xfffe, aflags
