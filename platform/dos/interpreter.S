@@ -1198,44 +1198,7 @@ h_lea:  movb    $1, nofault             /* 8D */
         movw    ea_hi, %dx
         call    wr
         jmp     next
-h_movx:                                 /* 0F B6, B7, BE, BF */
-#ifndef SMALL_INTERPRETER
-        cmpb    $0xc0, (%si)
-        jb      10f
-        lodsb                           /* from a register, the short way */
-        movb    %al, %bl
-        andw    $0x38, %bx
-        shrw    %bx                     /* BX = the destination's slot */
-        andw    $7, %ax
-        shlw    %ax
-        shlw    %ax
-        movw    %ax, %di                /* DI = the source's */
-        testb   $1, opcode
-        jnz     12f
-        cmpw    $16, %di
-        jb      11f
-        subw    $15, %di                /* AH, CH, DH, BH */
-11:     movb    regs(%di), %al
-        xorb    %ah, %ah
-        testb   $8, opcode
-        jz      14f
-        cbw
-        jmp     13f
-12:     movw    regs(%di), %ax
-        testb   $8, opcode
-        jz      14f
-13:     cwd
-        jmp     15f
-14:     xorw    %dx, %dx
-/* The register at BX (an offset in regs) = DX:AX, at 16 or 32 bits. */
-15:     movw    %ax, regs(%bx)
-        cmpb    $4, osz
-        jne     16f
-        movw    %dx, regs + 2(%bx)
-16:     jmp     next
-10:
-#endif
-        movb    osz, %al
+h_movx: movb    osz, %al                /* 0F B6, B7, BE, BF */
         pushw   %ax
         movb    $1, %al
         testb   $1, opcode
@@ -1253,16 +1216,9 @@ h_movx:                                 /* 0F B6, B7, BE, BF */
 3:      popw    %cx
         movb    %cl, osz
         movb    regf, %bl
-#ifdef SMALL_INTERPRETER
         call    reg_slot
         call    wr
         jmp     next
-#else
-        andw    $7, %bx
-        shlw    %bx
-        shlw    %bx
-        jmp     15b
-#endif
 #ifndef SMALL_INTERPRETER
 h_cbw:  cmpb    $4, osz                 /* 98 */
         je      1f
