@@ -711,17 +711,6 @@ byte_if_even:
         jnz     1f
         movb    $1, osz
 1:      ret
-/* The same in line, where it is hot. */
-        .macro  byte_if_even_in_line
-#ifdef SMALL_INTERPRETER
-        call    byte_if_even
-#else
-        testb   $1, opcode
-        jnz     77f
-        movb    $1, osz
-77:
-#endif
-        .endm
 
 /* ----- Arithmetic and logic --------------------------------------------- */
 
@@ -738,7 +727,7 @@ h_alu:  movb    opcode, %al
         jnz     1f
         cmpb    $0xc0, (%si)
         jb      1f
-        byte_if_even_in_line
+        call    byte_if_even
         call    register_pair
         testb   $2, opcode
         jz      2f
@@ -748,7 +737,7 @@ h_alu:  movb    opcode, %al
         jmp     alu_registers
 1:
 #endif
-        byte_if_even_in_line
+        call    byte_if_even
         andb    $7, %al
         cmpb    $4, %al
         jae     2f
@@ -814,7 +803,7 @@ alu_registers:
         jmp     next
 1:
 #endif
-        byte_if_even_in_line
+        call    byte_if_even
         call    modrm
         cmpb    $0x83, opcode
         je      1f
@@ -825,8 +814,7 @@ alu_registers:
         jmp     alu_src
 
 /* 84, 85, A8, A9, F6/0, F7/0: the flags of AND. */
-h_test:
-        byte_if_even_in_line
+h_test: call    byte_if_even
         movb    opcode, %al
         cmpb    $0xa8, %al
         jae     1f
@@ -1063,7 +1051,7 @@ h_mov_rm_r:                             /* 88, 89 */
         mov_reg32 cx, ax
 1:
 #endif
-        byte_if_even_in_line
+        call    byte_if_even
         call    modrm
         call    rd
         call    store
@@ -1103,7 +1091,7 @@ h_mov_r_rm:                             /* 8A, 8B */
 3:      jmp     fault_address
 1:
 #endif
-        byte_if_even_in_line
+        call    byte_if_even
         call    modrm
         call    load
         call    wr
