@@ -48,33 +48,23 @@ bool input_over;   // a Ctrl-Z or the end of a redirected input was read
 
 }  // namespace
 
-// Each run up to a line end copied in one piece, CR LF stored in its
-// place: one pass of the loop a line, the buffer's end kept in a pointer
-// and stored back once.
+// Each "\n" stored as CR LF.  The usual piece fits in half the room left,
+// so it fits even if it is all line ends, and goes in at once; a longer
+// one goes in parts that do, the buffer emptied when it has no room for a
+// CR LF.
 void add(void*, const char* bytes, uint16_t count)
 {
-    const char* const end = bytes + count;
-    char* out = buffer + buffered;
-    while (bytes != end) {
-        if (out > buffer + sizeof buffer - 2) {
-            buffered = static_cast<uint16_t>(out - buffer);
+    uint16_t piece;
+    while (count > (piece = static_cast<uint16_t>(sizeof buffer - buffered) / 2)) {
+        if (piece == 0) {
             flush();
-            out = buffer;
+            continue;
         }
-        // Room for the run and, if it ends a line, the CR before its LF.
-        const uint16_t room = static_cast<uint16_t>(buffer + sizeof buffer - 1 - out);
-        const uint16_t left = static_cast<uint16_t>(end - bytes);
-        const char* const limit = bytes + (left < room ? left : room);
-        const char* const line_end = text::find(bytes, static_cast<uint16_t>(limit - bytes), '\n');
-        out = text::append(out, bytes, static_cast<uint16_t>(line_end - bytes));
-        bytes = line_end;
-        if (line_end != limit) {
-            *out++ = '\r';
-            *out++ = '\n';
-            ++bytes;
-        }
+        add(nullptr, bytes, piece);
+        bytes += piece;
+        count = static_cast<uint16_t>(count - piece);
     }
-    buffered = static_cast<uint16_t>(out - buffer);
+    buffered = static_cast<uint16_t>(text::append_lines(buffer + buffered, bytes, count) - buffer);
 }
 
 void added()

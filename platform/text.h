@@ -42,6 +42,43 @@ inline char* append(char* destination, const char* source, uint16_t count)
     return destination;
 }
 
+// As append, each LF stored as CR LF: a loop of 16-bit instructions, one
+// pass a line, the cheapest there is on the interpreter.
+inline char* append_lines(char* destination, const char* source, uint16_t count)
+{
+    asm volatile("1:\n\t"
+                 "testw %%cx, %%cx\n\t"
+                 "jz 3f\n\t"
+                 "movw %%di, %%bx\n\t"
+                 "movw %%si, %%di\n\t"
+                 "movb $10, %%al\n\t"
+                 "repne scasb\n\t"
+                 "movw %%di, %%dx\n\t"
+                 "movw %%bx, %%di\n\t"
+                 "jne 2f\n\t"
+                 // The run before the LF, then CR LF in its place.
+                 "movw %%cx, %%ax\n\t"
+                 "movw %%dx, %%cx\n\t"
+                 "subw %%si, %%cx\n\t"
+                 "decw %%cx\n\t"
+                 "rep movsb\n\t"
+                 "movw %%ax, %%cx\n\t"
+                 "movw $0x0a0d, (%%di)\n\t"
+                 "addw $2, %%di\n\t"
+                 "incw %%si\n\t"
+                 "jmp 1b\n"
+                 // No LF: the rest as it is.
+                 "2:\n\t"
+                 "movw %%dx, %%cx\n\t"
+                 "subw %%si, %%cx\n\t"
+                 "rep movsb\n"
+                 "3:"
+                 : "+S"(source), "+D"(destination), "+c"(count)
+                 :
+                 : "ax", "bx", "dx", "cc", "memory");
+    return destination;
+}
+
 #else
 
 inline uint16_t length(const char* s)
@@ -71,6 +108,16 @@ inline char* append(char* destination, const char* source, uint16_t count)
 {
     copy_bytes(destination, source, count);
     return destination + count;
+}
+
+inline char* append_lines(char* destination, const char* source, uint16_t count)
+{
+    while (count--) {
+        if (*source == '\n')
+            *destination++ = '\r';
+        *destination++ = *source++;
+    }
+    return destination;
 }
 
 #endif
