@@ -307,6 +307,20 @@ void answer(freedos::Machine& machine, int count, const std::string& key)
     machine.type(key);
 }
 
+// `install demodata` onto `drive`, typed: the welcome's key, the drive,
+// yes, and the demonstration diskette put in at its request.
+void install_demo_data(freedos::Machine& machine, char drive)
+{
+    ASSERT_TRUE(machine.wait_for_com1(welcome()));
+    machine.key("spc");
+    ASSERT_TRUE(machine.wait_for_com1("Type the letter of the hard drive and press Return: "));
+    machine.type(std::string(1, drive) + "\n");
+    answer(machine, 1, "y");
+    ASSERT_TRUE(machine.wait_for_com1(until_key(demo_request())));
+    machine.change_diskette("DEMO.IMG");
+    machine.key("spc");
+}
+
 class FreeDosShortRuns : public testing::TestWithParam<ShortRun> {};
 
 TEST_P(FreeDosShortRuns, EndAsTheInstallerSays)
@@ -355,16 +369,7 @@ const ShortRun SHORT_RUNS[] = {
          return Tree{{"CONFIG.SYS", OLD_CONFIG + "FILES=20\r\nBUFFERS=14\r\nDEVICE=ANSI.SYS\r\n"}};
      }},
     {"demodata", "INSTALL demodata", {{"KD500/", ""}},
-     [](freedos::Machine& m, const Distribution&) {
-         ASSERT_TRUE(m.wait_for_com1(welcome()));
-         m.key("spc");
-         ASSERT_TRUE(m.wait_for_com1("Type the letter of the hard drive and press Return: "));
-         m.type("c\n");
-         answer(m, 1, "y");
-         ASSERT_TRUE(m.wait_for_com1(until_key(demo_request())));
-         m.change_diskette("DEMO.IMG");
-         m.key("spc");
-     },
+     [](freedos::Machine& m, const Distribution&) { install_demo_data(m, 'c'); },
      [](const Distribution& d) {
          return screen(WELCOME_SCREEN) + welcome() + drive_question(FROM_FILE, "c") + confirmation('C') +
                 yes_no("Do you wish to continue?", "y") + demo_request() + copies(d.disks.at("DEMO"), "Demo Data") +
@@ -598,14 +603,7 @@ TEST(FreeDosCriticalError, WriteProtectedTargetFailIsReportedAndTheRunEnds)
     drives.b_write_protected = true;
     freedos::Machine machine(dir, drives);
     ASSERT_TRUE(machine.started());
-    ASSERT_TRUE(machine.wait_for_com1(welcome()));
-    machine.key("spc");
-    ASSERT_TRUE(machine.wait_for_com1("Type the letter of the hard drive and press Return: "));
-    machine.type("b\n");
-    answer(machine, 1, "y");
-    ASSERT_TRUE(machine.wait_for_com1(until_key(demo_request())));
-    machine.change_diskette("DEMO.IMG");
-    machine.key("spc");
+    install_demo_data(machine, 'b');
     ASSERT_TRUE(machine.wait_for_screen(CRITICAL_ERROR_PROMPT)) << machine.screen();
     machine.type("f");
     ASSERT_TRUE(machine.finish()) << "FreeDOS did not end; see " << dir << "/STUCK.TXT";
