@@ -2,6 +2,7 @@
 // interpreter's, which raises it as an 8086 does) goes to DOS's handler,
 // which ends the program; the second line must never appear.
 #include "dos_services.h"
+#include "text.h"
 
 namespace {
 
@@ -9,10 +10,8 @@ volatile int32_t divisor = 0;
 
 void write_text(const char* text)
 {
-    uint16_t length = 0, moved;
-    while (text[length])
-        ++length;
-    dos::write_file(1, text, length, &moved);
+    uint16_t moved;
+    dos::write_file(1, text, text::length(text), &moved);
 }
 
 }  // namespace
