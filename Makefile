@@ -18,7 +18,7 @@ HOST_LDFLAGS := -static-libstdc++ -static-libgcc
 DOS_FLAGS := $(COMMON_FLAGS) -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti \
 	-fno-asynchronous-unwind-tables -fno-unwind-tables -fno-pic -fno-pie \
 	-fno-stack-protector -fno-threadsafe-statics -fno-delete-null-pointer-checks \
-	-ffunction-sections -fdata-sections -mno-mmx -mno-sse -mpreferred-stack-boundary=2 -malign-data=abi
+	-ffunction-sections -fdata-sections -mno-mmx -mno-sse -mpreferred-stack-boundary=2 -malign-data=abi -mregparm=3
 DOS_LDFLAGS := -m elf_i386 -T platform/dos/dos.ld --gc-sections -z noexecstack --no-warn-rwx-segments
 
 LAUNCHER_SOURCES := launcher/launcher.cpp launcher/start_program.cpp platform/run_program.cpp

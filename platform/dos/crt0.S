@@ -120,9 +120,7 @@ dos_start_interpreted:
         .globl  dos_program_code
 dos_program_code:
         calll   dos_command_words       /* argc in EAX */
-        pushl   dos_argv
-        pushl   %eax
+        movl    dos_argv, %edx          /* arguments in EAX, EDX, ECX */
         calll   main
-        pushl   %eax
-        calll   dos_exit                /* does not return */
+        calll   dos_exit                /* its code in EAX; does not return */
 

@@ -23,7 +23,7 @@ bool child_ended;
 
 }  // namespace
 
-extern "C" uint16_t dos_exec(const char* program, const void* parameter_block);
+extern "C" __attribute__((regparm(0))) uint16_t dos_exec(const char* program, const void* parameter_block);
 
 uint8_t parse_file_name(const char* text, uint8_t options, Fcb* fcb)
 {
