@@ -14,7 +14,7 @@ extern uint16_t result_segments[3];
 extern uint8_t result_taken;
 extern uint16_t area_segment;
 void run_case();
-void copy_bytes(void* to, const void* from, uint16_t count);
+__attribute__((regparm(0))) void copy_bytes(void* to, const void* from, uint16_t count);
 void after_case();
 void after_taken();
 }
