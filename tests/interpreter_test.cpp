@@ -130,11 +130,13 @@ const std::vector<Mode> MEMORY_MODES = {
     {false, 0x84, -1, 2, 0xfff4, {{ESI, 0x2c}}, 0x20},                       // [si-12], wrapping
     {true, 0x04, 0xb3, 0, 0, {{EBX, 0x08}, {ESI, 0x04}}, 0x18},              // [ebx+esi*4]
     {true, 0x85, -1, 4, 0x0c, {{EBP, 0x10}}, 0x1c},                          // [ebp+disp32], SS
+    {true, 0x45, -1, 1, 0xf4, {{EBP, 0x2c}}, 0x20},                          // [ebp-12], SS
     {true, 0x05, -1, 4, 0x24, {}, 0x24},                                     // [disp32]
     {true, 0x04, 0x4d, 4, 0x10, {{ECX, 0x08}}, 0x20},                        // [ecx*2+disp32]
     {true, 0x44, 0x24, 1, 0xb0, {}, 0x20},                                   // [esp-80], SS
     {true, 0x40, -1, 1, 0xfc, {{EAX, 0x1c}}, 0x18},                          // [eax-4]
 };
+const int MODES = static_cast<int>(MEMORY_MODES.size());
 // Far beyond the segment: only lea may name it.
 const Mode LEA_ONLY_MODE = {true, 0x84, 0xd0, 4, 0x00012345, {{EAX, 0xfff00000}, {EDX, 0x11111111}}, 0};
 
@@ -326,11 +328,11 @@ private:
         const int rm_at = kinds[0].rfind("rm", 0) == 0 || kinds[0] == "m" ? 0 : 1;
         const int rm_size = operand_size_of(kinds[rm_at]);
         const int reg_size = kinds.size() > 1 ? operand_size_of(kinds[1 - rm_at]) : size_;
-        const int count = lea ? 12 : 24;
+        const int count = lea ? MODES + 1 : 24;
         for (int i = 0; i < count; ++i) {
             Case c = blank(start_flags(i));
             std::vector<uint8_t> prefixes;
-            const int mode = lea ? (i == 11 ? 100 : i % 10) : (i % 2 == 0 ? -1 : (i / 2) % 10);
+            const int mode = lea ? (i == MODES ? 100 : i) : (i % 2 == 0 ? -1 : (i / 2) % MODES);
             int reg = form_.member >= 0 ? form_.member : static_cast<int>(values_.random() % 8);
             if (form_.handler == "mov_to_sreg") {
                 static const int writable[] = {0, 2, 3};
@@ -360,6 +362,8 @@ private:
                     rm = (i % 3 == 0) ? 6 : (i % 3 == 1 ? 5 : 3);   // DH, CH, BL
                 if (rm == reg && reg_is_operand)
                     rm = EDI;
+                if (reg_is_operand && i % 6 == 4)
+                    rm = reg;   // both operands one register: xor's zeroing
                 set_register(c, rm, values_.edge(rm_size, (i / 2 + 5) % 12), rm_size);
             }
             std::vector<uint8_t> tail = mod_rm(c, reg, mode, rm < 0 ? 0 : rm, prefixes);
@@ -466,7 +470,7 @@ private:
             std::vector<uint8_t> bytes = opcode_bytes();
             if (form_.handler == "setcc") {
                 std::vector<uint8_t> prefixes;
-                const int mode = flags & 1 ? -1 : static_cast<int>(flags >> 2) % 10;
+                const int mode = flags & 1 ? -1 : static_cast<int>(flags >> 2) % MODES;
                 std::vector<uint8_t> tail = mod_rm(c, 0, mode, 7, prefixes);
                 bytes.insert(bytes.begin(), prefixes.begin(), prefixes.end());
                 bytes.insert(bytes.end(), tail.begin(), tail.end());
@@ -486,7 +490,7 @@ private:
         for (int count : counts) {
             Case c = blank(start_flags(i));
             std::vector<uint8_t> prefixes;
-            const int mode = i % 3 == 0 && !uses(static_cast<int>(i / 3) % 10, ECX) ? static_cast<int>(i / 3) % 10 : -1;
+            const int mode = i % 3 == 0 && !uses(static_cast<int>(i / 3) % MODES, ECX) ? static_cast<int>(i / 3) % MODES : -1;
             const int rm = size_ == 1 ? (i % 2 ? 4 : 3) : (i % 2 ? EBX : EDX);
             const uint32_t value = values_.edge(size_, i);
             if (mode < 0)
@@ -569,7 +573,7 @@ private:
                 set_register(c, EDX, static_cast<uint32_t>(dividend >> bits), size_);
             }
             std::vector<uint8_t> prefixes;
-            const int mode = made % 2 ? static_cast<int>(made / 2) % 10 : -1;
+            const int mode = made % 2 ? static_cast<int>(made / 2) % MODES : -1;
             if (mode < 0)
                 set_register(c, made % 4 ? EBX : ECX, divisor, size_);
             std::vector<uint8_t> tail = mod_rm(c, form_.member, mode, made % 4 ? EBX : ECX, prefixes);
@@ -603,7 +607,7 @@ private:
         for (int i = 0; i < 6; ++i) {
             Case c = blank(start_flags(i));
             std::vector<uint8_t> prefixes;
-            const int mode = i % 2 ? -1 : i % 10;
+            const int mode = i % 2 ? -1 : i % MODES;
             std::vector<uint8_t> tail = mod_rm(c, form_.member, mode, EDI, prefixes);
             const uint8_t length = static_cast<uint8_t>(prefixes.size() + 1 + tail.size() + (prefix66_ ? 1 : 0));
             if (mode < 0) {
@@ -655,7 +659,7 @@ private:
         for (int i = 0; i < 28; ++i) {
             Case c = blank(start_flags(i));
             std::vector<uint8_t> prefixes;
-            const int mode = i % 2 ? -1 : (i / 2) % 10;
+            const int mode = i % 2 ? -1 : (i / 2) % MODES;
             static const int candidates[] = {EAX, ECX, EDX, EDI, EBX, ESI, EBP};
             int reg = EAX;
             for (int k = 0; k < 7; ++k) {

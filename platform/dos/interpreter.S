@@ -729,7 +729,21 @@ h_alu:  movb    opcode, %al
         jb      1f
         call    byte_if_even
         call    register_pair
-        testb   $2, opcode
+        cmpb    $6, %cl                 /* xor of a register with itself, */
+        jne     3f                      /* the compiler's zeroing */
+        cmpw    %bx, %di
+        jne     3f
+        movw    $0x0246, aflags         /* IF, ZF, PF */
+        xorw    %ax, %ax
+        movb    %al, regs(%di)
+        cmpb    $1, osz
+        je      4f
+        movw    %ax, regs(%di)
+        cmpb    $2, osz
+        je      4f
+        movw    %ax, regs + 2(%di)
+4:      jmp     next
+3:      testb   $2, opcode
         jz      2f
         xchgw   %bx, %di                /* reg = reg op r/m */
 2:      movw    regs + 2(%bx), %bp
@@ -1022,10 +1036,10 @@ h_neg:  call    byte_if_even
 /* ----- Moves ------------------------------------------------------------ */
 
 #ifndef SMALL_INTERPRETER
-/* The compiler's commonest move, of one 32-bit register to another, the
-   short way, from SOURCE's slot to DESTINATION's: CX or AX, the slots
-   of the ModR/M byte's reg and r/m fields. */
-        .macro  mov_reg32 source, destination
+/* The compiler's commonest move, of one 16- or 32-bit register to
+   another, the short way, from SOURCE's slot to DESTINATION's: CX or AX,
+   the slots of the ModR/M byte's reg and r/m fields. */
+        .macro  mov_reg source, destination
         lodsb
         movb    %al, %cl
         andw    $0x38, %cx
@@ -1036,19 +1050,84 @@ h_neg:  call    byte_if_even
         movw    %\source, %bx
         movw    %\destination, %di
         movw    regs(%bx), %ax
-        movw    regs + 2(%bx), %dx
         movw    %ax, regs(%di)
-        movw    %dx, regs + 2(%di)
-        jmp     next
+        cmpb    $2, osz
+        je      9f
+        movw    regs + 2(%bx), %ax
+        movw    %ax, regs + 2(%di)
+9:      jmp     next
         .endm
+
+/* The compiler's frame operand, [ebp + disp8] or [ebp + disp32] with 67h
+   and no other prefix but 66h, at 16 or 32 bits: CF clear, BX = the reg
+   field's register (its address in regs), DX:DI = the operand's address;
+   else CF set and nothing read. */
+frame_operand:
+        cmpb    $P_ASZ, pfx
+        jne     1f
+        movb    (%si), %al
+        andb    $0xc7, %al
+        cmpb    $0x45, %al
+        je      2f
+        cmpb    $0x85, %al
+        jne     1f
+2:      lodsb
+        movb    %al, %bl
+        andw    $0x38, %bx
+        shrw    %bx
+        addw    $regs, %bx
+        testb   %al, %al
+        js      3f
+        lodsb
+        cbw
+        cwd
+        jmp     4f
+3:      lodsw                           /* disp32 */
+        xchgw   %ax, %dx
+        lodsw
+        xchgw   %ax, %dx
+4:      movw    regs + EBP, %di
+        addw    %ax, %di
+        adcw    regs + EBP + 2, %dx
+        clc
+        ret
+1:      stc
+        ret
+
+/* The frame operand (frame_operand) at ES:DI, checked as load and store
+   check theirs. */
+frame_memory:
+        call    frame_operand
+        jc      1f
+        movw    sregs + S_SS, %es
+        testw   %dx, %dx
+        jnz     2f
+        cmpw    $0xfffc, %di
+        jbe     3f
+        cmpb    $4, osz
+        je      2f
+        cmpw    $0xfffe, %di
+        ja      2f
+3:      clc
+1:      ret
+2:      jmp     fault_address
 #endif
 h_mov_rm_r:                             /* 88, 89 */
 #ifndef SMALL_INTERPRETER
-        cmpw    $0x8904, osz            /* 89, and osz = 4 */
+        cmpb    $0x89, opcode
         jne     1f
         cmpb    $0xc0, (%si)
-        jb      1f
-        mov_reg32 cx, ax
+        jb      2f
+        mov_reg cx, ax
+2:      call    frame_memory
+        jc      1f
+        movw    (%bx), %ax
+        movw    %ax, %es:(%di)
+        cmpb    $2, osz
+        je      3f
+        movw    2(%bx), %ax
+        movw    %ax, %es:2(%di)
+3:      jmp     next
 1:
 #endif
         call    byte_if_even
@@ -1058,37 +1137,20 @@ h_mov_rm_r:                             /* 88, 89 */
         jmp     next
 h_mov_r_rm:                             /* 8A, 8B */
 #ifndef SMALL_INTERPRETER
-        cmpw    $0x8b04, osz            /* 8B, and osz = 4 */
+        cmpb    $0x8b, opcode
         jne     1f
-        movb    (%si), %al
-        cmpb    $0xc0, %al
+        cmpb    $0xc0, (%si)
         jb      2f
-        mov_reg32 ax, cx
-2:      andb    $0xc7, %al              /* the compiler's load of a local, */
-        cmpb    $0x45, %al              /* [ebp + disp8] with no prefix but 67h */
-        jne     1f
-        cmpb    $P_ASZ, pfx
-        jne     1f
-        lodsb
-        movb    %al, %bl
-        andw    $0x38, %bx
-        shrw    %bx                     /* BX = the reg field's slot */
-        lodsb
-        cbw
-        cwd
-        movw    regs + EBP, %di
-        addw    %ax, %di
-        adcw    regs + EBP + 2, %dx
-        jnz     3f
-        cmpw    $0xfffc, %di
-        ja      3f
-        movw    sregs + S_SS, %es
+        mov_reg ax, cx
+2:      call    frame_memory            /* the compiler's load of a local */
+        jc      1f
         movw    %es:(%di), %ax
-        movw    %es:2(%di), %dx
-        movw    %ax, regs(%bx)
-        movw    %dx, regs + 2(%bx)
-        jmp     next
-3:      jmp     fault_address
+        movw    %ax, (%bx)
+        cmpb    $2, osz
+        je      3f
+        movw    %es:2(%di), %ax
+        movw    %ax, 2(%bx)
+3:      jmp     next
 1:
 #endif
         call    byte_if_even
@@ -1179,7 +1241,16 @@ h_mov_to_sreg:                          /* 8E */
         andw    $3, %bx
         shlw    %bx
         jmp     set_sreg
-h_lea:  movb    $1, nofault             /* 8D */
+h_lea:                                  /* 8D */
+#ifndef SMALL_INTERPRETER
+        call    frame_operand           /* a local's address */
+        jc      1f
+        movw    %di, %ax
+        call    wr
+        jmp     next
+1:
+#endif
+        movb    $1, nofault
         call    modrm
         movb    $0, nofault
         movw    %di, %ax
