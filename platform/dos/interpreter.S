@@ -1257,7 +1257,43 @@ h_lea:                                  /* 8D */
         movw    ea_hi, %dx
         call    wr
         jmp     next
-h_movx: movb    osz, %al                /* 0F B6, B7, BE, BF */
+h_movx:                                 /* 0F B6, B7, BE, BF */
+#ifndef SMALL_INTERPRETER
+        cmpb    $0xc0, (%si)            /* from a register, the short way */
+        jb      5f
+        lodsb
+        movb    %al, %bl
+        andw    $0x38, %bx
+        shrw    %bx                     /* BX = the reg field's slot */
+        andw    $7, %ax
+        shlw    %ax
+        shlw    %ax
+        xchgw   %ax, %di                /* DI = the r/m field's */
+        movb    opcode, %cl
+        testb   $1, %cl
+        jz      1f
+        movw    regs(%di), %ax          /* a word */
+        jmp     3f
+1:      cmpw    $16, %di                /* a byte: AH, CH, DH, BH */
+        jb      2f
+        subw    $15, %di
+2:      movb    regs(%di), %al
+        cbw
+        testb   $8, %cl
+        jnz     3f
+        xorb    %ah, %ah
+3:      cwd
+        testb   $8, %cl
+        jnz     4f
+        xorw    %dx, %dx
+4:      movw    %ax, regs(%bx)
+        cmpb    $2, osz
+        je      6f
+        movw    %dx, regs + 2(%bx)
+6:      jmp     next
+5:
+#endif
+        movb    osz, %al
         pushw   %ax
         movb    $1, %al
         testb   $1, opcode
@@ -1369,24 +1405,59 @@ h_push_reg:                             /* 50-57 */
         shlw    %bx
         movw    regs(%bx), %ax
         movw    regs + 2(%bx), %dx
+        cmpb    $4, osz                 /* the compiler's 32-bit push, in line */
+        jne     1f
+        movw    sregs + S_SS, %es
+        movw    regs + ESP, %di
+        subw    $4, %di
+        jc      3f
+        cmpw    stack_floor, %di
+        jb      2f
+        movw    %ax, %es:(%di)
+        movw    %dx, %es:2(%di)
+        movw    %di, regs + ESP
+#ifdef COUNT_INSTRUCTIONS
+        cmpw    lowest_sp, %di
+        jae     4f
+        movw    %di, lowest_sp
+4:
+#endif
+        jmp     next
+2:      jmp     stack_overflow
+3:      jmp     stack_fault
+1:
 #endif
         call    push_value
         jmp     next
 h_pop_reg:                              /* 58-5F */
+#ifdef SMALL_INTERPRETER
         call    pop_value
         movb    opcode, %bl
-#ifdef SMALL_INTERPRETER
         call    reg_slot
         call    wr
 #else
+        cmpb    $4, osz                 /* the compiler's 32-bit pop, in line */
+        jne     1f
+        movw    sregs + S_SS, %es
+        movw    regs + ESP, %di
+        cmpw    $0xfffc, %di
+        ja      3b
+        movb    opcode, %bl
+        andw    $7, %bx
+        shlw    %bx
+        shlw    %bx
+        movw    %es:(%di), %ax
+        movw    %es:2(%di), %dx
+        addw    $4, regs + ESP          /* before the register: pop %esp */
+        movw    %ax, regs(%bx)
+        movw    %dx, regs + 2(%bx)
+        jmp     next
+1:      call    pop_value
+        movb    opcode, %bl
         andw    $7, %bx
         shlw    %bx
         shlw    %bx
         movw    %ax, regs(%bx)
-        cmpb    $4, osz
-        jne     1f
-        movw    %dx, regs + 2(%bx)
-1:
 #endif
         jmp     next
 h_push_imm:                             /* 68, 6A */
