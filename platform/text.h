@@ -46,36 +46,33 @@ inline char* append(char* destination, const char* source, uint16_t count)
 // pass a line, the cheapest there is on the interpreter.
 inline char* append_lines(char* destination, const char* source, uint16_t count)
 {
+    if (count == 0)
+        return destination;
+    // Each pass: the scan for LF, then one copy of the run and its LF, the
+    // LF's place given to CR and the LF stored after it.
     asm volatile("1:\n\t"
-                 "testw %%cx, %%cx\n\t"
-                 "jz 3f\n\t"
                  "movw %%di, %%bx\n\t"
                  "movw %%si, %%di\n\t"
-                 "movb $10, %%al\n\t"
                  "repne scasb\n\t"
-                 "movw %%di, %%dx\n\t"
+                 "movw %%cx, %%dx\n\t"   // what is left after the run
+                 "movw %%di, %%cx\n\t"
                  "movw %%bx, %%di\n\t"
-                 "jne 2f\n\t"
-                 // The run before the LF, then CR LF in its place.
-                 "movw %%cx, %%ax\n\t"
-                 "movw %%dx, %%cx\n\t"
+                 "jne 2f\n\t"            // the flags are still the scan's
                  "subw %%si, %%cx\n\t"
-                 "decw %%cx\n\t"
                  "rep movsb\n\t"
-                 "movw %%ax, %%cx\n\t"
-                 "movw $0x0a0d, (%%di)\n\t"
-                 "addw $2, %%di\n\t"
-                 "incw %%si\n\t"
-                 "jmp 1b\n"
-                 // No LF: the rest as it is.
-                 "2:\n\t"
+                 "movb $13, -1(%%di)\n\t"
+                 "stosb\n\t"
                  "movw %%dx, %%cx\n\t"
+                 "testw %%cx, %%cx\n\t"
+                 "jnz 1b\n\t"
+                 "jmp 3f\n"
+                 "2:\n\t"                // no LF: the rest as it is
                  "subw %%si, %%cx\n\t"
                  "rep movsb\n"
                  "3:"
                  : "+S"(source), "+D"(destination), "+c"(count)
-                 :
-                 : "ax", "bx", "dx", "cc", "memory");
+                 : "a"(static_cast<uint8_t>('\n'))
+                 : "bx", "dx", "cc", "memory");
     return destination;
 }
 

@@ -241,6 +241,12 @@ private:
         std::snprintf(name, sizeof name, "%x%s%s %s (%d-bit)", form_.opcode,
                       form_.member >= 0 ? "/" : "", form_.member >= 0 ? std::to_string(form_.member).c_str() : "",
                       form_.mnemonic.c_str(), size_ * 8);
+        // What the form leaves as it was is compared too: every flag of a
+        // form that sets none, CF of inc and dec.
+        if (form_.flags == "-")
+            compared |= OF | SF | ZF | AF | PF | CF;
+        if (form_.handler == "incdec" || form_.handler == "incdec_reg")
+            compared |= CF;
         out_.push_back({c, name, compared | DF | 0x200});
     }
 

@@ -414,6 +414,16 @@ modrm:  lodsb
         testb   $P_ASZ, pfx
         jnz     ea32
         /* 16-bit addressing: two registers (or one and ZERO) and a displacement. */
+#ifndef SMALL_INTERPRETER
+        movb    %al, %bl                /* [disp16] first, the compiler's globals */
+        andb    $0xc7, %bl
+        cmpb    $6, %bl
+        jne     6f
+        lodsw
+        movw    %ax, %di
+        jmp     ea_done
+6:
+#endif
         movb    %al, %bl
         andw    $7, %bx
         shlw    %bx
@@ -714,6 +724,19 @@ byte_if_even:
 
 /* ----- Arithmetic and logic --------------------------------------------- */
 
+/* aflags = the flags of a 32-bit result from those of its halves: BX
+   (high half) and CX (low half). */
+        .macro  combine_halves
+        movw    %bx, %bp
+        andw    %cx, %bp
+        andw    $0x0040, %bp            /* ZF: both halves zero */
+        andw    $0x0014, %cx            /* AF, PF: the low half's */
+        andw    $0xffab, %bx            /* CF, SF, OF: the high half's */
+        orw     %cx, %bx
+        orw     %bp, %bx
+        movw    %bx, aflags
+        .endm
+
 /* 00-3D: the eight operations in their six forms. */
 h_alu:  movb    opcode, %al
         movb    %al, %cl
@@ -811,9 +834,42 @@ alu_registers:
         addw    $regs, %di
         movw    (%di), %ax
         movw    2(%di), %dx
-        pushw   %ds
+        xorb    %ch, %ch
+        cmpb    $2, osz
+        jne     7f
+        shlw    %cx                     /* 16 bits: the 8086's own operation */
+        shlw    %cx
+        addw    $alu16, %cx
+        pushw   aflags
+        popfw
+        call    *%cx
+        pushfw
+        popw    aflags
+        cmpw    $alu16 + 4 * 7, %cx     /* stored but for cmp and test */
+        jae     9f
+        movw    %ax, (%di)
+9:      jmp     next
+7:      pushw   %ds
         popw    %es
-        call    alu_values
+        jb      8f
+        pushw   %cx                     /* 32 bits: the halves' flags put together */
+        shlw    %cx
+        shlw    %cx
+        shlw    %cx
+        addw    $alu32, %cx
+        pushw   aflags
+        popfw
+        call    *%cx
+        pushfw
+        popw    %bx
+        combine_halves
+        popw    %cx
+        cmpb    $7, %cl
+        jae     9b
+        movw    %ax, (%di)
+        movw    %dx, 2(%di)
+        jmp     next
+8:      call    alu_values              /* a byte */
         jmp     next
 1:
 #endif
@@ -857,18 +913,6 @@ h_test: call    byte_if_even
 3:      movb    $8, %cl
         jmp     alu_src
 
-/* aflags = the flags of a 32-bit result from those of its halves: BX
-   (high half) and CX (low half). */
-        .macro  combine_halves
-        movw    %bx, %bp
-        andw    %cx, %bp
-        andw    $0x0040, %bp            /* ZF: both halves zero */
-        andw    $0x0014, %cx            /* AF, PF: the low half's */
-        andw    $0xffab, %bx            /* CF, SF, OF: the high half's */
-        orw     %cx, %bx
-        orw     %bp, %bx
-        movw    %bx, aflags
-        .endm
 
 /* Operation CL (0-7: add or adc sbb and sub xor cmp; 8: test) on the
    operand at ES:DI and BP:BX, the result stored but for cmp and test.
@@ -986,9 +1030,49 @@ alu32:  alu32_op addw, adcw
 
 /* 40-4F, FE/0-1, FF/0-1: inc and dec, CF kept. */
 h_incdec_reg:
+#ifndef SMALL_INTERPRETER
+        movb    opcode, %bl             /* the short way, CF kept */
+        andw    $7, %bx
+        shlw    %bx
+        shlw    %bx
+        movw    $1, %ax
+        cmpb    $4, osz
+        je      4f
+        testb   $8, opcode              /* 16 bits: the 8086's own */
+        pushw   aflags                  /* the guest's CF, for after the test */
+        jnz     2f
+        popfw
+        incw    regs(%bx)
+        jmp     3f
+2:      popfw
+        decw    regs(%bx)
+3:      pushfw
+        popw    aflags
+        jmp     next
+4:      testb   $8, opcode              /* 32 bits: low half, then high */
+        jnz     5f
+        addw    %ax, regs(%bx)
+        pushfw
+        popw    %cx
+        adcw    $0, regs + 2(%bx)
+        jmp     6f
+5:      subw    %ax, regs(%bx)
+        pushfw
+        popw    %cx
+        sbbw    $0, regs + 2(%bx)
+6:      pushfw
+        popw    %bx
+        movw    aflags, %ax
+        combine_halves
+        andw    $1, %ax                 /* CF as it was */
+        andb    $0xfe, aflags
+        orw     %ax, aflags
+        jmp     next
+#else
         movb    opcode, %al
         call    reg_operand
         jmp     1f
+#endif
 h_incdec:
         call    byte_if_even
         call    modrm
@@ -1187,7 +1271,22 @@ h_xchg_ax:                              /* 91-97 */
 h_mov_r_imm:                            /* B0-BF */
         movb    opcode, %bl
         testb   $8, %bl
+#ifndef SMALL_INTERPRETER
+        jz      2f                      /* a word or dword, the short way */
+        andw    $7, %bx
+        shlw    %bx
+        shlw    %bx
+        lodsw
+        movw    %ax, regs(%bx)
+        cmpb    $2, osz
+        je      3f
+        lodsw
+        movw    %ax, regs + 2(%bx)
+3:      jmp     next
+2:
+#else
         jnz     1f
+#endif
         movb    $1, osz
 1:      call    reg_slot
         call    imm
