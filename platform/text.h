@@ -120,7 +120,7 @@ inline char* append_lines(char* destination, const char* source, uint16_t count)
 #endif
 
 // ASCII letters only; every other byte stays as it is.
-inline char upper(char c)
+[[gnu::always_inline]] inline char upper(char c)
 {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
