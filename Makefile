@@ -262,13 +262,17 @@ $(BUILD)/host/tests/keyboard_tests: $(call host_objects,$(KEYBOARD_TEST_SOURCES)
 # FREEDOS_JOBS test processes at once, each its own emulated PC.
 FREEDOS_IMAGE ?= $(abspath $(CURDIR)/../shared/freedos/FREEDOS.IMG)
 FREEDOS_JOBS := 8
-TEST_PROGRAMS += $(BUILD)/dos/tests/QEXIT.COM $(BUILD)/dos/tests/DIVIDE.EXE
+TEST_PROGRAMS += $(BUILD)/dos/tests/QEXIT.COM $(BUILD)/dos/tests/DIVIDE.EXE $(BUILD)/dos/tests/DIVAGAIN.EXE
 $(BUILD)/dos/tests/QEXIT.COM: $(BUILD)/dos/obj/tests/modules/dos/qemu_exit.o
 	@mkdir -p $(@D)
 	@echo "  LD  dos  $@"
 	$(Q)ld -m elf_i386 -Ttext=0x100 -e _start --oformat binary -o $@ $<
 $(BUILD)/dos/tests/DIVIDE.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/no_command_words.cpp \
 		tests/modules/dos/divide.cpp) platform/dos/dos.ld
+	$(dos_link)
+$(BUILD)/dos/tests/DIVAGAIN.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/no_command_words.cpp \
+		platform/console.cpp platform/format.cpp tests/modules/dos/divide_again.cpp \
+		tests/modules/dos/divide_handler.S) platform/dos/dos.ld
 	$(dos_link)
 FREEDOS_SOURCES := tests/freedos_runs.cpp tests/freedos_machine.cpp tests/launcher_scenarios.cpp $(TEST_HELPERS)
 $(BUILD)/host/tests/freedos_tests: $(call host_objects,$(FREEDOS_SOURCES))

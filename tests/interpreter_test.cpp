@@ -855,6 +855,23 @@ TEST(Interpreter, EndsTheProgramWhereTheCodeCannotGoOn)
     }
 }
 
+// A divide error as a 386 raises it: INT 0 through the program's own
+// handler, with the divide's address in the frame; the handler sets the
+// divisor and returns, and the divide runs again (1000 / 4).
+TEST(Interpreter, RaisesTheDivideErrorAtTheDivideAsA386Does)
+{
+    const std::string dir = build_dir() + "/test/interpreter-divide";
+    test_files::remove_tree(dir);
+    test_files::make_directory(dir);
+    const std::string program = build_dir() + "/dos/tests/DIVAGAIN.EXE";
+    test_files::copy_dos_program(program, dir + "/NATIVE.EXE", test_files::DosMode::Native);
+    test_files::copy_dos_program(program, dir + "/INTERP.EXE", test_files::DosMode::Interpreted);
+    test_files::run_dosbox(dir, {"NATIVE.EXE > NATIVE.TXT", "INTERP.EXE > INTERP.TXT"});
+    const std::string said = "quotient 250 after 1 fault(s), pushed address the divide's\r\n";
+    EXPECT_EQ(test_files::read(dir + "/NATIVE.TXT"), said);
+    EXPECT_EQ(test_files::read(dir + "/INTERP.TXT"), said);
+}
+
 // ----- The build's check ---------------------------------------------------
 
 // tools/check-forms on a program, with the forms it was built with or

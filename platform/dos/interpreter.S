@@ -71,6 +71,10 @@ int_ax:         .skip 2
 nested_sp:      .skip 2         /* the native stack while a handler runs nested */
 handler_23:     .skip 2         /* the guest's INT 23h and 24h handlers */
 handler_24:     .skip 2
+#ifndef SMALL_INTERPRETER
+int0_vector:    .skip 4         /* INT 0's, read at a divide error */
+patched:        .skip 4         /* the divide's bytes the jump replaces */
+#endif
 num:            .skip 8         /* multiply and divide */
 den:            .skip 4
 signs:          .skip 2
@@ -1797,6 +1801,19 @@ h_leave:                                /* C9 */
 /* ----- Interrupts ------------------------------------------------------- */
 
 h_int:  lodsb                           /* CD */
+/* The guest's registers and flags into the processor's own, SI (where
+   the guest goes on) kept in resume_ip and SP in saved_sp. */
+        .macro  enter_guest_registers
+        movw    %si, resume_ip
+        movw    aflags, %ax
+        andw    $0x08d5, %ax
+        movw    sflags, %bx
+        andw    $0x0400, %bx            /* DF */
+        orw     %bx, %ax
+        load_guest_registers
+        movw    %sp, %cs:saved_sp
+        .endm
+
 /* Runs INT AL with the guest's 16-bit registers, segment registers and
    flags, then goes on at SI.  DOS 2.x returns from EXEC with SS:SP and
    every other register but CS:IP destroyed, so SS:SP is restored through
@@ -1839,17 +1856,11 @@ do_int:
 3:
 #endif
         movb    %al, int_instruction + 1
-        movw    %si, resume_ip
-        movw    aflags, %ax
-        andw    $0x08d5, %ax
-        movw    sflags, %bx
-        andw    $0x0400, %bx            /* DF */
-        orw     %bx, %ax
-        load_guest_registers
-        movw    %sp, %cs:saved_sp
+        enter_guest_registers
         jmp     int_instruction         /* past what the 8088 prefetched */
 int_instruction:
         int     $0x21
+after_int:
         movw    %ax, %cs:int_ax
         movw    %cs, %ax
         cli
@@ -1970,11 +1981,46 @@ h_lret: xorw    %cx, %cx
 #endif
 
 #ifndef SMALL_INTERPRETER
-/* A divide error: INT 0 with the IP of the divide, as a 386 faults. */
+/* A divide error, as a 386 faults: INT 0 through its vector, the frame
+   holding the divide's own address.  Meanwhile the divide's first three
+   bytes are a jump to divide_return, so that a handler that returns to
+   it comes back here, where they are put back and the divide runs again,
+   as on a 386. */
 divide_error:
         movw    insn_ip, %si
-        movb    $0, %al
-        jmp     do_int
+        movw    (%si), %ax
+        movw    %ax, patched
+        movb    2(%si), %al
+        movb    %al, patched + 2
+        movb    $0xe9, (%si)
+        movw    $divide_return - 3, %ax
+        subw    %si, %ax
+        movw    %ax, 1(%si)
+        xorw    %ax, %ax
+        movw    %ax, %es
+        movw    %es:0, %ax
+        movw    %ax, int0_vector
+        movw    %es:2, %ax
+        movw    %ax, int0_vector + 2
+        enter_guest_registers
+        pushfw                          /* the frame: flags, CS, the divide */
+        cli
+        pushw   %cs
+        pushw   %cs:insn_ip
+        ljmp    *%cs:int0_vector
+divide_return:
+        pushfw
+        pushw   %ax
+        pushw   %si
+        movw    %cs:insn_ip, %si
+        movw    %cs:patched, %ax
+        movw    %ax, %cs:(%si)
+        movb    %cs:patched + 2, %al
+        movb    %al, %cs:2(%si)
+        popw    %si
+        popw    %ax
+        popfw
+        jmp     after_int
 
 #endif
 

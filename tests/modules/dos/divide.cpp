@@ -1,5 +1,5 @@
 // Divides by zero after saying so: the processor's INT 0 (or the
-// interpreter's, which raises it as an 8086 does) goes to DOS's handler,
+// interpreter's, which raises it as a 386 does) goes to DOS's handler,
 // which ends the program; the second line must never appear.
 #include "dos_services.h"
 #include "text.h"
