@@ -18,7 +18,7 @@ HOST_LDFLAGS := -static-libstdc++ -static-libgcc
 DOS_FLAGS := $(COMMON_FLAGS) -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti \
 	-fno-asynchronous-unwind-tables -fno-unwind-tables -fno-pic -fno-pie \
 	-fno-stack-protector -fno-threadsafe-statics -fno-delete-null-pointer-checks \
-	-ffunction-sections -fdata-sections -mno-mmx -mno-sse -mpreferred-stack-boundary=2 -malign-data=abi -mregparm=3 \
+	-ffunction-sections -fdata-sections -mno-mmx -mno-sse -mpreferred-stack-boundary=2 -malign-data=abi -mregparm=3 -fomit-frame-pointer \
 	-flto
 # The linker's options, given through the compiler, which optimises the
 # whole program at the link: 1.2 KB less in the installer, and faster.

@@ -135,6 +135,8 @@ const std::vector<Mode> MEMORY_MODES = {
     {true, 0x04, 0x4d, 4, 0x10, {{ECX, 0x08}}, 0x20},                        // [ecx*2+disp32]
     {true, 0x44, 0x24, 1, 0xb0, {}, 0x20},                                   // [esp-80], SS
     {true, 0x40, -1, 1, 0xfc, {{EAX, 0x1c}}, 0x18},                          // [eax-4]
+    {true, 0x04, 0x24, 0, 0, {}, STACK_TOP},                                 // [esp], SS
+    {true, 0x84, 0x24, 4, 0xffffffb8, {}, STACK_TOP - 0x48},                 // [esp-72] as disp32, SS
 };
 const int MODES = static_cast<int>(MEMORY_MODES.size());
 // Far beyond the segment: only lea may name it.
@@ -292,7 +294,7 @@ private:
             prefixes.push_back(0x67);
         for (const auto& [r, value] : m.registers)
             c.registers[r] = value;
-        if (m.mod_rm == 0x44 && m.sib == 0x24)
+        if (m.sib == 0x24)   // [esp + ...]: the harness's stack
             c.registers[ESP] = STACK_TOP;
         std::vector<uint8_t> bytes = {static_cast<uint8_t>(m.mod_rm | reg << 3)};
         if (m.sib >= 0)
@@ -334,7 +336,7 @@ private:
         const int rm_at = kinds[0].rfind("rm", 0) == 0 || kinds[0] == "m" ? 0 : 1;
         const int rm_size = operand_size_of(kinds[rm_at]);
         const int reg_size = kinds.size() > 1 ? operand_size_of(kinds[1 - rm_at]) : size_;
-        const int count = lea ? MODES + 1 : 24;
+        const int count = lea ? MODES + 1 : 2 * MODES + 2;   // each mode at least once
         for (int i = 0; i < count; ++i) {
             Case c = blank(start_flags(i));
             std::vector<uint8_t> prefixes;

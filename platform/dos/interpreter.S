@@ -1146,40 +1146,58 @@ h_neg:  call    byte_if_even
 9:      jmp     next
         .endm
 
-/* The compiler's frame operand, [ebp + disp8] or [ebp + disp32] with 67h
-   and no other prefix but 66h, at 16 or 32 bits: CF clear, BX = the reg
-   field's register (its address in regs), DX:DI = the operand's address;
-   else CF set and nothing read. */
+/* The compiler's frame operands: [ebp + disp8], [ebp + disp32], [esp],
+   [esp + disp8] and [esp + disp32] (SIB 24h), with 67h and no other
+   prefix but 66h, at 16 or 32 bits: CF clear, BX = the reg field's
+   register (its address in regs), DX:DI = the operand's address; else CF
+   set and nothing read. */
 frame_operand:
         cmpb    $P_ASZ, pfx
-        jne     1f
+        jne     9f
         movb    (%si), %al
         andb    $0xc7, %al
+        movw    $regs + EBP, %di
         cmpb    $0x45, %al
         je      2f
         cmpb    $0x85, %al
-        jne     1f
+        je      2f
+        cmpb    $0x24, 1(%si)
+        jne     9f
+        movw    $regs + ESP, %di
+        cmpb    $0x04, %al
+        je      1f
+        cmpb    $0x44, %al
+        je      1f
+        cmpb    $0x84, %al
+        jne     9f
+1:      lodsb
+        incw    %si                     /* the SIB byte */
+        jmp     3f
 2:      lodsb
-        movb    %al, %bl
+3:      movb    %al, %bl
         andw    $0x38, %bx
         shrw    %bx
         addw    $regs, %bx
-        testb   %al, %al
-        js      3f
-        lodsb
+        testb   $0xc0, %al
+        jz      5f                      /* no displacement */
+        js      4f
+        lodsb                           /* disp8 */
         cbw
         cwd
-        jmp     4f
-3:      lodsw                           /* disp32 */
+        jmp     6f
+4:      lodsw                           /* disp32 */
         xchgw   %ax, %dx
         lodsw
         xchgw   %ax, %dx
-4:      movw    regs + EBP, %di
-        addw    %ax, %di
-        adcw    regs + EBP + 2, %dx
+        jmp     6f
+5:      xorw    %ax, %ax
+        cwd
+6:      addw    (%di), %ax
+        adcw    2(%di), %dx
+        movw    %ax, %di
         clc
         ret
-1:      stc
+9:      stc
         ret
 
 /* The frame operand (frame_operand) at ES:DI, checked as load and store
