@@ -67,7 +67,6 @@ insn_ip:        .skip 2
 ea_hi:          .skip 2
 saved_sp:       .skip 2
 resume_ip:      .skip 2
-int_ax:         .skip 2
 nested_sp:      .skip 2         /* the native stack while a handler runs nested */
 handler_23:     .skip 2         /* the guest's INT 23h and 24h handlers */
 handler_24:     .skip 2
@@ -754,8 +753,22 @@ h_alu:  movb    opcode, %al
         jnz     1f
         cmpb    $0xc0, (%si)
         jb      1f
-        call    byte_if_even
+/* AL = the opcode, CL = the operation, a ModR/M byte of mode 3 at SI. */
+alu_pair:
+        testb   $1, %al                 /* byte_if_even, in line */
+        jnz     5f
+        movb    $1, osz
         call    register_pair
+        jmp     6f
+5:      lodsb                           /* register_pair at 16 or 32 bits */
+        movb    %al, %bl
+        andw    $0x38, %bx
+        shrw    %bx
+        andw    $7, %ax
+        shlw    %ax
+        shlw    %ax
+        movw    %ax, %di
+6:
         cmpb    $6, %cl                 /* xor of a register with itself, */
         jne     3f                      /* the compiler's zeroing */
         cmpw    %bx, %di
@@ -811,11 +824,9 @@ alu_next:
 /* 80, 81, 83: r/m = r/m op immediate. */
 h_grp1:
 #ifndef SMALL_INTERPRETER
-        /* A 16- or 32-bit register, the short way. */
-        testb   $1, opcode
-        jz      1f
+        /* A register, the short way. */
         cmpb    $0xc0, (%si)
-        jb      1f
+        jb      5f
         lodsb
         movb    %al, %cl
         shrb    %cl
@@ -826,13 +837,47 @@ h_grp1:
         shlw    %ax
         shlw    %ax
         movw    %ax, %di
-        cmpb    $0x83, opcode
+        testb   $1, opcode
+        jnz     4f
+        movb    $1, osz                 /* 80: a byte register */
+        cmpw    $16, %di
+        jb      2f
+        subw    $15, %di                /* AH, CH, DH, BH */
+        jmp     2f
+4:      cmpb    $0x83, opcode
         je      2f
         call    imm
         jmp     3f
-2:      call    imm8s
+2:      call    imm8s                   /* at a byte, the byte is all */
 3:      movw    %ax, %bx
         movw    %dx, %bp
+        jmp     alu_registers
+        /* A global, [disp16], the short way. */
+5:      movb    (%si), %al
+        andb    $0xc7, %al
+        cmpb    $6, %al
+        jne     1f
+        testb   $P_ASZ | P_SEGMENT, pfx
+        jnz     1f
+        call    byte_if_even
+        lodsb
+        movb    %al, %cl
+        shrb    %cl
+        shrb    %cl
+        shrb    %cl
+        andb    $7, %cl
+        lodsw
+        xchgw   %ax, %di
+        movw    sregs + S_DS, %es
+        cmpb    $0x83, opcode
+        je      6f
+        call    imm
+        jmp     7f
+6:      call    imm8s
+7:      movw    %ax, %bx
+        movw    %dx, %bp
+        call    alu
+        jmp     next
 /* Operation CL on the register at DI (an offset in regs) and BP:BX. */
 alu_registers:
         addw    $regs, %di
@@ -888,20 +933,21 @@ alu_registers:
         jmp     alu_src
 
 /* 84, 85, A8, A9, F6/0, F7/0: the flags of AND. */
-h_test: call    byte_if_even
+h_test:
+#ifndef SMALL_INTERPRETER
+        movb    opcode, %al             /* two registers, the short way */
+        cmpb    $0xa8, %al
+        jae     4f
+        cmpb    $0xc0, (%si)
+        jb      4f
+        movb    $8, %cl
+        jmp     alu_pair
+4:
+#endif
+        call    byte_if_even
         movb    opcode, %al
         cmpb    $0xa8, %al
         jae     1f
-#ifndef SMALL_INTERPRETER
-        cmpb    $0xc0, (%si)            /* two registers, the short way */
-        jb      4f
-        call    register_pair
-        movw    regs + 2(%bx), %bp
-        movw    regs(%bx), %bx
-        movb    $8, %cl
-        jmp     alu_registers
-4:
-#endif
         call    modrm
         call    rd
         jmp     3f
@@ -1380,6 +1426,7 @@ h_lea:                                  /* 8D */
         jmp     next
 h_movx:                                 /* 0F B6, B7, BE, BF */
 #ifndef SMALL_INTERPRETER
+        movb    opcode, %cl
         cmpb    $0xc0, (%si)            /* from a register, the short way */
         jb      5f
         lodsb
@@ -1390,7 +1437,6 @@ h_movx:                                 /* 0F B6, B7, BE, BF */
         shlw    %ax
         shlw    %ax
         xchgw   %ax, %di                /* DI = the r/m field's */
-        movb    opcode, %cl
         testb   $1, %cl
         jz      1f
         movw    regs(%di), %ax          /* a word */
@@ -1399,7 +1445,7 @@ h_movx:                                 /* 0F B6, B7, BE, BF */
         jb      2f
         subw    $15, %di
 2:      movb    regs(%di), %al
-        cbw
+7:      cbw                             /* AL, or AX: extended as the opcode says */
         testb   $8, %cl
         jnz     3f
         xorb    %ah, %ah
@@ -1412,7 +1458,37 @@ h_movx:                                 /* 0F B6, B7, BE, BF */
         je      6f
         movw    %dx, regs + 2(%bx)
 6:      jmp     next
-5:
+        /* From a global, [disp16], or a frame operand, the short way. */
+5:      movb    (%si), %al
+        andb    $0xc7, %al
+        cmpb    $6, %al
+        jne     8f
+        testb   $P_ASZ | P_SEGMENT, pfx
+        jnz     8f
+        lodsb
+        movb    %al, %bl
+        andw    $0x38, %bx
+        shrw    %bx
+        lodsw
+        xchgw   %ax, %di
+        movw    sregs + S_DS, %es
+        jmp     9f
+8:      call    frame_operand
+        jc      12f
+        subw    $regs, %bx
+        movw    sregs + S_SS, %es
+        testw   %dx, %dx
+        jnz     10f
+9:      testb   $1, %cl
+        jz      11f
+        cmpw    $0xfffe, %di
+        ja      10f
+        movw    %es:(%di), %ax
+        jmp     3b
+11:     movb    %es:(%di), %al
+        jmp     7b
+10:     jmp     fault_address
+12:
 #endif
         movb    osz, %al
         pushw   %ax
@@ -1879,7 +1955,7 @@ do_int:
 int_instruction:
         int     $0x21
 after_int:
-        movw    %ax, %cs:int_ax
+        movw    %ax, %cs:regs + EAX
         movw    %cs, %ax
         cli
         movw    %ax, %ss
@@ -1896,8 +1972,6 @@ after_int:
         movw    %bp, regs + EBP
         movw    %si, regs + ESI
         movw    %di, regs + EDI
-        movw    int_ax, %ax
-        movw    %ax, regs + EAX
         popw    %ax
         andw    $0xf8ff, %ax            /* TF, IF, DF: the interpreter's */
         orw     $0x0200, %ax
@@ -1922,7 +1996,6 @@ trampoline_24:
 1:      pushw   %cs:saved_sp            /* what a nested INT overwrites */
         pushw   %cs:resume_ip
         pushw   %cs:insn_ip
-        pushw   %cs:int_ax
         pushw   %cs:regs + ESP
         pushw   %cs:sflags
         pushw   %ds
@@ -1937,10 +2010,10 @@ trampoline_24:
         movw    %si, regs + ESI
         movw    %di, regs + EDI
         movw    %sp, %bp
-        movw    12(%bp), %ax            /* BX as DOS gave it */
+        movw    10(%bp), %ax            /* BX as DOS gave it */
         movw    %ax, regs + EBX
         movw    (%bx), %si              /* the guest's handler */
-        movw    18(%bp), %ax            /* the flags of DOS's INT */
+        movw    16(%bp), %ax            /* the flags of DOS's INT */
         movw    %ax, %dx
         andw    $0x08d5, %dx
         orw     $0x0202, %dx
@@ -1964,7 +2037,6 @@ nested_exit:
         movw    nested_sp, %sp
         popw    sflags
         popw    regs + ESP
-        popw    int_ax
         popw    insn_ip
         popw    resume_ip
         popw    saved_sp

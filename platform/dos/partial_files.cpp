@@ -14,16 +14,22 @@ namespace {
 constexpr uint16_t PATH_BYTES = 128;
 char paths[unclosed_files::SLOTS][PATH_BYTES];
 uint16_t old_offset, old_segment;
+bool old_known;
 
 void hook()
 {
-    uint16_t segment, offset;
-    asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %0\n\tpopw %%es"
-                 : "=r"(segment), "=b"(offset)
-                 : "a"(static_cast<uint16_t>(0x3523))
-                 : "cc");
-    old_segment = segment;
-    old_offset = offset;
+    // The vector the handler replaces is read once: only this program
+    // changes it while it runs, and it puts it back after each file.
+    if (!old_known) {
+        uint16_t segment, offset;
+        asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %0\n\tpopw %%es"
+                     : "=r"(segment), "=b"(offset)
+                     : "a"(static_cast<uint16_t>(0x3523))
+                     : "cc");
+        old_segment = segment;
+        old_offset = offset;
+        old_known = true;
+    }
     asm volatile("int $0x21"
                  :
                  : "a"(static_cast<uint16_t>(0x2523)), "d"(reinterpret_cast<uintptr_t>(&dos_break_handler))
