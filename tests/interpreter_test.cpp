@@ -183,7 +183,7 @@ private:
         prefix66_ = prefix66;
         const std::string& o = form_.operands;
         const std::string& h = form_.handler;
-        if (h == "jcc" || h == "setcc")
+        if (h == "jcc" || h == "jcc8" || h == "setcc")
             return conditions();
         if (h == "shift")
             return shifts();

@@ -1202,7 +1202,13 @@ frame_operand:
         jne     9f
         movb    (%si), %al
         andb    $0xc7, %al
-        movw    $regs + EBP, %di
+        movw    $regs + ESP, %di
+        cmpb    $0x44, %al              /* [esp + disp8] first, the commonest */
+        jne     7f
+        cmpb    $0x24, 1(%si)
+        je      1f
+        jmp     9f
+7:      movw    $regs + EBP, %di
         cmpb    $0x45, %al
         je      2f
         cmpb    $0x85, %al
@@ -1211,8 +1217,6 @@ frame_operand:
         jne     9f
         movw    $regs + ESP, %di
         cmpb    $0x04, %al
-        je      1f
-        cmpb    $0x44, %al
         je      1f
         cmpb    $0x84, %al
         jne     9f
@@ -1264,10 +1268,18 @@ frame_memory:
 1:      ret
 2:      jmp     fault_address
 #endif
-h_mov_rm_r:                             /* 88, 89 */
 #ifndef SMALL_INTERPRETER
-        cmpb    $0x89, opcode
-        jne     1f
+h_mov_rm_r8:                            /* 88 */
+        movb    $1, osz
+        cmpb    $0xc0, (%si)            /* two byte registers, the short way */
+        jb      1f
+        call    register_pair
+        movb    regs(%bx), %al
+        movb    %al, regs(%di)
+        jmp     next
+#endif
+h_mov_rm_r:                             /* 89; 88 in the small interpreter */
+#ifndef SMALL_INTERPRETER
         cmpb    $0xc0, (%si)
         jb      2f
         mov_reg cx, ax
@@ -1287,10 +1299,18 @@ h_mov_rm_r:                             /* 88, 89 */
         call    rd
         call    store
         jmp     next
-h_mov_r_rm:                             /* 8A, 8B */
 #ifndef SMALL_INTERPRETER
-        cmpb    $0x8b, opcode
-        jne     1f
+h_mov_r_rm8:                            /* 8A */
+        movb    $1, osz
+        cmpb    $0xc0, (%si)
+        jb      1f
+        call    register_pair
+        movb    regs(%di), %al
+        movb    %al, regs(%bx)
+        jmp     next
+#endif
+h_mov_r_rm:                             /* 8B; 8A in the small interpreter */
+#ifndef SMALL_INTERPRETER
         cmpb    $0xc0, (%si)
         jb      2f
         mov_reg ax, cx
@@ -1779,25 +1799,21 @@ fails:  movb    $0, %al
         .error  "condition stubs misplaced"
         .endif
 
-h_jcc:                                  /* 70-7F, 0F 80-8F */
 #ifndef SMALL_INTERPRETER
-        movb    opcode, %bl
-        cmpb    $0x80, %bl
-        jae     1f
-        andw    $15, %bx                /* rel8: the condition's stub */
-        shlw    %bx
-        shlw    %bx
-        addw    $jcc8, %bx
+/* 70-7F: an entry for each condition, where the table sends its opcode:
+   the guest's flags loaded for the 8086's own jcc to jcc8_taken, else a
+   jump to jcc8_fails.  The two sit among the entries, so that the short
+   jumps of all of them reach. */
+        .macro  jcc8_entry k
+.Ljcc8_\k:
         pushw   aflags
         popfw
-        jmp     *%bx
-        /* For each condition: j<cc> to jcc8_taken, else jmp to jcc8_fails. */
-jcc8:
-        .set    k, 0
-        .rept   16
-        .byte   0x70 + k, jcc8_taken - (jcc8 + 4 * k + 2)
-        .byte   0xeb, jcc8_fails - (jcc8 + 4 * k + 4)
-        .set    k, k + 1
+        .byte   0x70 + \k, jcc8_taken - (.Ljcc8_\k + 7)
+        .byte   0xeb, jcc8_fails - (.Ljcc8_\k + 9)
+        .endm
+h_jcc8:
+        .irp    k, 0, 1, 2, 3, 4, 5, 6, 7
+        jcc8_entry \k
         .endr
 jcc8_taken:
         lodsb
@@ -1807,8 +1823,15 @@ jcc8_taken:
 jcc8_fails:
         incw    %si
         jmp     next
-1:
+        .irp    k, 8, 9, 10, 11, 12, 13, 14, 15
+        jcc8_entry \k
+        .endr
+        .if     .Ljcc8_1 - .Ljcc8_0 != 9 || .Ljcc8_15 - .Ljcc8_14 != 9
+        .error  "jcc8 entries are not 9 bytes long"
+        .endif
 #endif
+
+h_jcc:                                  /* 0F 80-8F; 70-7F too in the small interpreter */
         movb    opcode, %al
         call    condition
 #ifdef SMALL_INTERPRETER
@@ -2886,6 +2909,11 @@ divide: movw    den, %bx
         .macro  form_entry op, member, name
         .ifc    \member, -
         .set    .Lform_\op, .Lidx_\name
+#ifndef SMALL_INTERPRETER
+        .ifc    \name, jcc8
+        jcc8_form \op, %(\op - 0x70)
+        .endif
+#endif
         .else
         .ifndef .Lgroup_\op
         .set    .Lgroup_\op, ngroups
@@ -2894,6 +2922,9 @@ divide: movw    den, %bx
         .endif
         group_member %(.Lgroup_\op), \member, \name
         .endif
+        .endm
+        .macro  jcc8_form op, k
+        .set    .Lform_\op, .Ljcc8_\k
         .endm
         .macro  group_form op, group
 #ifdef SMALL_INTERPRETER
@@ -2933,6 +2964,10 @@ handlers:
         handler incdec
         handler mov_rm_r
         handler mov_r_rm
+#ifndef SMALL_INTERPRETER
+        handler mov_rm_r8
+        handler mov_r_rm8
+#endif
         handler mov_r_imm
         handler mov_rm_imm
         handler mov_moffs
@@ -2952,6 +2987,11 @@ handlers:
         handler pushf
         handler popf
         handler jcc
+#ifdef SMALL_INTERPRETER
+        .set    .Lidx_jcc8, .Lidx_jcc
+#else
+        .set    .Lidx_jcc8, h_jcc8
+#endif
         handler setcc
         handler jmp_short
         handler jmp
@@ -3100,9 +3140,17 @@ handlers:
         form 0xff, 0, incdec, "rm", "oszap", "inc"
         form 0xff, 1, incdec, "rm", "oszap", "dec"
         /* Moves */
+#ifdef SMALL_INTERPRETER
         form 0x88, -, mov_rm_r, "rm8,r8", "-", "mov"
+#else
+        form 0x88, -, mov_rm_r8, "rm8,r8", "-", "mov"
+#endif
         form 0x89, -, mov_rm_r, "rm,r", "-", "mov"
+#ifdef SMALL_INTERPRETER
         form 0x8a, -, mov_r_rm, "r8,rm8", "-", "mov"
+#else
+        form 0x8a, -, mov_r_rm8, "r8,rm8", "-", "mov"
+#endif
         form 0x8b, -, mov_r_rm, "r,rm", "-", "mov"
         form 0x8c, -, mov_from_sreg, "rm16,sreg", "-", "mov"
         form 0x8e, -, mov_to_sreg, "sreg,rm16", "-", "mov"
@@ -3166,22 +3214,22 @@ handlers:
         form 0x9c, -, pushf, "-", "-", "pushf"
         form 0x9d, -, popf, "-", "-", "popf"
         /* Jumps, calls and returns */
-        form 0x70, -, jcc, "rel8", "-", "jo"
-        form 0x71, -, jcc, "rel8", "-", "jno"
-        form 0x72, -, jcc, "rel8", "-", "jb"
-        form 0x73, -, jcc, "rel8", "-", "jae"
-        form 0x74, -, jcc, "rel8", "-", "je"
-        form 0x75, -, jcc, "rel8", "-", "jne"
-        form 0x76, -, jcc, "rel8", "-", "jbe"
-        form 0x77, -, jcc, "rel8", "-", "ja"
-        form 0x78, -, jcc, "rel8", "-", "js"
-        form 0x79, -, jcc, "rel8", "-", "jns"
-        form 0x7a, -, jcc, "rel8", "-", "jp"
-        form 0x7b, -, jcc, "rel8", "-", "jnp"
-        form 0x7c, -, jcc, "rel8", "-", "jl"
-        form 0x7d, -, jcc, "rel8", "-", "jge"
-        form 0x7e, -, jcc, "rel8", "-", "jle"
-        form 0x7f, -, jcc, "rel8", "-", "jg"
+        form 0x70, -, jcc8, "rel8", "-", "jo"
+        form 0x71, -, jcc8, "rel8", "-", "jno"
+        form 0x72, -, jcc8, "rel8", "-", "jb"
+        form 0x73, -, jcc8, "rel8", "-", "jae"
+        form 0x74, -, jcc8, "rel8", "-", "je"
+        form 0x75, -, jcc8, "rel8", "-", "jne"
+        form 0x76, -, jcc8, "rel8", "-", "jbe"
+        form 0x77, -, jcc8, "rel8", "-", "ja"
+        form 0x78, -, jcc8, "rel8", "-", "js"
+        form 0x79, -, jcc8, "rel8", "-", "jns"
+        form 0x7a, -, jcc8, "rel8", "-", "jp"
+        form 0x7b, -, jcc8, "rel8", "-", "jnp"
+        form 0x7c, -, jcc8, "rel8", "-", "jl"
+        form 0x7d, -, jcc8, "rel8", "-", "jge"
+        form 0x7e, -, jcc8, "rel8", "-", "jle"
+        form 0x7f, -, jcc8, "rel8", "-", "jg"
         form 0x0f80, -, jcc, "rel", "-", "jo"
         form 0x0f81, -, jcc, "rel", "-", "jno"
         form 0x0f82, -, jcc, "rel", "-", "jb"
