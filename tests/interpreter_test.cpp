@@ -137,6 +137,8 @@ const std::vector<Mode> MEMORY_MODES = {
     {true, 0x40, -1, 1, 0xfc, {{EAX, 0x1c}}, 0x18},                          // [eax-4]
     {true, 0x04, 0x24, 0, 0, {}, STACK_TOP},                                 // [esp], SS
     {true, 0x84, 0x24, 4, 0xffffffb8, {}, STACK_TOP - 0x48},                 // [esp-72] as disp32, SS
+    {true, 0x07, -1, 0, 0, {{EDI, 0x30}}, 0x30},                             // [edi]
+    {true, 0x81, -1, 4, 0xfffffff0, {{ECX, 0x38}}, 0x28},                    // [ecx-16] as disp32
 };
 const int MODES = static_cast<int>(MEMORY_MODES.size());
 // Far beyond the segment: only lea may name it.

@@ -1192,38 +1192,46 @@ h_neg:  call    byte_if_even
 9:      jmp     next
         .endm
 
-/* The compiler's frame operands: [ebp + disp8], [ebp + disp32], [esp],
-   [esp + disp8] and [esp + disp32] (SIB 24h), with 67h and no other
-   prefix but 66h, at 16 or 32 bits: CF clear, BX = the reg field's
-   register (its address in regs), DX:DI = the operand's address; else CF
-   set and nothing read. */
+/* The compiler's commonest memory operands, with 67h and no other prefix
+   but 66h, at 16 or 32 bits: a base register and a displacement of none,
+   8 or 32 bits, [esp ...] by its SIB byte 24h.  CF clear, BX = the reg
+   field's register (its address in regs), DX:DI = the operand's address,
+   BP = its segment's offset in sregs (SS for ESP and EBP, else DS); else
+   CF set and nothing read. */
 frame_operand:
         cmpb    $P_ASZ, pfx
         jne     9f
         movb    (%si), %al
         andb    $0xc7, %al
-        movw    $regs + ESP, %di
         cmpb    $0x44, %al              /* [esp + disp8] first, the commonest */
         jne     7f
         cmpb    $0x24, 1(%si)
-        je      1f
-        jmp     9f
-7:      movw    $regs + EBP, %di
-        cmpb    $0x45, %al
-        je      2f
-        cmpb    $0x85, %al
-        je      2f
-        cmpb    $0x24, 1(%si)
         jne     9f
-        movw    $regs + ESP, %di
-        cmpb    $0x04, %al
-        je      1f
-        cmpb    $0x84, %al
-        jne     9f
-1:      lodsb
-        incw    %si                     /* the SIB byte */
+1:      movw    $regs + ESP, %di        /* [esp ...]: SIB 24h */
+        movw    $S_SS, %bp
+        lodsb
+        incw    %si
         jmp     3f
-2:      lodsb
+7:      cmpb    $0xc0, %al
+        jae     9f                      /* a register */
+        movb    %al, %bl
+        andw    $7, %bx
+        cmpb    $4, %bl
+        jne     8f
+        cmpb    $0x24, 1(%si)           /* [esp] and [esp + disp32] */
+        je      1b
+        jmp     9f
+8:      cmpb    $5, %bl
+        jne     10f
+        cmpb    $5, %al                 /* [disp32]: not here */
+        je      9f
+        movw    $S_SS, %bp              /* [ebp ...] */
+        jmp     11f
+10:     movw    $S_DS, %bp              /* another base register */
+11:     shlw    %bx
+        shlw    %bx
+        leaw    regs(%bx), %di
+        lodsb
 3:      movb    %al, %bl
         andw    $0x38, %bx
         shrw    %bx
@@ -1255,7 +1263,7 @@ frame_operand:
 frame_memory:
         call    frame_operand
         jc      1f
-        movw    sregs + S_SS, %es
+        movw    %ds:sregs(%bp), %es
         testw   %dx, %dx
         jnz     2f
         cmpw    $0xfffc, %di
@@ -1496,7 +1504,7 @@ h_movx:                                 /* 0F B6, B7, BE, BF */
 8:      call    frame_operand
         jc      12f
         subw    $regs, %bx
-        movw    sregs + S_SS, %es
+        movw    %ds:sregs(%bp), %es
         testw   %dx, %dx
         jnz     10f
 9:      testb   $1, %cl
@@ -1865,7 +1873,36 @@ h_jmp_short:                            /* EB */
 h_jmp:  call    imm                     /* E9 */
         addw    %ax, %si
         jmp     next
-h_call: call    imm                     /* E8 */
+h_call:                                 /* E8 */
+#ifndef SMALL_INTERPRETER
+        cmpb    $4, osz                 /* the compiler's 32-bit call, in line */
+        jne     1f
+        lodsw                           /* rel32: its low half is the IP's */
+        incw    %si
+        incw    %si
+        movw    %ax, %cx
+        movw    sregs + S_SS, %es
+        movw    regs + ESP, %di
+        subw    $4, %di
+        jc      3f
+        cmpw    stack_floor, %di
+        jb      2f
+        movw    %si, %es:(%di)
+        movw    $0, %es:2(%di)
+        movw    %di, regs + ESP
+#ifdef COUNT_INSTRUCTIONS
+        cmpw    lowest_sp, %di
+        jae     4f
+        movw    %di, lowest_sp
+4:
+#endif
+        addw    %cx, %si
+        jmp     next
+2:      jmp     stack_overflow
+3:      jmp     stack_fault
+1:
+#endif
+        call    imm
         pushw   %ax
         movw    %si, %ax
         xorw    %dx, %dx
@@ -1891,7 +1928,17 @@ h_ret:                                  /* C3, C2 */
 #ifndef SMALL_INTERPRETER
         cmpb    $0xc3, opcode
         jne     2f
-        call    pop_value
+        cmpb    $4, osz                 /* the compiler's 32-bit return, in line */
+        jne     3f
+        movw    sregs + S_SS, %es
+        movw    regs + ESP, %di
+        cmpw    $0xfffc, %di
+        ja      4f
+        movw    %es:(%di), %si
+        addw    $4, regs + ESP
+        jmp     next
+4:      jmp     stack_fault
+3:      call    pop_value
         movw    %ax, %si
         jmp     next
 2:
@@ -2273,6 +2320,34 @@ h_scas: call    string_start
    taken modulo 32 as on a 386; a count of 0 changes nothing, flags
    included. */
 h_shift:
+#ifndef SMALL_INTERPRETER
+        cmpw    $0xd102, osz            /* a 16-bit register shifted by 1 (D1, */
+        jne     9f                      /* osz = 2): the 8086's own shift */
+        movb    (%si), %al
+        cmpb    $0xc0, %al
+        jb      9f
+        andb    $0x38, %al
+        cmpb    $0x20, %al
+        jb      9f                      /* rol and ror the long way */
+        lodsb
+        movb    %al, %bl
+        andw    $7, %bx
+        shlw    %bx
+        shlw    %bx
+        andb    $0x38, %al
+        cmpb    $0x28, %al
+        je      2f
+        ja      3f
+        shlw    regs(%bx)
+        jmp     4f
+2:      shrw    regs(%bx)
+        jmp     4f
+3:      sarw    regs(%bx)
+4:      pushfw
+        popw    aflags
+        jmp     next
+9:
+#endif
         call    byte_if_even
         call    modrm
         movb    opcode, %al
