@@ -889,8 +889,6 @@ alu_registers:
         shlw    %cx                     /* 16 bits: the 8086's own operation */
         shlw    %cx
         addw    $alu16, %cx
-        pushw   aflags
-        popfw
         call    *%cx
         pushfw
         popw    aflags
@@ -898,16 +896,12 @@ alu_registers:
         jae     9f
         movw    %ax, (%di)
 9:      jmp     next
-7:      pushw   %ds
-        popw    %es
-        jb      8f
+7:      jb      8f
         pushw   %cx                     /* 32 bits: the halves' flags put together */
         shlw    %cx
         shlw    %cx
         shlw    %cx
         addw    $alu32, %cx
-        pushw   aflags
-        popfw
         call    *%cx
         pushfw
         popw    %bx
@@ -918,7 +912,15 @@ alu_registers:
         movw    %ax, (%di)
         movw    %dx, 2(%di)
         jmp     next
-8:      call    alu_values              /* a byte */
+8:      shlw    %cx                     /* a byte: the 8086's own operation */
+        shlw    %cx
+        addw    $alu8, %cx
+        call    *%cx
+        pushfw
+        popw    aflags
+        cmpw    $alu8 + 4 * 7, %cx
+        jae     9b
+        movb    %al, (%di)
         jmp     next
 1:
 #endif
@@ -981,9 +983,7 @@ alu_values:
         cmpb    $1, osz
         jne     1f
         addw    $alu8 - alu16, %cx
-1:      pushw   aflags                  /* the guest's CF, for adc and sbb */
-        popfw
-        call    *%cx
+1:      call    *%cx
         pushfw
         popw    aflags
         jmp     3f
@@ -991,8 +991,6 @@ alu_values:
         shlw    %cx
         shlw    %cx
         addw    $alu32, %cx
-        pushw   aflags
-        popfw
         call    *%cx                    /* CX = the low half's flags */
         pushfw
         popw    %bx
@@ -1029,6 +1027,9 @@ combine:
         popfw
         .endm
 
+/* The operations, one stub each, 4 bytes at 8 and 16 bits, 8 at 32:
+   DX:AX op BP:BX, the flags the 8086's (at 32 bits CX = the low half's).
+   Only adc and sbb read a flag: their stubs load the guest's first. */
         .macro  alu8_op lo
         \lo     %bl, %al
         ret
@@ -1047,10 +1048,37 @@ combine:
         ret
         nop
         .endm
+        .macro  with_carry target, bytes
+        .byte   0xeb, \target - .Lcarry\@    /* jmp short */
+.Lcarry\@:
+        .rept   \bytes - 2
+        nop
+        .endr
+        .endm
+adcb_carry:
+        pushw   aflags
+        popfw
+        adcb    %bl, %al
+        ret
+sbbb_carry:
+        pushw   aflags
+        popfw
+        sbbb    %bl, %al
+        ret
+adcw_carry:
+        pushw   aflags
+        popfw
+        adcw    %bx, %ax
+        ret
+sbbw_carry:
+        pushw   aflags
+        popfw
+        sbbw    %bx, %ax
+        ret
 alu8:   alu8_op addb
         alu8_op orb
-        alu8_op adcb
-        alu8_op sbbb
+        with_carry adcb_carry, 4
+        with_carry sbbb_carry, 4
         alu8_op andb
         alu8_op subb
         alu8_op xorb
@@ -1058,8 +1086,8 @@ alu8:   alu8_op addb
         alu8_op andb
 alu16:  alu16_op addw
         alu16_op orw
-        alu16_op adcw
-        alu16_op sbbw
+        with_carry adcw_carry, 4
+        with_carry sbbw_carry, 4
         alu16_op andw
         alu16_op subw
         alu16_op xorw
@@ -1067,16 +1095,24 @@ alu16:  alu16_op addw
         alu16_op andw
 alu32:  alu32_op addw, adcw
         alu32_op orw, orw
-        alu32_op adcw, adcw
-        alu32_op sbbw, sbbw
+        with_carry adc32_carry, 8
+        with_carry sbb32_carry, 8
         alu32_op andw, andw
         alu32_op subw, sbbw
         alu32_op xorw, xorw
         alu32_op subw, sbbw
         alu32_op andw, andw
-        .if     alu16 - alu8 != 36 || . - alu32 != 72
+        .if     alu16 - alu8 != 36 || alu32 - alu16 != 36 || . - alu32 != 72
         .error  "ALU stubs are not 4 and 8 bytes long"
         .endif
+adc32_carry:
+        pushw   aflags
+        popfw
+        alu32_op adcw, adcw
+sbb32_carry:
+        pushw   aflags
+        popfw
+        alu32_op sbbw, sbbw
 
 /* 40-4F, FE/0-1, FF/0-1: inc and dec, CF kept. */
 h_incdec_reg:
