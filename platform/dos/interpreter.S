@@ -73,6 +73,7 @@ handler_24:     .skip 2
 #ifndef SMALL_INTERPRETER
 int0_vector:    .skip 4         /* INT 0's, read at a divide error */
 patched:        .skip 4         /* the divide's bytes the jump replaces */
+divide_at:      .skip 2         /* where they are, 0 without a jump in place */
 #endif
 num:            .skip 8         /* multiply and divide */
 den:            .skip 4
@@ -1671,8 +1672,8 @@ h_push_reg:                             /* 50-57 */
         movw    sregs + S_SS, %es
         movw    regs + ESP, %di
         subw    $4, %di
-        jc      3f
-        cmpw    stack_floor, %di
+        jc      5f
+6:      cmpw    stack_floor, %di
         jb      2f
         movw    %ax, %es:(%di)
         movw    %dx, %es:2(%di)
@@ -1685,6 +1686,8 @@ h_push_reg:                             /* 50-57 */
 #endif
         jmp     next
 2:      jmp     stack_overflow
+5:      cmpw    $0xfffc, %di            /* as push_value: SP 0 wraps to FFFCh */
+        jbe     6b
 3:      jmp     stack_fault
 1:
 #endif
@@ -1920,8 +1923,8 @@ h_call:                                 /* E8 */
         movw    sregs + S_SS, %es
         movw    regs + ESP, %di
         subw    $4, %di
-        jc      3f
-        cmpw    stack_floor, %di
+        jc      5f
+6:      cmpw    stack_floor, %di
         jb      2f
         movw    %si, %es:(%di)
         movw    $0, %es:2(%di)
@@ -1935,6 +1938,8 @@ h_call:                                 /* E8 */
         addw    %cx, %si
         jmp     next
 2:      jmp     stack_overflow
+5:      cmpw    $0xfffc, %di            /* as push_value: SP 0 wraps to FFFCh */
+        jbe     6b
 3:      jmp     stack_fault
 1:
 #endif
@@ -2134,13 +2139,23 @@ trampoline_24:
         call    push_value
         movw    $nested_sentinel, %ax
         call    push_value
+        pushw   divide_at               /* a divide error's jump, taken out */
+        pushw   patched
+        pushw   patched + 2
+        call    divide_unpatch
+        movw    $0, divide_at
         movw    %sp, nested_sp
         cld
+        sti                             /* the interpreter runs with IF set */
         jmp     next
 nested_sentinel:
 /* The handler's far return to nested_sentinel: a RETF to DOS with its CF. */
 nested_exit:
         movw    nested_sp, %sp
+        popw    patched + 2
+        popw    patched
+        popw    divide_at
+        call    divide_patch            /* and put back */
         popw    sflags
         popw    regs + ESP
         popw    insn_ip
@@ -2184,14 +2199,12 @@ h_lret: xorw    %cx, %cx
    as on a 386. */
 divide_error:
         movw    insn_ip, %si
+        movw    %si, divide_at
         movw    (%si), %ax
         movw    %ax, patched
         movb    2(%si), %al
         movb    %al, patched + 2
-        movb    $0xe9, (%si)
-        movw    $divide_return - 3, %ax
-        subw    %si, %ax
-        movw    %ax, 1(%si)
+        call    divide_patch
         xorw    %ax, %ax
         movw    %ax, %es
         movw    %es:0, %ax
@@ -2207,16 +2220,38 @@ divide_error:
 divide_return:
         pushfw
         pushw   %ax
-        pushw   %si
-        movw    %cs:insn_ip, %si
-        movw    %cs:patched, %ax
-        movw    %ax, %cs:(%si)
-        movb    %cs:patched + 2, %al
-        movb    %al, %cs:2(%si)
-        popw    %si
+        pushw   %bx
+        pushw   %ds
+        pushw   %cs
+        popw    %ds
+        call    divide_unpatch
+        movw    $0, divide_at
+        popw    %ds
+        popw    %bx
         popw    %ax
         popfw
         jmp     after_int
+/* The jump in the divide's place (at divide_at, if any), and the
+   divide's bytes put back: a handler of the guest's that DOS calls while
+   INT 0's runs sees the program's own code.  DS = CS; AX and BX change. */
+divide_patch:
+        movw    divide_at, %bx
+        testw   %bx, %bx
+        jz      1f
+        movb    $0xe9, (%bx)
+        movw    $divide_return - 3, %ax
+        subw    %bx, %ax
+        movw    %ax, 1(%bx)
+1:      ret
+divide_unpatch:
+        movw    divide_at, %bx
+        testw   %bx, %bx
+        jz      1f
+        movw    patched, %ax
+        movw    %ax, (%bx)
+        movb    patched + 2, %al
+        movb    %al, 2(%bx)
+1:      ret
 
 #endif
 
