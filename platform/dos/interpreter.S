@@ -853,23 +853,15 @@ h_grp1:
 3:      movw    %ax, %bx
         movw    %dx, %bp
         jmp     alu_registers
-        /* A global, [disp16], the short way. */
-5:      movb    (%si), %al
-        andb    $0xc7, %al
-        cmpb    $6, %al
-        jne     1f
-        testb   $P_ASZ | P_SEGMENT, pfx
-        jnz     1f
+        /* A short operand (short_operand), the short way. */
+5:      movb    (%si), %cl
+        shrb    %cl
+        shrb    %cl
+        shrb    %cl
+        andb    $7, %cl                 /* the operation */
         call    byte_if_even
-        lodsb
-        movb    %al, %cl
-        shrb    %cl
-        shrb    %cl
-        shrb    %cl
-        andb    $7, %cl
-        lodsw
-        xchgw   %ax, %di
-        movw    sregs + S_DS, %es
+        call    short_memory
+        jc      1f
         cmpb    $0x83, opcode
         je      6f
         call    imm
@@ -1229,18 +1221,34 @@ h_neg:  call    byte_if_even
 9:      jmp     next
         .endm
 
-/* The compiler's commonest memory operands, with 67h and no other prefix
-   but 66h, at 16 or 32 bits: a base register and a displacement of none,
-   8 or 32 bits, [esp ...] by its SIB byte 24h.  CF clear, BX = the reg
-   field's register (its address in regs), DX:DI = the operand's address,
-   BP = its segment's offset in sregs (SS for ESP and EBP, else DS); else
-   CF set and nothing read. */
-frame_operand:
-        cmpb    $P_ASZ, pfx
-        jne     9f
+/* The compiler's commonest memory operands, at 16 or 32 bits: with 67h
+   and no other prefix but 66h, a base register and a displacement of
+   none, 8 or 32 bits, [esp ...] by its SIB byte 24h; with no prefix but
+   66h, a global, [disp16].  CF clear, BX = the reg field's register (its
+   address in regs), DX:DI = the operand's address, BP = its segment's
+   offset in sregs (SS for ESP and EBP, else DS); else CF set and nothing
+   read. */
+short_operand:
         movb    (%si), %al
         andb    $0xc7, %al
-        cmpb    $0x44, %al              /* [esp + disp8] first, the commonest */
+        cmpb    $P_ASZ, pfx
+        je      0f
+        cmpb    $0, pfx
+        jne     9f
+        cmpb    $6, %al                 /* [disp16] */
+        jne     9f
+        lodsb
+        movb    %al, %bl
+        andw    $0x38, %bx
+        shrw    %bx
+        addw    $regs, %bx
+        lodsw
+        xchgw   %ax, %di
+        xorw    %dx, %dx
+        movw    $S_DS, %bp
+        clc
+        ret
+0:      cmpb    $0x44, %al              /* [esp + disp8] first, the commonest */
         jne     7f
         cmpb    $0x24, 1(%si)
         jne     9f
@@ -1295,18 +1303,19 @@ frame_operand:
 9:      stc
         ret
 
-/* The frame operand (frame_operand) at ES:DI, checked as load and store
+/* A short operand (short_operand) at ES:DI, checked as load and store
    check theirs. */
-frame_memory:
-        call    frame_operand
+short_memory:
+        call    short_operand
         jc      1f
         movw    %ds:sregs(%bp), %es
         testw   %dx, %dx
         jnz     2f
         cmpw    $0xfffc, %di
         jbe     3f
-        cmpb    $4, osz
-        je      2f
+        cmpb    $2, osz
+        ja      2f                      /* a dword beyond the end */
+        jb      3f                      /* a byte fits anywhere */
         cmpw    $0xfffe, %di
         ja      2f
 3:      clc
@@ -1328,7 +1337,7 @@ h_mov_rm_r:                             /* 89; 88 in the small interpreter */
         cmpb    $0xc0, (%si)
         jb      2f
         mov_reg cx, ax
-2:      call    frame_memory
+2:      call    short_memory
         jc      1f
         movw    (%bx), %ax
         movw    %ax, %es:(%di)
@@ -1359,7 +1368,7 @@ h_mov_r_rm:                             /* 8B; 8A in the small interpreter */
         cmpb    $0xc0, (%si)
         jb      2f
         mov_reg ax, cx
-2:      call    frame_memory            /* the compiler's load of a local */
+2:      call    short_memory            /* the compiler's load of a local */
         jc      1f
         movw    %es:(%di), %ax
         movw    %ax, (%bx)
@@ -1475,7 +1484,7 @@ h_mov_to_sreg:                          /* 8E */
         jmp     set_sreg
 h_lea:                                  /* 8D */
 #ifndef SMALL_INTERPRETER
-        call    frame_operand           /* a local's address */
+        call    short_operand           /* a local's or a global's address */
         jc      1f
         movw    %di, %ax
         call    wr
@@ -1523,28 +1532,14 @@ h_movx:                                 /* 0F B6, B7, BE, BF */
         je      6f
         movw    %dx, regs + 2(%bx)
 6:      jmp     next
-        /* From a global, [disp16], or a frame operand, the short way. */
-5:      movb    (%si), %al
-        andb    $0xc7, %al
-        cmpb    $6, %al
-        jne     8f
-        testb   $P_ASZ | P_SEGMENT, pfx
-        jnz     8f
-        lodsb
-        movb    %al, %bl
-        andw    $0x38, %bx
-        shrw    %bx
-        lodsw
-        xchgw   %ax, %di
-        movw    sregs + S_DS, %es
-        jmp     9f
-8:      call    frame_operand
+        /* From a short operand (short_operand), the short way. */
+5:      call    short_operand
         jc      12f
         subw    $regs, %bx
         movw    %ds:sregs(%bp), %es
         testw   %dx, %dx
         jnz     10f
-9:      testb   $1, %cl
+        testb   $1, %cl
         jz      11f
         cmpw    $0xfffe, %di
         ja      10f
@@ -1669,6 +1664,8 @@ h_push_reg:                             /* 50-57 */
         movw    regs + 2(%bx), %dx
         cmpb    $4, osz                 /* the compiler's 32-bit push, in line */
         jne     1f
+/* DX:AX pushed at 32 bits as push_value does, then the next instruction. */
+push_dword:
         movw    sregs + S_SS, %es
         movw    regs + ESP, %di
         subw    $4, %di
@@ -1919,28 +1916,10 @@ h_call:                                 /* E8 */
         lodsw                           /* rel32: its low half is the IP's */
         incw    %si
         incw    %si
-        movw    %ax, %cx
-        movw    sregs + S_SS, %es
-        movw    regs + ESP, %di
-        subw    $4, %di
-        jc      5f
-6:      cmpw    stack_floor, %di
-        jb      2f
-        movw    %si, %es:(%di)
-        movw    $0, %es:2(%di)
-        movw    %di, regs + ESP
-#ifdef COUNT_INSTRUCTIONS
-        cmpw    lowest_sp, %di
-        jae     4f
-        movw    %di, lowest_sp
-4:
-#endif
-        addw    %cx, %si
-        jmp     next
-2:      jmp     stack_overflow
-5:      cmpw    $0xfffc, %di            /* as push_value: SP 0 wraps to FFFCh */
-        jbe     6b
-3:      jmp     stack_fault
+        xchgw   %ax, %si                /* the return address pushed, */
+        addw    %ax, %si                /* the IP moved on first */
+        xorw    %dx, %dx
+        jmp     push_dword
 1:
 #endif
         call    imm
