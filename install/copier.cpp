@@ -10,9 +10,9 @@ namespace {
 
 // The names a pattern matched go into one list of fixed size, indexed by
 // one table.  The limits are kept as they are on purpose: 4,000 bytes with
-// 66 of them always left free take at least 262 names of a diskette
-// root's form ("a:" and up to 12 characters, 15 bytes with the zero), more
-// than the 224 entries of a 5.25-inch diskette's root; the table indexes
+// 66 of them always left free take at least 245 names of a diskette
+// root's form ("a:\" and up to 12 characters, 16 bytes with the zero),
+// more than the 224 entries of a 5.25-inch diskette's root; the table indexes
 // 399 names at a time and keeps a null slot.  Names beyond either wait
 // for the next list or round, so no limit loses a file.
 constexpr uint16_t NAME_LIST_BYTES = 4000;
@@ -87,20 +87,16 @@ struct NameSearch {
 // nothing matches.
 bool start_name_search(NameSearch& search, const char* pattern)
 {
-    // The drive part ("a:") and the directory part (up to the last '\'
-    // or '/'), from the pattern's first 63 characters.
-    uint16_t prefix_length = 0;
-    uint16_t directory_start = 0;
-    if (pattern[0] && pattern[1] == ':')
-        directory_start = 2;
-    uint16_t directory_end = directory_start;
-    for (uint16_t i = directory_start; pattern[i] && i < PATTERN_PREFIX_CHARS; ++i)
+    // Each name found goes behind the pattern's drive part ("a:") and its
+    // directory part up to and with its last '\' or '/', from the
+    // pattern's first 63 characters.  A root's backslash stays: "a:KDS.EXE"
+    // would name the file in drive A's current directory, which need not be
+    // the one listed.
+    uint16_t prefix_length = pattern[0] && pattern[1] == ':' ? 2 : 0;
+    for (uint16_t i = prefix_length; pattern[i] && i < PATTERN_PREFIX_CHARS; ++i)
         if (pattern[i] == '\\' || pattern[i] == '/')
-            directory_end = i;
-    for (; prefix_length < directory_end; ++prefix_length)
-        search.prefix[prefix_length] = pattern[prefix_length];
-    if (directory_end > directory_start && !is_separator(search.prefix[prefix_length - 1]))
-        search.prefix[prefix_length++] = '\\';
+            prefix_length = static_cast<uint16_t>(i + 1);
+    text::copy_bytes(search.prefix, pattern, prefix_length);
     search.prefix[prefix_length] = '\0';
     search.prefix_length = prefix_length;
     search.pending = dos::find_first(pattern, dos::ATTRIBUTES_NONE, &search.found) == 0;

@@ -66,7 +66,7 @@ void install_step(const Target& target, const DisketteStep& step)
         copy_matching_files("a:\\kd5.ba1", target.batch_file);
     }
     print("\n***** Copying %s %s to %c:\\%s *****\n\n", PRODUCT_TITLE, step.label, target.letter, DIRECTORY_WORD);
-    copy_matching_files(step.pattern, target.directory);
+    copy_matching_files(step.pattern, target.files_into);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ Target target_on(char letter)
     target.letter = letter;
     target.drive = drive_number(letter);
     format_to(target.directory, sizeof target.directory, "%c:\\kd500", letter);
+    format_to(target.files_into, sizeof target.files_into, "%c:\\kd500\\", letter);
     format_to(target.batch_file, sizeof target.batch_file, "%c:\\kd5.bat", letter);
     format_to(target.existing_data, sizeof target.existing_data, "%c:\\kd500\\chain.fle", letter);
     return target;
@@ -47,7 +48,7 @@ Target target_on(char letter)
 [[noreturn]] void finish()
 {
     if (const int16_t failed = failed_copies()) {
-        show_error("%d file(s) could not be copied: the installation is not complete", failed);
+        show_error("%d file(s) not copied: the installation is not complete", failed);
         restart();
     }
     show_screen(COMPLETE_SCREEN);

@@ -63,10 +63,16 @@ protected:
     }
 
     // Waits for a request, presses a key with the diskette in drive A, and
-    // the request comes again until the right one is in.
-    void answer_request(PtySession& session, const std::string& request, const std::string& right, bool wrong_first)
+    // the request comes again until the right one is in.  With `gone_from`,
+    // \kd500 is removed from that drive while the request waits.
+    void answer_request(PtySession& session, const std::string& request, const std::string& right, bool wrong_first,
+                        char gone_from = '\0')
     {
         ASSERT_TRUE(session.wait_for("Press any key to continue")) << request;
+        if (gone_from) {
+            fs::remove_all(dir_ + "/" + std::string(1, gone_from) + "/KD500");
+            directory_gone_ = true;
+        }
         if (wrong_first) {
             ASSERT_TRUE(session.press("k"));
             ASSERT_TRUE(session.wait_for("Press any key to continue")) << request << ", again";
@@ -76,9 +82,16 @@ protected:
         expected_ += (wrong_first ? request : "") + request;
     }
 
+    // A diskette's copy; with \kd500 gone, each file's is an error line.
     std::string copies(const std::string& disk, const std::string& label, char letter, const std::string& pattern = "")
     {
-        return banner(label, letter) + copied(names(disks_.at(disk), pattern));
+        const std::vector<std::string> files = names(disks_.at(disk), pattern);
+        std::map<std::string, std::string> failures;
+        if (directory_gone_)
+            for (const std::string& name : files)
+                failures[name] = "error on file: " + std::string(1, letter) + ":\\kd500\\" + name + "\n";
+        failed_ += static_cast<int>(failures.size());
+        return banner(label, letter) + copied(files, failures);
     }
 
     // Waits for a yes/no question and answers it.
@@ -92,8 +105,9 @@ protected:
     // What every full installation goes through, from the requirements to
     // Disk 4, onto `drive` (a lower-case letter).  late[i] makes the
     // change to Disk i + 2 after a key pressed with the diskette before.
+    // With `gone_at`, \kd500 is removed at that diskette's request.
     void requirements_to_disk_4(PtySession& session, char drive, const std::string& required_key,
-                                const std::vector<bool>& late)
+                                const std::vector<bool>& late, int gone_at = 0)
     {
         const char letter = static_cast<char>(toupper(drive));
         expected_ += screen(REQUIREMENTS_SCREEN);
@@ -105,7 +119,7 @@ protected:
         expected_ += creating() + batch_banner() + copied({"KD5.BA1"}) + copies("DISK1", "Disk 1 of 4", letter, ".EXE");
         for (int disk = 2; disk <= 4; ++disk) {
             const std::string name = "DISK" + std::to_string(disk);
-            answer_request(session, disk_request(disk), name, late[disk - 2]);
+            answer_request(session, disk_request(disk), name, late[disk - 2], disk == gone_at ? letter : '\0');
             expected_ += copies(name, "Disk " + std::to_string(disk) + " of 4", letter);
         }
     }
@@ -113,6 +127,8 @@ protected:
     std::string dir_;
     std::map<std::string, Tree> disks_;
     std::string expected_;
+    bool directory_gone_ = false;
+    int failed_ = 0;
 };
 
 // From drive C, Disk 2 in drive A at the start; every diskette change
@@ -173,6 +189,26 @@ TEST_F(Diskettes, RepeatedInstallationFromDriveAToD)
     EXPECT_EQ(test_files::read(dir_ + "/D/KD500/CHAIN.FLE"), "my own data");
     EXPECT_EQ(test_files::read(dir_ + "/C/CONFIG.SYS"), config + "BUFFERS=14\r\n");
     EXPECT_FALSE(test_files::exists(dir_ + "/D/KD500/LEDGER.DAT")) << "no demonstration data";
+}
+
+// \kd500 removed while the installer waits for Disk 2: no later file is
+// copied, none onto a file of that name, and the run says it is not
+// complete; the directory is not made again behind the user's back.
+TEST_F(Diskettes, DirectoryGoneAtADisketteRequestFailsEachLaterCopy)
+{
+    insert("DISK1");
+    PtySession session({build_dir() + "/host/install"}, dir_ + "/A", environment());
+    ASSERT_NO_FATAL_FAILURE(requirements_to_disk_4(session, 'c', "y", {false, false, false}, 2));
+    answer_request(session, demo_request(), "DEMO", false);
+    expected_ += copies("DEMO", "Demo Data", 'C');
+    answer_request(session, disk_request(1), "DISK1", false);
+    expected_ += config_copy() + screen(REBOOT_SCREEN) + not_complete(failed_) + screen(RESTART_SCREEN);
+
+    const int status = session.finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_EQ(session.output(), expected_);
+    EXPECT_TRUE(read_tree(dir_ + "/C") ==
+                (Tree{{"KD5.BAT", disks_["DISK1"]["KD5.BA1"]}, {"CONFIG.SYS", disks_["DISK1"]["CONFIG.SYS"]}}));
 }
 
 }  // namespace

@@ -294,7 +294,7 @@ const std::vector<InstallRun> FAULTS = {
     config_fault("FAPWRITE", "40 4 5", "write error, nothing added: C:\\config.sys\n"),
     config_fault("FAPCLOSE", "3E 1 5", "write error, nothing added: C:\\config.sys\n"),
     // The copy of Disk 1's CONFIG.SYS (the 2nd write is the copy's).
-    config_copy_fault("FCFOPEN", "3D 1 5", "open error on file: a:CONFIG.SYS\r\n"),
+    config_copy_fault("FCFOPEN", "3D 1 5", "open error on file: a:\\CONFIG.SYS\r\n"),
     config_copy_fault("FCFCREAT", "3C 1 5", "\r\nCONFIG.SYSerror on file: C:\\config.sys\r\n"),
     config_copy_fault("FCFREAD", "3F 1 5", "\r\nCONFIG.SYSread error, copy removed: C:\\config.sys\r\n"),
     config_copy_fault("FCFWRITE", "40 2 5", "\r\nCONFIG.SYSwrite error, copy removed: C:\\config.sys\r\n"),

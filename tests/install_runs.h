@@ -51,6 +51,9 @@ void PrintTo(const InstallRun& run, std::ostream* out);
 // can fail it.
 extern const std::vector<InstallRun> RUNS;
 extern const std::vector<InstallRun> FAULTS;
+// `install config` copying Disk 1's CONFIG.SYS, with `fault`: the copy
+// fails as `failure` says, and the run is not complete.
+InstallRun config_copy_fault(const char* name, const char* fault, const std::string& failure);
 
 // DOS: the shell's own interpreter, and more.
 extern const std::string LONG_DOS_COMSPEC;

@@ -32,6 +32,15 @@ INSTANTIATE_TEST_SUITE_P(Runs, HostRuns, testing::ValuesIn(RUNS),
 INSTANTIATE_TEST_SUITE_P(Faults, HostRuns, testing::ValuesIn(FAULTS),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Faults only a host meets: a read that moves part of what it asks and
+// fails at the next host read, as a disk that fails part-way through a
+// file does, is a failed copy, not a file cut short.
+const InstallRun HOST_FAULTS[] = {
+    config_copy_fault("FSHORTRD", "3F 1 S 30", "\r\nCONFIG.SYSread error, copy removed: C:\\config.sys\r\n"),
+};
+INSTANTIATE_TEST_SUITE_P(HostFaults, HostRuns, testing::ValuesIn(HOST_FAULTS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Standard input from /dev/null counts as ended, as NUL does on DOS.
 TEST(HostInput, FromDevNullEndsTheRunAtTheFirstQuestion)
 {

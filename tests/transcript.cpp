@@ -73,7 +73,7 @@ std::string copied(const std::vector<std::string>& names, const std::map<std::st
 
 std::string not_complete(int failed)
 {
-    return error_line(std::to_string(failed) + " file(s) could not be copied: the installation is not complete");
+    return error_line(std::to_string(failed) + " file(s) not copied: the installation is not complete");
 }
 
 std::string demo_warning(const std::string& answer)

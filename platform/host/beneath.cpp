@@ -99,6 +99,10 @@ Descriptor open_directory_beneath(int root, const std::string& path)
         const int fd = open_by_kernel(root, path);
         if (fd >= 0)
             return Descriptor(fd);
+        // Renames that keep the kernel trying again are no answer: the walk
+        // gives one, as safe, for this call; the next asks the kernel again.
+        if (errno == EAGAIN)
+            return open_by_walk(root, path);
         // Seccomp filters answer EPERM for a call they do not know.
         if (errno != ENOSYS && errno != EPERM)
             return {};

@@ -35,6 +35,7 @@ struct Fault {
     unsigned long calls_left = 0;   // 0: none to fail
     unsigned long error = 0;
     bool ctrl_c = false;            // "ss n C": Ctrl-C at that call instead
+    bool after_short_read = false;  // "3F n S ee": a short read first
 };
 
 Fault read_setting()
@@ -46,6 +47,11 @@ Fault read_setting()
     char* end;
     fault.service = strtoul(setting, &end, 16);
     fault.calls_left = strtoul(end, &end, 10);
+    while (*end == ' ')
+        ++end;
+    fault.after_short_read = *end == 'S' || *end == 's';
+    if (fault.after_short_read)
+        ++end;
     fault.error = strtoul(end, &end, 10);
     while (*end == ' ')
         ++end;
@@ -55,12 +61,17 @@ Fault read_setting()
         fprintf(stderr, "DOS_FAULT: no service %lX to fail\n", fault.service);
         fault.calls_left = 0;
     }
+    if (fault.calls_left != 0 && fault.after_short_read &&
+        static_cast<dos::Service>(fault.service) != dos::Service::ReadFile) {
+        fprintf(stderr, "DOS_FAULT: only a read (3F) can be cut short\n");
+        fault.calls_left = 0;
+    }
     return fault;
 }
 
 }  // namespace
 
-uint16_t injected_fault(dos::Service service)
+uint16_t injected_fault(dos::Service service, bool* after_short_read)
 {
     static Fault fault = read_setting();
     if (fault.calls_left == 0 || static_cast<unsigned long>(service) != fault.service || --fault.calls_left != 0)
@@ -71,6 +82,8 @@ uint16_t injected_fault(dos::Service service)
         raise(SIGINT);
         return 0;
     }
+    if (after_short_read)
+        *after_short_read = fault.after_short_read;
     return static_cast<uint16_t>(fault.error);
 }
 

@@ -1,7 +1,10 @@
 // Faults on request, for tests: DOS_FAULT="ss n ee" makes the n-th call
 // of service ss (hex, as AH: a dos::Service) fail with the DOS error ee
 // (decimal), as the DOS build's tests/modules/dos/fault.S does; "ss n C"
-// sends SIGINT (Ctrl-C) at that call instead.  A setting that names no
+// sends SIGINT (Ctrl-C) at that call instead; "3F n S ee" makes the n-th
+// read move part of what it asks and only the host read after that fail
+// with ee, as a disk that fails part-way through a file does.  A setting
+// that names no
 // such service is told on standard error and fails nothing.
 // The setting is read once, at the first service call, and taken out of
 // the environment, so that the programs this one starts run unharmed.
@@ -13,7 +16,9 @@
 
 namespace host {
 
-// The error this call of `service` is to fail with, or 0.
-uint16_t injected_fault(dos::Service service);
+// The error this call of `service` is to fail with, or 0.  With
+// `after_short_read` (reads only), whether that error is to come only
+// after a first host read that moves part of what is asked.
+uint16_t injected_fault(dos::Service service, bool* after_short_read = nullptr);
 
 }  // namespace host

@@ -116,6 +116,15 @@ private:
     sigset_t before_;
 };
 
+// Whether a read of `handle` that stops short may still be short of the
+// end: every handle a program opens or creates is an ordinary file;
+// standard input may be one too.
+bool reads_to_the_end(uint16_t handle)
+{
+    struct stat info;
+    return handle > 2 || (fstat(handle, &info) == 0 && S_ISREG(info.st_mode));
+}
+
 void note_closed(uint16_t handle)
 {
     const int16_t slot = unclosed_files::note_closed(handle);
@@ -192,17 +201,37 @@ uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
 
 uint16_t read_file(uint16_t handle, void* buffer, uint16_t count, uint16_t* moved)
 {
-    if (const uint16_t fault = host::injected_fault(Service::ReadFile))
+    bool after_short_read = false;
+    const uint16_t fault = host::injected_fault(Service::ReadFile, &after_short_read);
+    if (fault && !after_short_read)
         return fault;
     if (const uint16_t error = host::flush_gathered(handle, false))
         return error;
-    ssize_t n;
-    do
-        n = read(handle, buffer, count);
-    while (n < 0 && errno == EINTR);
-    if (n < 0)
-        return dos_error(errno);
-    *moved = static_cast<uint16_t>(n);
+    // DOS moves all that is asked unless the file ends first, and its
+    // callers take a short read for the end.  A host read may stop short
+    // before it (a signal, a disk that fails further on): the rest is asked
+    // for until a read finds the end or fails.  A terminal or a pipe gives
+    // what it has, and that is DOS's answer too.
+    char* const bytes = static_cast<char*>(buffer);
+    uint16_t done = 0;
+    for (;;) {
+        uint16_t asked = static_cast<uint16_t>(count - done);
+        if (fault) {
+            if (done != 0)
+                return fault;
+            asked = static_cast<uint16_t>(asked / 2 + (asked == 1));
+        }
+        const ssize_t n = read(handle, bytes + done, asked);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return dos_error(errno);
+        }
+        done = static_cast<uint16_t>(done + n);
+        if (n == 0 || done == count || !reads_to_the_end(handle))
+            break;
+    }
+    *moved = done;
     return 0;
 }
 
@@ -242,8 +271,10 @@ uint16_t close_file(uint16_t handle)
 {
     if (const uint16_t fault = host::injected_fault(Service::CloseFile))
         return fault;
-    note_closed(handle);
+    // Noted as being written until its gathered bytes are out: a signal
+    // on the way removes the file rather than leave it cut short.
     const uint16_t error = host::flush_gathered(handle, true);
+    note_closed(handle);
     if (close(handle) != 0)
         return dos_error(errno);
     return error;
