@@ -11,7 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include <errno.h>
+#include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/openat2.h>
+#include <linux/seccomp.h>
+#include <stddef.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -165,6 +175,54 @@ TEST_F(Resolver, OutcomesAndConfinement)
         }
     }
     host::use_kernel_resolution(true);
+}
+
+// From here on the kernel answers every openat2 with EAGAIN, as it does
+// while renames and mounts keep changing the tree it walks; false where
+// no filter can be set.
+bool kernel_always_busy()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat2, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EAGAIN),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program = {static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        return false;
+    open_how how = {};
+    how.flags = O_PATH;
+    return syscall(SYS_openat2, AT_FDCWD, ".", &how, sizeof how) < 0 && errno == EAGAIN;
+}
+
+// A kernel that keeps asking to try again hides no link: the walk answers
+// in its place, with the same confinement to the drive.
+TEST_F(Resolver, LinksStayWhenTheKernelKeepsAskingToTryAgain)
+{
+    constexpr int NO_FILTER = 77;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (!kernel_always_busy())
+            _exit(NO_FILTER);
+        using R = host::Resolved;
+        const bool right = search("C:\\KD500\\*.*") == std::vector<std::string>{"KDS.EXE", "UP"} &&
+                           host::resolve("C:\\KD500\\UP").outcome == R::Found &&
+                           host::resolve("C:\\CHAIN\\KDS.EXE").outcome == R::Found &&
+                           host::resolve("C:\\OUT").outcome == R::Hidden &&
+                           host::resolve("C:\\KD500\\ESC").outcome == R::Hidden;
+        _exit(right ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    if (WEXITSTATUS(status) == NO_FILTER)
+        GTEST_SKIP() << "no seccomp filter can be set here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a link vanished, or led off the drive";
 }
 
 TEST_F(Resolver, ProgramsFromTheWorkingDirectoryWhenNoDriveHoldsIt)

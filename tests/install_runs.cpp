@@ -135,6 +135,23 @@ const std::vector<InstallRun> RUNS = {
              return Tree{{"CONFIG.SYS", OLD_CONFIG + "BUFFERS=14\r\n"}};
          },
      .d_after = [] { return installed('D'); }},
+    // Started in drive A's subdirectory: the files listed in its root are
+    // the files copied, not their namesakes where the installer started.
+    {.name = "FROMSUB",
+     .keys = "yc\nykkkyk",
+     .c_space = EXACT_SPACE,
+     .from_a_subdirectory = true,
+     .output =
+         [] {
+             return opening() + target('C') + full_copies('C', "y") + config_copy() + screen(REBOOT_SCREEN) +
+                    screen(COMPLETE_SCREEN);
+         },
+     .c_after =
+         [] {
+             Tree t = installed('C');
+             t["CONFIG.SYS"] = all_disk().at("CONFIG.SYS");
+             return t;
+         }},
     // Over an existing \kd500 on a nearly full drive: no space check; the
     // data kept; all three statements there.
     {.name = "REPEAT",
@@ -351,6 +368,14 @@ const std::vector<InstallRun> FAULTS = {
      .fault = "39 1 5"},
 };
 
+Tree namesakes()
+{
+    Tree tree;
+    for (const std::string& name : names(all_disk()))
+        tree[name] = "a namesake in \\SUB";
+    return tree;
+}
+
 Tree no_files()
 {
     return {};
@@ -368,8 +393,16 @@ void run_on_host(const InstallRun& run)
     write_tree(dir + "/C", run.c_before);
     write_tree(dir + "/D", run.d_before);
     test_files::write(dir + "/KEYS.TXT", run.keys);
-    std::string command = "cd '" + (run.from_c ? dir + "/C" : DISTRIBUTION + "/ALL") + "' && DOS_DRIVE_A='" +
-                          DISTRIBUTION + "/ALL' DOS_DRIVE_C='" + dir + "/C' DOS_DRIVE_D='" + dir + "/D' ";
+    // A run started in A:\SUB has a drive A of its own.
+    std::string a = DISTRIBUTION + "/ALL", start = run.from_c ? dir + "/C" : a;
+    if (run.from_a_subdirectory) {
+        a = dir + "/A";
+        write_tree(a, all_disk());
+        write_tree(a + "/SUB", namesakes());
+        start = a + "/SUB";
+    }
+    std::string command = "cd '" + start + "' && DOS_DRIVE_A='" + a + "' DOS_DRIVE_C='" + dir + "/C' DOS_DRIVE_D='" +
+                          dir + "/D' ";
     if (run.host_only_without_comspec)
         command += "env -u COMSPEC ";
     else

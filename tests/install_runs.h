@@ -37,6 +37,7 @@ struct InstallRun {
     Tree c_before = {}, d_before = {};
     const char* c_space = nullptr;             // fixed free-space figures for C, or none
     bool from_c = false;                       // started with C the current drive (else A)
+    bool from_a_subdirectory = false;          // from A:\SUB, which holds a namesake of every file
     std::function<std::string()> output;
     std::function<Tree()> c_after = no_files;
     std::function<Tree()> d_after = no_files;
@@ -54,6 +55,9 @@ extern const std::vector<InstallRun> FAULTS;
 // `install config` copying Disk 1's CONFIG.SYS, with `fault`: the copy
 // fails as `failure` says, and the run is not complete.
 InstallRun config_copy_fault(const char* name, const char* fault, const std::string& failure);
+
+// What A:\SUB holds for a run started there: a namesake of every file.
+Tree namesakes();
 
 // DOS: the shell's own interpreter, and more.
 extern const std::string LONG_DOS_COMSPEC;

@@ -69,6 +69,10 @@ void make_dos_diskette(const std::string& image, DosMode mode = DosMode::Native)
             source = build_dir() + "/dos/tests/PROBE.EXE";
         files.push_back({name, "", source});
     }
+    // Where a run starts that has drive A's current directory elsewhere.
+    files.push_back({"SUB/", ""});
+    for (const auto& [name, content] : namesakes())
+        files.push_back({"SUB/" + name, content});
     test_files::make_diskette(image, files, "DISK1");
 }
 
@@ -114,6 +118,8 @@ public:
                 batch += " -size " + std::string(run.c_space);
             batch += "\r\nmount -u d\r\nmount d \"" + dir + "/D\"\r\n";
             batch += run.from_c ? "c:\r\n" : "a:\r\n";
+            if (run.from_a_subdirectory)
+                batch += "cd a:\\SUB\r\n";
             batch += "E:\\FAULT " + std::string(run.fault ? run.fault : "0 0 0") + "\r\n";
             if (run.long_comspec)
                 batch += "set COMSPEC=" + LONG_DOS_COMSPEC + "\r\n";
@@ -125,6 +131,8 @@ public:
                 batch += "set COMSPEC=Z:\\COMMAND.COM\r\n";
             batch += "if errorlevel 1 echo one> E:\\" + std::string(run.name) + ".RC1\r\n";
             batch += "if errorlevel 2 echo two> E:\\" + std::string(run.name) + ".RC2\r\n";
+            if (run.from_a_subdirectory)
+                batch += "cd a:\\\r\n";
             batch += "e:\r\n";
         }
         batch += "exit\r\n";

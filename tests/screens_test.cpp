@@ -1,9 +1,12 @@
 // The five screens: their layout, their texts and how their lines are
-// stored.
+// stored; and every line the installer prints, at its widest, within the
+// width of an 80-column screen.
 #include "screens.h"
+#include "transcript.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -133,6 +136,67 @@ TEST(Screens, PutTheMarkAboveTheProductName)
     const std::string mark = WELCOME_SCREEN[4];
     const std::string title = WELCOME_SCREEN[5];
     EXPECT_EQ(mark.find("tm"), title.find("COMPANION") + std::string("COMPANION").size() - 1);
+}
+
+// The widest line of a text as a DOS console shows it: CR goes back to
+// the line's start, backspace one column back, the bell takes none.
+size_t widest_line(const std::string& text)
+{
+    size_t widest = 0, column = 0;
+    for (char c : text) {
+        if (c == '\n' || c == '\r')
+            column = 0;
+        else if (c == '\b')
+            column -= column > 0;
+        else if (c != '\a')
+            ++column;
+        widest = std::max(widest, column);
+    }
+    return widest;
+}
+
+// A line of 80 characters already puts the cursor on the next line, and
+// its line end then leaves a blank line under it: 79 is the most.
+TEST(Lines, FitAnEightyColumnScreenAtTheirWidest)
+{
+    using namespace transcript;
+    const std::string name = "ABCDEFGH.EXE", other = "ABCDEFGH.TXT", target = "Z:\\kd500\\ABCDEFGH.EXE";
+    const std::vector<std::string> many_names(999, name);
+    const struct {
+        const char* what;
+        std::string text;
+    } texts[] = {
+        {"welcome", screen(WELCOME_SCREEN) + welcome()},
+        {"requirements", screen(REQUIREMENTS_SCREEN) + yes_no("Do you have the required diskettes?", "x\bn")},
+        {"restart", screen(RESTART_SCREEN)},
+        {"reboot", screen(REBOOT_SCREEN)},
+        {"complete", screen(COMPLETE_SCREEN)},
+        {"drive", drive_question(Echo{true}, "z") + error_line("Invalid drive letter")},
+        {"target", confirmation('Z') + yes_no("Do you wish to continue?", "y")},
+        {"no space", no_space()},
+        {"no directory", creating() + error_line("Cannot Create kd500  sub-directory")},
+        {"demo data alone", error_line("The \\kd500 sub-directory is not on drive Z")},
+        {"requests", disk_request(1) + disk_request(4) + demo_request()},
+        {"banners", batch_banner() + banner("Disk 4 of 4", 'Z') + banner("Demo Data", 'Z')},
+        {"copies", copied(many_names)},
+        {"copy errors",
+         copied({name, other}, {{other, "open error on file: a:\\" + other + "\n"}}) +
+             copied({name}, {{name, "error on file: " + target + "\n"}}) +
+             copied({name}, {{name, "read error, copy removed: " + target + "\n"}}) +
+             copied({name}, {{name, "write error, copy removed: " + target + "\n"}})},
+        {"not complete", not_complete(999)},
+        {"demo warning", demo_warning("y")},
+        {"config",
+         config_copy() +
+             config_listing("", "nnn",
+                            {"error on file: C:\\config.sys\n", "read error, nothing added: C:\\config.sys\n",
+                             "write error, nothing added: C:\\config.sys\n"})},
+        {"long COMSPEC", text_mode("COMSPEC is longer than 127 characters: the file is not listed\n")},
+        {"input ended", error_line("No more input: the installation stops here")},
+        {"input error", input_error()},
+    };
+    for (const auto& t : texts)
+        EXPECT_LE(widest_line(t.text), 79u) << t.what;
 }
 
 }  // namespace
