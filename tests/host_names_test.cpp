@@ -153,6 +153,14 @@ TEST_F(Resolver, OutcomesAndConfinement)
         {"C:\\KD500\\ESC", R::Hidden, "-"},
         {"C:\\BACKIN", R::Hidden, "-"},
         {"C:\\LOOP", R::Hidden, "-"},
+        // A link on the way to a link's own text (IN, then UP's ".."),
+        // and links to "." and "..", on the way too (ROUND: SELF/..): the
+        // one at the root leads off it.
+        {"C:\\IN\\UP", R::Found, "IN/UP"},
+        {"C:\\KD500\\SELF\\KDS.EXE", R::Found, "KD500/SELF/KDS.EXE"},
+        {"C:\\KD500\\ROUND", R::Found, "KD500/ROUND"},
+        {"C:\\KD500\\PARENT\\FILE.TXT", R::Found, "KD500/PARENT/FILE.TXT"},
+        {"C:\\ABOVE", R::Hidden, "-"},
         {"Q:\\X", R::InvalidDrive, "-"},
         {"1:\\X", R::InvalidDrive, "-"},
         // Programs by the same rules.
@@ -162,6 +170,10 @@ TEST_F(Resolver, OutcomesAndConfinement)
         {"..\\IN\\KDS.EXE", R::Found, "IN/KDS.EXE", true},
     };
     ASSERT_EQ(symlink((root() + "/KD500").c_str(), (dir_ + "/C/ABS").c_str()), 0);
+    ASSERT_EQ(symlink(".", (dir_ + "/C/KD500/SELF").c_str()), 0);
+    ASSERT_EQ(symlink("SELF/../FILE.TXT", (dir_ + "/C/KD500/ROUND").c_str()), 0);
+    ASSERT_EQ(symlink("..", (dir_ + "/C/KD500/PARENT").c_str()), 0);
+    ASSERT_EQ(symlink("..", (dir_ + "/C/ABOVE").c_str()), 0);
     // The kernel's resolution beneath the root, and the walk that stands
     // in where the kernel has none.
     for (bool by_kernel : {true, false}) {

@@ -72,6 +72,21 @@ const std::string CONFIG = "FILES=10\r\nBUFFERS=5\r\n";
 const std::string APPEND_ERROR = "error on file: C:\\config.sys\r\n";
 // 1,020 bytes: 4 short of a 1 KB limit on file size.
 const std::string FULL_CONFIG = CONFIG + std::string(1020 - CONFIG.size() - 2, ';') + "\r\n";
+// The same length with a mark 6 bytes before its end: the 17 bytes of
+// DEVICE=ANSI.SYS cover the dead ones and go on past the limit.
+const std::string FULL_MARKED_CONFIG =
+    CONFIG + std::string(1020 - CONFIG.size() - 8, ';') + "\r\n" + "\x1a" "OLD\r\n";
+// A drive of 512-byte clusters, none of them free: an addition must fit
+// the rest of the file's last cluster, or the dead bytes behind its mark.
+const char* const NO_FREE_CLUSTER = "512,1,4000,0";
+const char* const ONE_FREE_CLUSTER = "512,1,4000,1";
+// A file of 500 bytes whose mark leaves 5 dead ones: DEVICE=ANSI.SYS
+// covers them and fills the rest of its last cluster.  One that fills its
+// cluster, and one whose mark leaves most of it dead.
+const std::string MARK_AT_495_CONFIG =
+    CONFIG + std::string(495 - CONFIG.size() - 2, ';') + "\r\n" + "\x1a" "OLD\n";
+const std::string ONE_CLUSTER_CONFIG = CONFIG + std::string(512 - CONFIG.size() - 2, ';') + "\r\n";
+const std::string DEAD_CLUSTER_CONFIG = CONFIG + "\x1a" + std::string(512 - CONFIG.size() - 1, 'd');
 
 // `count` files named like F0000001.TXT, with their copies in `copies`.
 Tree numbered_files(int count, const char* format, const std::string& copies = "")
@@ -147,7 +162,9 @@ const std::vector<Case> CASES = {
      .words = {"copy", "a:\\*.exe", "C:\\kd500"},
      .output = copied(PROGRAM_NAMES) + result("5"),
      .c_after = ALL_PROGRAMS,
-     .c_before = {{"KD500/", ""}, {"KD500/KDS.EXE", "an older main module, longer than the new one"}}},
+     .c_before = {{"KD500/", ""},
+                  {"KD500/KDS.EXE", "an older main module, longer than the new one"},
+                  {"KD500/EMPTY.EXE", "an old file where an empty one goes"}}},
     {.name = "DIRSLASH",
      .words = {"copy", "a:\\*.exe", "C:\\kd500\\"},
      .output = copied(PROGRAM_NAMES) + result("5"),
@@ -325,6 +342,14 @@ const std::vector<Case> CASES = {
      .c_after = {{"OUT", "", "", "../../A"}},
      .c_before = {{"OUT", "", "", "../../A"}},
      .platforms = HostOnly},
+    // A diskette file that is a link to another file of the diskette.
+    {.name = "LINKFILE",
+     .words = {"copy", "a:\\*.exe", "C:\\kd500"},
+     .output = copied({"KDS.EXE"}) + result("1"),
+     .c_after = {{"KD500/", ""}, {"KD500/KDS.EXE", "main module"}},
+     .c_before = KD500,
+     .a = {{"KDS.EXE", "", "", "MAIN.DAT"}, {"MAIN.DAT", "main module"}},
+     .platforms = HostOnly},
     {.name = "LINKIN",
      .words = {"exists", "C:\\in\\KDS.EXE"},
      .output = "path 1 entry 1\r\n",
@@ -409,6 +434,42 @@ const std::vector<Case> CASES = {
      .output = "write error, nothing added: B:\\config.sys\r\n" + result("0"),
      .platforms = DosOnly,
      .full_b_config = FULL_CONFIG},
+    // Cut back to its old length too when the text went past the mark's
+    // dead bytes.
+    {.name = "APPFULLM",
+     .words = {"append", "C:\\config.sys", "DEVICE"},
+     .output = "write error, nothing added: C:\\config.sys\r\n" + result("0"),
+     .c_after = {{"CONFIG.SYS", FULL_MARKED_CONFIG}},
+     .c_before = {{"CONFIG.SYS", FULL_MARKED_CONFIG}},
+     .platforms = HostOnly,
+     .file_limit_blocks = 2},
+    // A nearly full drive: what fits the last cluster, the dead bytes or
+    // the free clusters is added; what does not is refused before a byte
+    // is written.
+    {.name = "APPLAST",
+     .words = {"append", "C:\\config.sys", "DEVICE"},
+     .output = result("17"),
+     .c_after = {{"CONFIG.SYS", MARK_AT_495_CONFIG.substr(0, 495) + "DEVICE=ANSI.SYS\r\n"}},
+     .c_before = {{"CONFIG.SYS", MARK_AT_495_CONFIG}},
+     .c_space = NO_FREE_CLUSTER},
+    {.name = "APPCOVER",
+     .words = {"append", "C:\\config.sys", "FILES"},
+     .output = result("10"),
+     .c_after = {{"CONFIG.SYS", CONFIG + "FILES=20\r\n" + "\x1a" + std::string(512 - CONFIG.size() - 11, 'd')}},
+     .c_before = {{"CONFIG.SYS", DEAD_CLUSTER_CONFIG}},
+     .c_space = NO_FREE_CLUSTER},
+    {.name = "APPCLUST",
+     .words = {"append", "C:\\config.sys", "DEVICE"},
+     .output = result("17"),
+     .c_after = {{"CONFIG.SYS", ONE_CLUSTER_CONFIG + "DEVICE=ANSI.SYS\r\n"}},
+     .c_before = {{"CONFIG.SYS", ONE_CLUSTER_CONFIG}},
+     .c_space = ONE_FREE_CLUSTER},
+    {.name = "APPNOCLU",
+     .words = {"append", "C:\\config.sys", "DEVICE"},
+     .output = "write error, nothing added: C:\\config.sys\r\n" + result("0"),
+     .c_after = {{"CONFIG.SYS", ONE_CLUSTER_CONFIG}},
+     .c_before = {{"CONFIG.SYS", ONE_CLUSTER_CONFIG}},
+     .c_space = NO_FREE_CLUSTER},
     {.name = "APPNEW",
      .words = {"append", "C:\\config.sys", "FILES"},
      .output = result("10"),
@@ -459,6 +520,8 @@ const std::vector<Case> CASES = {
      .c_before = {{"KD500", "x"}}},
     {.name = "SPACEEQ", .words = {"space", "C", "1500000"}, .output = result("1"), .c_space = "500,1,4000,3000"},
     {.name = "SPACELT", .words = {"space", "C", "1500001"}, .output = result("0"), .c_space = "500,1,4000,3000"},
+    // A full drive.
+    {.name = "SPACE0", .words = {"space", "C", "1"}, .output = result("0"), .c_space = NO_FREE_CLUSTER},
     // 65,535 clusters of 64 KB: beyond what a signed count holds.
     {.name = "SPACEBIG",
      .words = {"space", "C", "1500000"},
@@ -474,6 +537,8 @@ const std::vector<Case> CASES = {
      .words = {"drive"},
      .input = "a\nA\n\n   \n5\nb\n  c\n",
      .output = drive_dialogue({true, true, true, true, true, false}, 'C')},
+    // Drive Z (there on DOSBox; mapped on the host) in lower case.
+    {.name = "DRIVEZ", .words = {"drive"}, .input = "z\n", .output = drive_dialogue({}, 'Z')},
     // A line longer than the buffer: the rest of it is dropped.
     {.name = "DRIVELNG",
      .words = {"drive"},
@@ -512,6 +577,11 @@ const std::vector<Case> CASES = {
      .words = {"key"},
      .output = KEY_WAIT_UNANSWERED + INPUT_ENDED},
     {.name = "ERROR", .words = {"error"}, .output = error_line("Cannot Create kd500  sub-directory")},
+
+    // The environment: a variable not set, and a name that only begins
+    // one that is (COMSPEC on DOS), are not there.
+    {.name = "ENVUNSET", .words = {"env", "KD5UNSET"}, .output = "unset\r\n"},
+    {.name = "ENVPART", .words = {"env", "COMSPE"}, .output = "unset\r\n"},
 };
 
 }  // namespace

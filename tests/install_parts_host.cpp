@@ -27,7 +27,10 @@ TEST_P(HostParts, BehavesAsTheInstallerNeeds)
     std::string command = "cd '" + dir + "/C' && ";
     if (c.file_limit_blocks)   // a write beyond the limit then fails instead of ending the program
         command += "trap '' XFSZ && ulimit -f " + std::to_string(c.file_limit_blocks) + " && ";
+    // Drive Z is there as DOSBox always has it.
+    test_files::make_directory(dir + "/Z");
     command += "DOS_DRIVE_A='" + dir + (c.a_is_c_kd500 ? "/C/KD500" : "/A") + "' DOS_DRIVE_C='" + dir + "/C' ";
+    command += "DOS_DRIVE_Z='" + dir + "/Z' ";
     if (c.c_space)
         command += "DOS_DRIVE_C_SPACE=" + std::string(c.c_space) + " ";
     // A driver that hangs (on a FIFO, say) fails its case, not the run.

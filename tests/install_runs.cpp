@@ -308,6 +308,7 @@ const std::vector<InstallRun> FAULTS = {
     // close the file's).
     config_fault("FAPOPEN", "3D 1 5", "error on file: C:\\config.sys\n"),
     config_fault("FAPREAD", "3F 1 5", "read error, nothing added: C:\\config.sys\n"),
+    config_fault("FAPSEEK", "42 1 5", "read error, nothing added: C:\\config.sys\n"),
     config_fault("FAPWRITE", "40 4 5", "write error, nothing added: C:\\config.sys\n"),
     config_fault("FAPCLOSE", "3E 1 5", "write error, nothing added: C:\\config.sys\n"),
     // The copy of Disk 1's CONFIG.SYS (the 2nd write is the copy's).

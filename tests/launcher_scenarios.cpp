@@ -34,6 +34,11 @@ const std::vector<Scenario> SCENARIOS = {
     {"MAINGONE", ALL_MODULES, "1 D2", {"KDS.COM", "KDSREP.COM"}},
     {"NOAUX", {{"KDS.COM"}}, "1 2 3 1 0", {"KDS.COM", "KDS.COM", "KDS.COM", "KDS.COM", "KDS.COM"}},
     {"LOWER", {{"kds.com"}, {"Kdsrep.Exe"}}, "1 0 0", {"KDS.COM", "KDSREP.EXE", "KDS.COM"}},
+    // Twenty-one starts: each leaves the launcher as it found it.
+    {"MANYRUNS", ALL_MODULES, "1 0 1 0 1 0 1 0 1 0 1 0 1 0 1 0 1 0 1 0 0",
+     {"KDS.COM", "KDSREP.COM", "KDS.COM", "KDSREP.COM", "KDS.COM", "KDSREP.COM", "KDS.COM", "KDSREP.COM",
+      "KDS.COM", "KDSREP.COM", "KDS.COM", "KDSREP.COM", "KDS.COM", "KDSREP.COM", "KDS.COM", "KDSREP.COM",
+      "KDS.COM", "KDSREP.COM", "KDS.COM", "KDSREP.COM", "KDS.COM"}},
 };
 
 void PrintTo(const Scenario& scenario, std::ostream* out)

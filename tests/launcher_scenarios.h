@@ -7,7 +7,8 @@
 // file, its command tail and how it was started, then ends as the
 // scenario's plan says: a number is an exit code, A<n> an abnormal end
 // with exit code n (host: killed by signal n, so A2 is Ctrl-C; DOS: stays
-// resident with code n), D<n> deletes the main module and ends with n.
+// resident with code n), D<n> deletes the main module and ends with n,
+// K waits for a key and ends with 0.
 #pragma once
 
 #include "test_files.h"

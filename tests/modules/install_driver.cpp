@@ -10,10 +10,12 @@
 //   drive                           ask_target_drive
 //   yesno, line MAX, key            ask_yes_no, ask_line, press_any_key
 //   screen NAME, error              show_screen, show_error
+//   env NAME                        environment_variable ("set [value]" or "unset")
 #include "append_line.h"
 #include "console.h"
 #include "copier.h"
 #include "dialogue.h"
+#include "dos_services.h"
 #include "drive_checks.h"
 #include "format.h"
 #include "target.h"
@@ -92,6 +94,12 @@ int main(int argc, char** argv)
         show_screen(screen(argument(2)));
     } else if (text::equal_ignoring_case(command, "error")) {
         show_error("Cannot Create %s sub-directory", "kd500 ");
+    } else if (text::equal_ignoring_case(command, "env")) {
+        char value[16] = "stale";
+        if (dos::environment_variable(argument(2), value, sizeof value))
+            print("set [%s]\n", value);
+        else
+            print("unset\n");
     } else {
         print("unknown command\n");
     }

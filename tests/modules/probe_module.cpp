@@ -7,8 +7,8 @@
 // per start of any module, taken in turn: the n-th start (counted by the
 // lines already in the log) takes the n-th word.  A number is an exit
 // code; A<n> is an abnormal end with exit code n; D<n> deletes the main
-// module's files and ends with exit code n.  Without a word for it,
-// the module ends with 0.
+// module's files and ends with exit code n; K waits for a key and ends
+// with 0.  Without a word for it, the module ends with 0.
 #include "dos_services.h"
 #include "module_env.h"
 #include "text_out.h"
@@ -96,6 +96,11 @@ int main(int argc, char** argv)
     plan_word(index, word);
     if (word[0] == 'A')
         module_env::end_abnormally(number(word + 1));
+    if (word[0] == 'K') {
+        uint8_t key;
+        dos::read_key(&key);
+        return 0;
+    }
     if (word[0] == 'D') {
         module_env::delete_main_module();
         return number(word + 1);
