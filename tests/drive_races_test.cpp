@@ -122,8 +122,8 @@ void race(const Swapper& swapper, Run run, Check after_each)
     // What the race came to, in the runner's XML report.
     testing::Test::RecordProperty("runs", runs);
     testing::Test::RecordProperty("swaps", std::to_string(swapper.swaps()));
-    testing::Test::RecordProperty("milliseconds",
-                                  static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+    testing::Test::RecordProperty("milliseconds", static_cast<int>(milliseconds));
 }
 
 // Drive A and C in a fresh `dir`, and OUT beside them, off both drives.
