@@ -26,7 +26,12 @@ namespace {
 
 using test_files::build_dir;
 
+// A race runs for its time and for its runs, whichever takes longer: on a
+// busy machine a run can take a second, and a handful of runs race
+// nothing.  The limit only keeps a stuck race from hanging the test.
 constexpr auto RACE_TIME = std::chrono::milliseconds(1500);
+constexpr int RACE_RUNS = 40;
+constexpr auto RACE_LIMIT = std::chrono::seconds(60);
 
 // Exchanges two names of one directory until stopped.
 class Swapper {
@@ -34,7 +39,8 @@ public:
     Swapper(const std::string& a, const std::string& b)
         : thread_([this, a, b] {
               while (!stop_)
-                  renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE);
+                  if (renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0)
+                      ++swaps_;
           })
     {
     }
@@ -43,9 +49,11 @@ public:
         stop_ = true;
         thread_.join();
     }
+    long swaps() const { return swaps_; }
 
 private:
     std::atomic<bool> stop_{false};
+    std::atomic<long> swaps_{0};
     std::thread thread_;
 };
 
@@ -87,20 +95,35 @@ std::string driver()
     return build_dir() + "/host/tests/install_driver";
 }
 
-// The same runs again and again for the race's time; `after_each` checks
-// (and tidies) between runs, and stops the race by returning false.
+// The same runs again and again, against `swapper`, for the race's time
+// and runs; `after_each` checks (and tidies) between runs, and stops the
+// race by returning false.
 template <typename Run, typename Check>
-void race(Run run, Check after_each)
+void race(const Swapper& swapper, Run run, Check after_each)
 {
-    const auto end = std::chrono::steady_clock::now() + RACE_TIME;
+    const auto start = std::chrono::steady_clock::now();
+    auto elapsed = std::chrono::steady_clock::duration{};
     int runs = 0;
-    while (std::chrono::steady_clock::now() < end) {
+    while (elapsed < RACE_TIME || runs < RACE_RUNS) {
+        if (elapsed >= RACE_LIMIT) {
+            ADD_FAILURE() << "no race to speak of: " << runs << " runs in "
+                          << std::chrono::duration_cast<std::chrono::seconds>(elapsed).count() << " s, "
+                          << swapper.swaps() << " swaps; a race takes " << RACE_RUNS << " runs";
+            return;
+        }
         run();
         ++runs;
-        if (!after_each())
+        elapsed = std::chrono::steady_clock::now() - start;
+        if (!after_each()) {
+            ADD_FAILURE() << "the check failed after run " << runs << " of the race, " << swapper.swaps() << " swaps";
             return;
+        }
     }
-    EXPECT_GT(runs, 1) << "no race to speak of";
+    // What the race came to, in the runner's XML report.
+    testing::Test::RecordProperty("runs", runs);
+    testing::Test::RecordProperty("swaps", std::to_string(swapper.swaps()));
+    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+    testing::Test::RecordProperty("milliseconds", static_cast<int>(milliseconds));
 }
 
 // Drive A and C in a fresh `dir`, and OUT beside them, off both drives.
@@ -133,7 +156,7 @@ TEST(DriveRaces, NothingCreatedOffTheDrive)
     const std::string dir = fresh("create", files, {{"KD500/", ""}}, {});
     symlink((dir + "/OUT").c_str(), (dir + "/C/LINK").c_str());
     const Swapper swapper(dir + "/C/KD500", dir + "/C/LINK");
-    race([&] { run_in(dir, dir, {driver(), "copy", "A:\\*.*", "C:\\KD500"}); },
+    race(swapper, [&] { run_in(dir, dir, {driver(), "copy", "A:\\*.*", "C:\\KD500"}); },
          [&] {
              empty_directory(dir + "/C/KD500");
              empty_directory(dir + "/C/LINK");
@@ -147,7 +170,7 @@ TEST(DriveRaces, NothingReadOffTheDrive)
     const std::string dir = fresh("read", {{"SRC.EXE", "on the drive"}}, {}, {{"SECRET.EXE", "off the drive"}});
     symlink((dir + "/OUT/SECRET.EXE").c_str(), (dir + "/A/LINK.EXE").c_str());
     const Swapper swapper(dir + "/A/SRC.EXE", dir + "/A/LINK.EXE");
-    race([&] { run_in(dir, dir, {driver(), "copy", "A:\\SRC.EXE", "C:\\DST.EXE"}); },
+    race(swapper, [&] { run_in(dir, dir, {driver(), "copy", "A:\\SRC.EXE", "C:\\DST.EXE"}); },
          [&] { return test_files::read(dir + "/C/DST.EXE").find("off") == std::string::npos; });
     const std::string copied = test_files::read(dir + "/C/DST.EXE");
     EXPECT_TRUE(copied.empty() || copied == "on the drive") << copied;
@@ -162,7 +185,7 @@ TEST(DriveRaces, NothingRunOffTheDrive)
     chmod((dir + "/OUTSIDE.EXE").c_str(), 0755);
     symlink((dir + "/OUTSIDE.EXE").c_str(), (dir + "/C/KD500/LINK.EXE").c_str());
     const Swapper swapper(dir + "/C/KD500/KDS.EXE", dir + "/C/KD500/LINK.EXE");
-    race([&] { run_in(dir, dir + "/C/KD500", {build_dir() + "/host/launcher"}); },
+    race(swapper, [&] { run_in(dir, dir + "/C/KD500", {build_dir() + "/host/launcher"}); },
          [&] { return !test_files::exists(dir + "/OUT/RAN"); });
     EXPECT_FALSE(test_files::exists(dir + "/OUT/RAN"));
 }
@@ -174,7 +197,7 @@ TEST(DriveRaces, NothingDeletedOffTheDriveAfterAFailedCopy)
     const std::string dir = fresh("delete", {{"F1.EXE", "1"}}, {{"KD500/", ""}}, outside);
     symlink((dir + "/OUT").c_str(), (dir + "/C/LINK").c_str());
     const Swapper swapper(dir + "/C/KD500", dir + "/C/LINK");
-    race([&] { run_in(dir, dir, {driver(), "copy", "A:\\F1.EXE", "C:\\KD500"}, {"DOS_FAULT=3e 2 5"}); },
+    race(swapper, [&] { run_in(dir, dir, {driver(), "copy", "A:\\F1.EXE", "C:\\KD500"}, {"DOS_FAULT=3e 2 5"}); },
          [&] { return test_files::read_tree(dir + "/OUT") == outside; });
     EXPECT_EQ(test_files::read_tree(dir + "/OUT"), outside);
 }
@@ -187,14 +210,13 @@ TEST(DriveRaces, SignalRemovesThePartialCopyOnly)
     ASSERT_EQ(truncate((dir + "/A/BIG.EXE").c_str(), 512L << 20), 0);
     pid_t copier;
     run_in(dir, dir, {driver(), "copy", "A:\\BIG.EXE", "C:\\KD500"}, {}, &copier);
-    struct stat info;
-    for (int waited = 0; waited < 10000 && stat((dir + "/C/KD500/BIG.EXE").c_str(), &info) != 0; ++waited)
-        usleep(100);
+    const bool began = test_files::wait_until([&] { return test_files::exists(dir + "/C/KD500/BIG.EXE"); });
     ASSERT_EQ(rename((dir + "/C/KD500").c_str(), (dir + "/C/ASIDE").c_str()), 0);
     ASSERT_EQ(symlink((dir + "/OUT").c_str(), (dir + "/C/KD500").c_str()), 0);
     kill(copier, SIGTERM);
     int status;
     waitpid(copier, &status, 0);
+    ASSERT_TRUE(began) << "the copy never began";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
     EXPECT_EQ(test_files::read_tree(dir + "/OUT"), outside);
     EXPECT_FALSE(test_files::exists(dir + "/C/ASIDE/BIG.EXE"));

@@ -40,14 +40,14 @@ TEST(InterruptedCopy, LeavesNoPartialTarget)
         ASSERT_EQ(posix_spawn(&pid, driver.c_str(), &actions, nullptr, argv, envp), 0);
         posix_spawn_file_actions_destroy(&actions);
         // As soon as the target is there, the copy is under way.
-        struct stat info;
-        for (int waited = 0; waited < 10000 && stat((dir + "/C/BIG.EXE").c_str(), &info) != 0; ++waited)
-            usleep(100);
+        const bool began = test_files::wait_until([&] { return test_files::exists(dir + "/C/BIG.EXE"); });
         kill(pid, signal);
         int status;
         waitpid(pid, &status, 0);
+        ASSERT_TRUE(began) << "the copy never began: " << strsignal(signal);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << strsignal(signal);
         EXPECT_FALSE(test_files::exists(dir + "/C/BIG.EXE")) << strsignal(signal);
+        struct stat info;
         EXPECT_EQ(stat((dir + "/A/BIG.EXE").c_str(), &info), 0);
         EXPECT_EQ(info.st_size, 512L << 20);
     }

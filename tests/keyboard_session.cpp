@@ -172,16 +172,21 @@ bool KeyboardSession::wait_still(int seconds)
 {
     if (!started() || !running())
         return false;
+    // Still for half a second and for a number of looks: on a busy
+    // machine a few looks can take that long while DOSBox is still drawing.
     const double end = test_files::seconds_now() + seconds, still_for = 0.5;
+    const int still_looks = 5;
     std::string last = picture();
     double since = test_files::seconds_now();
+    int same = 0;
     while (test_files::seconds_now() < end) {
         test_files::pause_ms(50);
         std::string current = picture();
         if (current != last) {
             last.swap(current);
             since = test_files::seconds_now();
-        } else if (test_files::seconds_now() - since >= still_for) {
+            same = 0;
+        } else if (++same >= still_looks && test_files::seconds_now() - since >= still_for) {
             return true;
         }
     }

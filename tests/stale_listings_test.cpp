@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -115,9 +116,10 @@ const char* differences_in_own_namespace(const StaleCase& c, const std::string& 
     return WIFEXITED(status) && WEXITSTATUS(status) == 2 ? nullptr : "";
 }
 
-class StaleListings : public testing::TestWithParam<bool> {
+// Each case with listings watched and with every listing read afresh.
+class StaleListings : public testing::TestWithParam<std::tuple<bool, StaleCase>> {
 protected:
-    void SetUp() override { host::watch_directories(GetParam()); }
+    void SetUp() override { host::watch_directories(std::get<0>(GetParam())); }
     void TearDown() override
     {
         host::watch_directories(true);
@@ -127,23 +129,29 @@ protected:
 
 TEST_P(StaleListings, NextCallSeesTheNewDirectory)
 {
-    for (const StaleCase& c : CASES) {
-        const std::string dir = test_files::build_dir() + "/test/stale/" + (GetParam() ? "watched" : "unwatched");
-        test_files::remove_tree(dir);
-        test_files::write_tree(dir + "/C", {{"KD500/", ""}, {"KD500/KDS.EXE", "k"}, {"KD500/DATA/", ""},
-                                            {"KD500/DATA/CHAIN.FLE", "d"}, {"FILE.TXT", "f"}, {"OTHER/", ""},
-                                            {"OTHER/X.TXT", "x"}, {"IN", test_files::link_to("KD500")}});
-        setenv("DOS_DRIVE_C", (dir + "/C").c_str(), 1);
-        std::string found_wrong;
-        if (!c.mounts)
-            found_wrong = differences(c, dir);
-        else if (!differences_in_own_namespace(c, dir, &found_wrong))
-            std::cout << "skipped, no mount namespace here: " << c.name << "\n";
-        EXPECT_EQ(found_wrong, "") << c.name;
-    }
+    const auto& [watched, c] = GetParam();
+    const std::string dir = test_files::build_dir() + "/test/stale/" + (watched ? "watched" : "unwatched");
+    test_files::remove_tree(dir);
+    test_files::write_tree(dir + "/C", {{"KD500/", ""}, {"KD500/KDS.EXE", "k"}, {"KD500/DATA/", ""},
+                                        {"KD500/DATA/CHAIN.FLE", "d"}, {"FILE.TXT", "f"}, {"OTHER/", ""},
+                                        {"OTHER/X.TXT", "x"}, {"IN", test_files::link_to("KD500")}});
+    setenv("DOS_DRIVE_C", (dir + "/C").c_str(), 1);
+    std::string found_wrong;
+    if (!c.mounts)
+        found_wrong = differences(c, dir);
+    else if (!differences_in_own_namespace(c, dir, &found_wrong))
+        GTEST_SKIP() << "no mount namespace here (a container or chroot)";
+    EXPECT_EQ(found_wrong, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Host, StaleListings, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Watched" : "ReadEachCall"; });
+std::string case_name(const testing::TestParamInfo<std::tuple<bool, StaleCase>>& info)
+{
+    std::string name = std::get<0>(info.param) ? "Watched_" : "ReadEachCall_";
+    for (const char* at = std::get<1>(info.param).name; *at; ++at)
+        name += *at == ' ' ? '_' : *at;
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Host, StaleListings, testing::Combine(testing::Bool(), testing::ValuesIn(CASES)), case_name);
 
 }  // namespace

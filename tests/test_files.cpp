@@ -8,6 +8,7 @@
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -322,6 +323,17 @@ double seconds_now()
 void pause_ms(int milliseconds)
 {
     poll(nullptr, 0, milliseconds);
+}
+
+bool wait_until(const std::function<bool()>& done, double seconds)
+{
+    for (const double end = seconds_now() + seconds;;) {
+        if (done())
+            return true;
+        if (seconds_now() >= end)
+            return false;
+        usleep(100);
+    }
 }
 
 }  // namespace test_files

@@ -84,5 +84,9 @@ std::string shell_quoted(const std::string& word);
 // milliseconds between two looks at something that changes.
 double seconds_now();
 void pause_ms(int milliseconds);
+// Looks at `done` every tenth of a millisecond until it holds, and once
+// more when `seconds` have passed (a bound against a hang, far beyond what
+// a loaded machine takes); whether it held.
+bool wait_until(const std::function<bool()>& done, double seconds = 60);
 
 }  // namespace test_files
