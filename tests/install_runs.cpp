@@ -151,6 +151,13 @@ const std::vector<InstallRun> RUNS = {
              Tree t = installed('C', {{"CONFIG.SYS", OLD_CONFIG}});
              return t;
          }},
+    // Started from the hard disk with no Disk 1 in drive A: it is asked for
+    // before anything else, and again while it is not there.
+    {.name = "FROMCNO1",
+     .keys = "k",
+     .from_c = true,
+     .a_blank = true,
+     .output = [] { return disk_request(1) + disk_request(1) + error_line("No more input: the installation stops here"); }},
     {.name = "NOSPACE",
      .keys = "yc\ny",
      .c_space = SHORT_SPACE,
@@ -367,9 +374,12 @@ void run_on_host(const InstallRun& run)
     test_files::remove_tree(dir);
     write_tree(dir + "/C", run.c_before);
     write_tree(dir + "/D", run.d_before);
+    if (run.a_blank)
+        write_tree(dir + "/A", {});
     test_files::write(dir + "/KEYS.TXT", run.keys);
-    std::string command = "cd '" + (run.from_c ? dir + "/C" : DISTRIBUTION + "/ALL") + "' && DOS_DRIVE_A='" +
-                          DISTRIBUTION + "/ALL' DOS_DRIVE_C='" + dir + "/C' DOS_DRIVE_D='" + dir + "/D' ";
+    const std::string a = run.a_blank ? dir + "/A" : DISTRIBUTION + "/ALL";
+    std::string command = "cd '" + (run.from_c ? dir + "/C" : DISTRIBUTION + "/ALL") + "' && DOS_DRIVE_A='" + a +
+                          "' DOS_DRIVE_C='" + dir + "/C' DOS_DRIVE_D='" + dir + "/D' ";
     if (run.host_only_without_comspec)
         command += "env -u COMSPEC ";
     else

@@ -37,6 +37,7 @@ struct InstallRun {
     Tree c_before = {}, d_before = {};
     const char* c_space = nullptr;             // fixed free-space figures for C, or none
     bool from_c = false;                       // started with C the current drive (else A)
+    bool a_blank = false;                      // drive A a blank diskette; DOS: the installer started from E:
     std::function<std::string()> output;
     std::function<Tree()> c_after = no_files;
     std::function<Tree()> d_after = no_files;
