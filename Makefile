@@ -136,7 +136,7 @@ DRIVER_SOURCES := tests/modules/install_driver.cpp $(INSTALL_PARTS) $(SHARED_RUN
 TEST_PROGRAMS := $(BUILD)/host/tests/probe_module $(BUILD)/dos/tests/PROBE.EXE \
 	$(BUILD)/host/tests/install_driver $(BUILD)/dos/tests/INSTDRV.EXE \
 	$(BUILD)/dos/tests/PROBE.COM $(BUILD)/dos/tests/FREEMEM.EXE $(BUILD)/dos/tests/WORDS.EXE \
-	$(BUILD)/dos/tests/FAULT.COM
+	$(BUILD)/dos/tests/FAULT.COM $(BUILD)/dos/tests/DIRTY.COM
 
 $(BUILD)/dos/tests/PROBE.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/command_words.cpp $(PROBE_SOURCES) \
 		tests/modules/dos/module_env.cpp) platform/dos/dos.ld
@@ -158,6 +158,12 @@ $(BUILD)/dos/tests/WORDS.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/com
 
 # The resident fault module: a .COM of its own, no runtime.
 $(BUILD)/dos/tests/FAULT.COM: $(BUILD)/dos/obj/tests/modules/dos/fault.o
+	@mkdir -p $(@D)
+	@echo "  LD  dos  $@"
+	$(Q)ld -m elf_i386 -Ttext=0x100 -e _start --oformat binary -o $@ $<
+
+# Memory left full of garbage for the next program, a .COM of its own too.
+$(BUILD)/dos/tests/DIRTY.COM: $(BUILD)/dos/obj/tests/modules/dos/dirty_memory.o
 	@mkdir -p $(@D)
 	@echo "  LD  dos  $@"
 	$(Q)ld -m elf_i386 -Ttext=0x100 -e _start --oformat binary -o $@ $<

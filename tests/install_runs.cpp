@@ -96,6 +96,11 @@ std::string long_host_comspec()
 
 const std::string LONG_DOS_COMSPEC = "Z:\\COMMAND.COM" + std::string(135, 'X');
 
+std::string comspec_of(uint16_t length)
+{
+    return LONG_DOS_COMSPEC.substr(0, length);
+}
+
 void PrintTo(const InstallRun& run, std::ostream* out)
 {
     *out << run.name;
@@ -236,6 +241,32 @@ const std::vector<InstallRun> RUNS = {
              return Tree{{"CONFIG.SYS", OLD_CONFIG}};
          },
      .long_comspec = true},
+    // At the edge of the buffer: 127 characters are handed on (here
+    // naming no program, so nothing is listed), 128 are refused.
+    {.name = "COMSP127",
+     .words = {"config"},
+     .keys = "kyyy",
+     .c_before = {{"CONFIG.SYS", OLD_CONFIG}},
+     .output = [] { return screen(WELCOME_SCREEN) + welcome() + config_listing("", "yyy") + screen(COMPLETE_SCREEN); },
+     .c_after =
+         [] {
+             return Tree{{"CONFIG.SYS", OLD_CONFIG}};
+         },
+     .comspec_length = 127},
+    {.name = "COMSP128",
+     .words = {"config"},
+     .keys = "kyyy",
+     .c_before = {{"CONFIG.SYS", OLD_CONFIG}},
+     .output =
+         [] {
+             return screen(WELCOME_SCREEN) + welcome() + config_listing(text_mode(LONG_COMSPEC_LINE), "yyy") +
+                    screen(COMPLETE_SCREEN);
+         },
+     .c_after =
+         [] {
+             return Tree{{"CONFIG.SYS", OLD_CONFIG}};
+         },
+     .comspec_length = 128},
     {.name = "CONFNEW",
      .words = {"CONFIG", "extra"},
      .keys = "k",
@@ -382,6 +413,8 @@ void run_on_host(const InstallRun& run)
                           "' DOS_DRIVE_C='" + dir + "/C' DOS_DRIVE_D='" + dir + "/D' ";
     if (run.host_only_without_comspec)
         command += "env -u COMSPEC ";
+    else if (run.comspec_length)
+        command += "COMSPEC='" + comspec_of(run.comspec_length) + "' ";
     else
         command += "COMSPEC='" + (run.long_comspec ? long_host_comspec() : build_dir() + "/host/command") + "' ";
     if (run.c_space)

@@ -43,6 +43,7 @@ struct InstallRun {
     std::function<Tree()> d_after = no_files;
     bool host_only_without_comspec = false;    // on the host, with COMSPEC unset
     bool long_comspec = false;                 // COMSPEC of 149 characters
+    uint16_t comspec_length = 0;               // COMSPEC of this many characters, naming no program
     const char* fault = nullptr;               // "ss n ee": the n-th call of DOS service ss fails with ee
     bool interrupted = false;                  // Ctrl-C ends the run (fault "ss n C")
 };
@@ -55,6 +56,8 @@ extern const std::vector<InstallRun> FAULTS;
 
 // DOS: the shell's own interpreter, and more.
 extern const std::string LONG_DOS_COMSPEC;
+// The same cut or padded to `length` characters, for both platforms.
+std::string comspec_of(uint16_t length);
 
 // A run of the host installer in its own directory, checked for its exit
 // status; host_dir holds its drives and OUT.TXT.
