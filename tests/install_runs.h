@@ -1,11 +1,12 @@
 // Whole installer runs with keys from a file, one table run on both
 // platforms: drive A holds one diskette with the files of all five (so no
-// diskette needs changing), drives C and D are scratch directories.  The
+// diskette needs changing; a run may ask for a blank one instead), drives
+// C and D are scratch directories.  The
 // host runner (install_runs_host.cpp) runs the real build/host/install
 // with the project's stand-in command interpreter; the DOS runner
 // (install_runs_dos.cpp) runs INSTALL.EXE in DOSBox from a FAT12 image
-// with its own COMMAND.COM, all runs in one session, and compares each
-// with the same run on the host.  Transcripts are compared with
+// with its own COMMAND.COM, all runs in one session, each on memory left
+// full of garbage, and compares each with the same run on the host.  Transcripts are compared with
 // expectations built from the installer's texts, and the drives' trees
 // file by file.
 #pragma once
