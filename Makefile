@@ -136,7 +136,7 @@ DRIVER_SOURCES := tests/modules/install_driver.cpp $(INSTALL_PARTS) $(SHARED_RUN
 TEST_PROGRAMS := $(BUILD)/host/tests/probe_module $(BUILD)/dos/tests/PROBE.EXE \
 	$(BUILD)/host/tests/install_driver $(BUILD)/dos/tests/INSTDRV.EXE \
 	$(BUILD)/dos/tests/PROBE.COM $(BUILD)/dos/tests/FREEMEM.EXE $(BUILD)/dos/tests/WORDS.EXE \
-	$(BUILD)/dos/tests/FAULT.COM
+	$(BUILD)/dos/tests/FAULT.COM $(BUILD)/dos/tests/DIRTY.COM $(BUILD)/dos/tests/ENVVALUE.EXE
 
 $(BUILD)/dos/tests/PROBE.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/command_words.cpp $(PROBE_SOURCES) \
 		tests/modules/dos/module_env.cpp) platform/dos/dos.ld
@@ -156,8 +156,18 @@ $(BUILD)/dos/tests/WORDS.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/com
 		tests/modules/dos/show_words.cpp) platform/dos/dos.ld
 	$(dos_link)
 
+$(BUILD)/dos/tests/ENVVALUE.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/command_words.cpp \
+		tests/modules/dos/environment_value.cpp) platform/dos/dos.ld
+	$(dos_link)
+
 # The resident fault module: a .COM of its own, no runtime.
 $(BUILD)/dos/tests/FAULT.COM: $(BUILD)/dos/obj/tests/modules/dos/fault.o
+	@mkdir -p $(@D)
+	@echo "  LD  dos  $@"
+	$(Q)ld -m elf_i386 -Ttext=0x100 -e _start --oformat binary -o $@ $<
+
+# Memory left full of garbage for the next program, a .COM of its own too.
+$(BUILD)/dos/tests/DIRTY.COM: $(BUILD)/dos/obj/tests/modules/dos/dirty_memory.o
 	@mkdir -p $(@D)
 	@echo "  LD  dos  $@"
 	$(Q)ld -m elf_i386 -Ttext=0x100 -e _start --oformat binary -o $@ $<
@@ -245,7 +255,7 @@ HOST_TEST_SOURCES := tests/screens_test.cpp tests/terminal_test.cpp tests/instal
 	tests/stale_listings_test.cpp tests/drive_races_test.cpp tests/file_size_limit_test.cpp
 DOS_TEST_SOURCES := tests/dos_start_up.cpp tests/install_parts.cpp tests/install_parts_dos.cpp \
 	tests/install_runs.cpp tests/install_runs_dos.cpp tests/launcher_scenarios.cpp tests/launcher_dos.cpp \
-	tests/processor_check_test.cpp tests/interpreter_test.cpp tests/make_diskettes_test.cpp
+	tests/processor_check_test.cpp tests/interpreter_test.cpp tests/make_diskettes_test.cpp tests/dos_environment.cpp
 KEYBOARD_TEST_SOURCES := tests/keyboard_session.cpp tests/keyboard_runs.cpp
 RUNNERS := $(BUILD)/host/tests/host_tests $(BUILD)/host/tests/dos_tests $(BUILD)/host/tests/keyboard_tests \
 	$(BUILD)/host/tests/console_tests $(BUILD)/host/tests/console_output_tests $(BUILD)/host/tests/freedos_tests

@@ -96,6 +96,11 @@ std::string long_host_comspec()
 
 const std::string LONG_DOS_COMSPEC = "Z:\\COMMAND.COM" + std::string(135, 'X');
 
+std::string comspec_of(uint16_t length)
+{
+    return LONG_DOS_COMSPEC.substr(0, length);
+}
+
 void PrintTo(const InstallRun& run, std::ostream* out)
 {
     *out << run.name;
@@ -168,6 +173,13 @@ const std::vector<InstallRun> RUNS = {
              Tree t = installed('C', {{"CONFIG.SYS", OLD_CONFIG}});
              return t;
          }},
+    // Started from the hard disk with no Disk 1 in drive A: it is asked for
+    // before anything else, and again while it is not there.
+    {.name = "FROMCNO1",
+     .keys = "k",
+     .from_c = true,
+     .a_blank = true,
+     .output = [] { return disk_request(1) + disk_request(1) + error_line("No more input: the installation stops here"); }},
     {.name = "NOSPACE",
      .keys = "yc\ny",
      .c_space = SHORT_SPACE,
@@ -246,6 +258,32 @@ const std::vector<InstallRun> RUNS = {
              return Tree{{"CONFIG.SYS", OLD_CONFIG}};
          },
      .long_comspec = true},
+    // At the edge of the buffer: 127 characters are handed on (here
+    // naming no program, so nothing is listed), 128 are refused.
+    {.name = "COMSP127",
+     .words = {"config"},
+     .keys = "kyyy",
+     .c_before = {{"CONFIG.SYS", OLD_CONFIG}},
+     .output = [] { return screen(WELCOME_SCREEN) + welcome() + config_listing("", "yyy") + screen(COMPLETE_SCREEN); },
+     .c_after =
+         [] {
+             return Tree{{"CONFIG.SYS", OLD_CONFIG}};
+         },
+     .comspec_length = 127},
+    {.name = "COMSP128",
+     .words = {"config"},
+     .keys = "kyyy",
+     .c_before = {{"CONFIG.SYS", OLD_CONFIG}},
+     .output =
+         [] {
+             return screen(WELCOME_SCREEN) + welcome() + config_listing(text_mode(LONG_COMSPEC_LINE), "yyy") +
+                    screen(COMPLETE_SCREEN);
+         },
+     .c_after =
+         [] {
+             return Tree{{"CONFIG.SYS", OLD_CONFIG}};
+         },
+     .comspec_length = 128},
     {.name = "CONFNEW",
      .words = {"CONFIG", "extra"},
      .keys = "k",
@@ -393,9 +431,12 @@ void run_on_host(const InstallRun& run)
     test_files::remove_tree(dir);
     write_tree(dir + "/C", run.c_before);
     write_tree(dir + "/D", run.d_before);
+    if (run.a_blank)
+        write_tree(dir + "/A", {});
     test_files::write(dir + "/KEYS.TXT", run.keys);
-    // A run started in A:\SUB has a drive A of its own.
-    std::string a = DISTRIBUTION + "/ALL", start = run.from_c ? dir + "/C" : a;
+    // A run started in A:\SUB, or with a blank diskette, has a drive A of
+    // its own.
+    std::string a = run.a_blank ? dir + "/A" : DISTRIBUTION + "/ALL", start = run.from_c ? dir + "/C" : a;
     if (run.from_a_subdirectory) {
         a = dir + "/A";
         write_tree(a, all_disk());
@@ -406,6 +447,8 @@ void run_on_host(const InstallRun& run)
                           dir + "/D' ";
     if (run.host_only_without_comspec)
         command += "env -u COMSPEC ";
+    else if (run.comspec_length)
+        command += "COMSPEC='" + comspec_of(run.comspec_length) + "' ";
     else
         command += "COMSPEC='" + (run.long_comspec ? long_host_comspec() : build_dir() + "/host/command") + "' ";
     if (run.c_space)

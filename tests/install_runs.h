@@ -1,11 +1,12 @@
 // Whole installer runs with keys from a file, one table run on both
 // platforms: drive A holds one diskette with the files of all five (so no
-// diskette needs changing), drives C and D are scratch directories.  The
+// diskette needs changing; a run may ask for a blank one instead), drives
+// C and D are scratch directories.  The
 // host runner (install_runs_host.cpp) runs the real build/host/install
 // with the project's stand-in command interpreter; the DOS runner
 // (install_runs_dos.cpp) runs INSTALL.EXE in DOSBox from a FAT12 image
-// with its own COMMAND.COM, all runs in one session, and compares each
-// with the same run on the host.  Transcripts are compared with
+// with its own COMMAND.COM, all runs in one session, each on memory left
+// full of garbage, and compares each with the same run on the host.  Transcripts are compared with
 // expectations built from the installer's texts, and the drives' trees
 // file by file.
 #pragma once
@@ -38,11 +39,13 @@ struct InstallRun {
     const char* c_space = nullptr;             // fixed free-space figures for C, or none
     bool from_c = false;                       // started with C the current drive (else A)
     bool from_a_subdirectory = false;          // from A:\SUB, which holds a namesake of every file
+    bool a_blank = false;                      // drive A a blank diskette; DOS: the installer started from E:
     std::function<std::string()> output;
     std::function<Tree()> c_after = no_files;
     std::function<Tree()> d_after = no_files;
     bool host_only_without_comspec = false;    // on the host, with COMSPEC unset
     bool long_comspec = false;                 // COMSPEC of 149 characters
+    uint16_t comspec_length = 0;               // COMSPEC of this many characters, naming no program
     const char* fault = nullptr;               // "ss n ee": the n-th call of DOS service ss fails with ee
     bool interrupted = false;                  // Ctrl-C ends the run (fault "ss n C")
 };
@@ -61,6 +64,8 @@ Tree namesakes();
 
 // DOS: the shell's own interpreter, and more.
 extern const std::string LONG_DOS_COMSPEC;
+// The same cut or padded to `length` characters, for both platforms.
+std::string comspec_of(uint16_t length);
 
 // A run of the host installer in its own directory, checked for its exit
 // status; host_dir holds its drives and OUT.TXT.

@@ -107,6 +107,8 @@ public:
         const std::string image = root + "/ALL.IMG";
         make_dos_diskette(image, mode);
         test_files::copy(build_dir() + "/dos/tests/FAULT.COM", run_dir + "/FAULT.COM", false);
+        test_files::copy(build_dir() + "/dos/tests/DIRTY.COM", run_dir + "/DIRTY.COM", false);
+        test_files::copy_dos_program(build_dir() + "/dos/INSTALL.EXE", run_dir + "/INSTALL.EXE", mode);
         std::string batch = "@echo off\r\nimgmount a \"" + image + "\" -t floppy\r\n";
         for (const InstallRun& run : dos_session()) {
             const std::string dir = root + "/" + run.name;
@@ -117,22 +119,32 @@ public:
             if (run.c_space)
                 batch += " -size " + std::string(run.c_space);
             batch += "\r\nmount -u d\r\nmount d \"" + dir + "/D\"\r\n";
+            if (run.a_blank) {
+                write_tree(dir + "/A", {});
+                batch += "mount -u a\r\nmount a \"" + dir + "/A\" -t floppy\r\n";
+            }
             batch += run.from_c ? "c:\r\n" : "a:\r\n";
             if (run.from_a_subdirectory)
                 batch += "cd a:\\SUB\r\n";
-            batch += "E:\\FAULT " + std::string(run.fault ? run.fault : "0 0 0") + "\r\n";
+            // The installer's memory as another program left it, not as
+            // a fresh emulator gives it; then the fault, if any, is set.
+            batch += "E:\\DIRTY\r\nE:\\FAULT " + std::string(run.fault ? run.fault : "0 0 0") + "\r\n";
             if (run.long_comspec)
                 batch += "set COMSPEC=" + LONG_DOS_COMSPEC + "\r\n";
-            batch += "A:\\INSTALL";
+            if (run.comspec_length)
+                batch += "set COMSPEC=" + comspec_of(run.comspec_length) + "\r\n";
+            batch += run.a_blank ? "E:\\INSTALL" : "A:\\INSTALL";
             for (const std::string& word : run.words)
                 batch += " " + word;
             batch += " < E:\\" + std::string(run.name) + ".KEY > E:\\" + run.name + ".OUT\r\n";
-            if (run.long_comspec)
+            if (run.long_comspec || run.comspec_length)
                 batch += "set COMSPEC=Z:\\COMMAND.COM\r\n";
             batch += "if errorlevel 1 echo one> E:\\" + std::string(run.name) + ".RC1\r\n";
             batch += "if errorlevel 2 echo two> E:\\" + std::string(run.name) + ".RC2\r\n";
             if (run.from_a_subdirectory)
                 batch += "cd a:\\\r\n";
+            if (run.a_blank)
+                batch += "mount -u a\r\nimgmount a \"" + image + "\" -t floppy\r\n";
             batch += "e:\r\n";
         }
         batch += "exit\r\n";

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -98,10 +99,19 @@ bool PtySession::press(const std::string& key, int seconds)
     return true;
 }
 
-int PtySession::finish()
+int PtySession::finish(int seconds)
 {
-    while (read_some(5000)) {
+    // Polls of 0.1 s counted, not the clock: a loaded machine only waits longer.
+    bool ended = false;
+    for (int silent = 0; !ended && silent < seconds * 10;) {
+        const size_t before = output_.size();
+        ended = !read_some(100);
+        silent = output_.size() == before ? silent + 1 : 0;
     }
+    // Still running after all that silence, it waits for a key no one
+    // will type: the run failed, and must not hang the suite.
+    if (!ended)
+        kill(child_, SIGKILL);
     int status = 0;
     waitpid(child_, &status, 0);
     child_ = -1;

@@ -31,7 +31,8 @@ public:
     // echoed by the terminal as well.
     bool press(const std::string& key, int seconds = 10);
     // Reads to the end and waits for the program; returns its wait status.
-    int finish();
+    // A program silent for `seconds` without ending is killed first.
+    int finish(int seconds = 60);
 
     const std::string& output() const { return output_; }
     int master() const { return master_; }
