@@ -33,7 +33,7 @@ INSTALL_PARTS := install/dialogue.cpp install/screens.cpp install/drive_checks.c
 INSTALL_SOURCES := install/main.cpp $(INSTALL_PARTS) $(SHARED_RUNTIME)
 # Each DOS program adds one of platform/dos/command_words.cpp (main gets
 # the tail's words) or platform/dos/no_command_words.cpp (it gets none).
-DOS_RUNTIME := platform/dos/crt0.S platform/dos/interpreter.S platform/dos/exec.S platform/dos/services.cpp \
+DOS_RUNTIME := platform/dos/crt0.S platform/dos/interpreter/interpreter.S platform/dos/exec.S platform/dos/services.cpp \
 	platform/dos/memory.cpp platform/dos/partial_files.cpp platform/dos/break_handler.S platform/dos/same_file.cpp
 HOST_RUNTIME := platform/host/programs.cpp platform/host/files.cpp platform/host/directories.cpp \
 	platform/host/errors.cpp platform/host/dos_names.cpp platform/host/drives.cpp platform/host/listings.cpp \
@@ -102,7 +102,7 @@ endef
 # none of what the small interpreter leaves out.
 $(BUILD)/dos/LAUNCHER.EXE: DOS_LDFLAGS += --defsym=INTERPRETED_STACK_BYTES=1024
 $(BUILD)/dos/LAUNCHER.EXE: $(call dos_objects,$(filter-out %interpreter.S,$(DOS_RUNTIME)) \
-		platform/dos/interpreter_small.o platform/dos/no_command_words.cpp \
+		platform/dos/interpreter/small.o platform/dos/no_command_words.cpp \
 		$(LAUNCHER_SOURCES)) platform/dos/dos.ld
 	$(dos_link)
 
@@ -195,14 +195,14 @@ $(BUILD)/dos/tests/DOS2EXEC.COM: $(BUILD)/dos/obj/tests/modules/dos/dos2_exec.o
 $(BUILD)/dos/tools/LINES.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/no_command_words.cpp \
 		tests/modules/dos/format_lines.cpp $(SHARED_RUNTIME)) platform/dos/dos.ld
 	$(dos_link)
-$(BUILD)/dos/obj/platform/dos/interpreter_count.o: INTERPRETER_OPTION := -DCOUNT_INSTRUCTIONS
-$(BUILD)/dos/obj/platform/dos/interpreter_small.o: INTERPRETER_OPTION := -DSMALL_INTERPRETER
-INTERPRETER_VARIANTS := $(BUILD)/dos/obj/platform/dos/interpreter_count.o $(BUILD)/dos/obj/platform/dos/interpreter_small.o
-$(INTERPRETER_VARIANTS): $(BUILD)/dos/obj/platform/dos/interpreter_%.o: platform/dos/interpreter.S Makefile
+$(BUILD)/dos/obj/platform/dos/interpreter/counting.o: INTERPRETER_OPTION := -DCOUNT_INSTRUCTIONS
+$(BUILD)/dos/obj/platform/dos/interpreter/small.o: INTERPRETER_OPTION := -DSMALL_INTERPRETER
+INTERPRETER_VARIANTS := $(BUILD)/dos/obj/platform/dos/interpreter/counting.o $(BUILD)/dos/obj/platform/dos/interpreter/small.o
+$(INTERPRETER_VARIANTS): $(BUILD)/dos/obj/platform/dos/interpreter/%.o: platform/dos/interpreter/interpreter.S Makefile
 	@mkdir -p $(@D)
 	@echo "  AS  dos  $@"
 	$(Q)$(DOS_CXX) $(DOS_FLAGS) $(INTERPRETER_OPTION) -c $< -o $@
-COUNTING_RUNTIME := $(filter-out %interpreter.S,$(DOS_RUNTIME)) platform/dos/interpreter_count.o
+COUNTING_RUNTIME := $(filter-out %interpreter.S,$(DOS_RUNTIME)) platform/dos/interpreter/counting.o
 $(BUILD)/dos/tools/INSTALL.EXE: $(call dos_objects,$(COUNTING_RUNTIME) platform/dos/command_words.cpp \
 		$(INSTALL_SOURCES)) platform/dos/dos.ld
 	$(dos_link)

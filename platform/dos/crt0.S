@@ -8,7 +8,7 @@
  * The compiler's 16-bit code uses 32-bit registers, so it runs natively on
  * an 80386 or later.  Everything up to the processor check is plain 8086
  * code; on an 8086, 8088, 80186 or 80286 (or with the flag byte below set)
- * the same code runs on the interpreter (interpreter.S), which the linker
+ * the same code runs on the interpreter (interpreter/), which the linker
  * put behind the image: it is moved above the stack, where the program's
  * memory ends on a 386, and entered at the program's first call.
  */

@@ -5,7 +5,7 @@
  * which puts both back on the PSP.  Without its first 32 bytes the same file
  * is a valid .COM image.
  *
- * The interpreter for processors older than the 80386 (interpreter.S) is
+ * The interpreter for processors older than the 80386 (interpreter/) is
  * linked to run above the program's stack but stored behind the image, where the BSS
  * and the stack later lie: on a 386 it costs nothing once the start-up code
  * has zeroed the BSS and given back the memory beyond the stack; on an

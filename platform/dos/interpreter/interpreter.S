@@ -1,0 +1,47 @@
+/*
+ * An interpreter of the compiler's 80386 code for the 8086, 8088, 80186
+ * and 80286: the start-up code (crt0.S) enters it on those processors, and
+ * it runs the program from its first call with the 80386's real-mode
+ * semantics, 32-bit registers, operand- and address-size prefixes and all.
+ *
+ * Written in 8086 instructions only (the assembler refuses anything else).
+ * The linker puts it above the program's stack (dos.ld), in the program's
+ * one segment, so CS = DS = the guest's CS and the guest's code is fetched
+ * through DS:SI, SI being the guest's IP.  Guest memory operands are reached
+ * through ES:DI, and so are its registers (ES = DS, DI = the register's
+ * slot), so one load and one store serve both.  The interpreter has its
+ * own stack; the program's stack is guest memory.
+ *
+ * Flags: the 8086 computes them itself.  A 16-bit operation runs as the
+ * same 8086 instruction; a 32-bit one as two, low half then high half, and
+ * the flags are put together (CF, OF, SF from the high half, AF and PF from
+ * the low, ZF from both).  The arithmetic flags are kept as an 8086 flags
+ * word (aflags) that always says IF = 1, TF = 0, DF = 0, so that a
+ * conditional jump is the 8086's own after `popf`; the guest's IF, DF, IOPL
+ * and NT are kept apart (sflags).
+ *
+ * The table of instruction forms at the end is the one list of what it
+ * knows: the dispatch tables are made from it, and each image keeps it
+ * (tools/interpreter-forms prints it), from which tools/check-forms
+ * refuses an image with any other form and the differential test
+ * (tests/interpreter_test.cpp) makes its cases.
+ */
+        .arch   i8086
+        .code16
+        .altmacro
+
+
+#include "state.S"
+#include "entry.S"
+#include "faults.S"
+#include "operands.S"
+#include "alu.S"
+#include "moves.S"
+#include "stack.S"
+#include "control.S"
+#include "dos_bridge.S"
+#include "divide_error.S"
+#include "strings_flags.S"
+#include "shifts.S"
+#include "multiply_divide.S"
+#include "forms.S"

@@ -1,0 +1,222 @@
+/* The guest's stack, and the segment registers. */
+
+
+/* Pushes DX:AX (2 or 4 bytes) onto the guest's stack at SS:SP; a push or
+   pop past the segment's end ends the program, as it faults on a 386, and
+   so does a push below the program's stack, whatever lies there. */
+push_value:
+        movw    sregs + S_SS, %es
+        movw    regs + ESP, %di
+        cmpb    $4, osz
+        je      1f
+        decw    %di
+        decw    %di
+        cmpw    $0xfffe, %di
+        ja      stack_fault
+        movw    %ax, %es:(%di)
+        jmp     2f
+1:      subw    $4, %di
+        cmpw    $0xfffc, %di
+        ja      stack_fault
+        movw    %ax, %es:(%di)
+        movw    %dx, %es:2(%di)
+2:      cmpw    stack_floor, %di
+        jb      stack_overflow
+        movw    %di, regs + ESP
+#ifdef COUNT_INSTRUCTIONS
+        cmpw    lowest_sp, %di
+        jae     3f
+        movw    %di, lowest_sp
+3:
+#endif
+        ret
+stack_fault:
+        jmp     fault_address
+stack_overflow:
+        movw    $msg_stack, %dx
+        jmp     fail
+
+/* DX:AX = a value popped off the guest's stack. */
+pop_value:
+        movw    sregs + S_SS, %es
+        movw    regs + ESP, %di
+        xorw    %dx, %dx
+        cmpb    $4, osz
+        jne     1f
+        cmpw    $0xfffc, %di
+        ja      stack_fault
+        movw    %es:2(%di), %dx
+        movw    %es:(%di), %ax
+        addw    $4, %di
+        jmp     2f
+1:      cmpw    $0xfffe, %di
+        ja      stack_fault
+        movw    %es:(%di), %ax
+        addw    $2, %di
+2:      movw    %di, regs + ESP
+        ret
+
+h_push_reg:                             /* 50-57 */
+        movb    opcode, %bl
+#ifdef SMALL_INTERPRETER
+        call    reg_slot
+        call    rd
+#else
+        andw    $7, %bx                 /* push_value takes the low half at 16 bits */
+        shlw    %bx
+        shlw    %bx
+        movw    regs(%bx), %ax
+        movw    regs + 2(%bx), %dx
+        cmpb    $4, osz                 /* the compiler's 32-bit push, in line */
+        jne     1f
+/* DX:AX pushed at 32 bits as push_value does, then the next instruction. */
+push_dword:
+        movw    sregs + S_SS, %es
+        movw    regs + ESP, %di
+        subw    $4, %di
+        jc      5f
+6:      cmpw    stack_floor, %di
+        jb      2f
+        movw    %ax, %es:(%di)
+        movw    %dx, %es:2(%di)
+        movw    %di, regs + ESP
+#ifdef COUNT_INSTRUCTIONS
+        cmpw    lowest_sp, %di
+        jae     4f
+        movw    %di, lowest_sp
+4:
+#endif
+        jmp     next
+2:      jmp     stack_overflow
+5:      cmpw    $0xfffc, %di            /* as push_value: SP 0 wraps to FFFCh */
+        jbe     6b
+3:      jmp     stack_fault
+1:
+#endif
+        call    push_value
+        jmp     next
+h_pop_reg:                              /* 58-5F */
+#ifdef SMALL_INTERPRETER
+        call    pop_value
+        movb    opcode, %bl
+        call    reg_slot
+        call    wr
+#else
+        cmpb    $4, osz                 /* the compiler's 32-bit pop, in line */
+        jne     1f
+        movw    sregs + S_SS, %es
+        movw    regs + ESP, %di
+        cmpw    $0xfffc, %di
+        ja      3b
+        movb    opcode, %bl
+        andw    $7, %bx
+        shlw    %bx
+        shlw    %bx
+        movw    %es:(%di), %ax
+        movw    %es:2(%di), %dx
+        addw    $4, regs + ESP          /* before the register: pop %esp */
+        movw    %ax, regs(%bx)
+        movw    %dx, regs + 2(%bx)
+        jmp     next
+1:      call    pop_value
+        movb    opcode, %bl
+        andw    $7, %bx
+        shlw    %bx
+        shlw    %bx
+        movw    %ax, regs(%bx)
+#endif
+        jmp     next
+h_push_imm:                             /* 68, 6A */
+        cmpb    $0x6a, opcode
+        je      1f
+        call    imm
+        jmp     2f
+1:      call    imm8s
+2:      call    push_value
+        jmp     next
+h_push_rm:                              /* FF/6 */
+        call    modrm
+        call    load
+        call    push_value
+        jmp     next
+h_pop_rm:                               /* 8F/0: the address after the pop */
+        call    pop_value
+        pushw   %ax
+        pushw   %dx
+        call    modrm
+        popw    %dx
+        popw    %ax
+        call    store
+        jmp     next
+sreg_of_opcode:                         /* BX = offset in sregs of 06-1F's */
+        movb    opcode, %bl
+        movb    $2, %cl
+        shrb    %cl, %bl
+        andw    $6, %bx
+        ret
+h_push_sreg:                            /* 06, 0E, 16, 1E */
+        call    sreg_of_opcode
+        movw    sregs(%bx), %ax
+        xorw    %dx, %dx
+        call    push_value
+        jmp     next
+h_pop_sreg:                             /* 07, 17, 1F */
+        call    pop_value
+        call    sreg_of_opcode
+/* Segment register BX (an offset in sregs) = AX; the stack's floor holds
+   only while SS is the program's segment. */
+set_sreg:
+        movw    %ax, sregs(%bx)
+        cmpb    $S_SS, %bl
+        jne     2f
+        movw    $0, stack_floor
+        movw    %cs, %cx
+        cmpw    %cx, %ax
+        jne     2f
+        movw    $__stack_bottom, stack_floor
+2:      jmp     next
+h_pusha:                                /* 60 */
+        movw    regs + ESP, %cx
+        movw    $regs, %bx
+1:      call    rd
+        cmpw    $regs + ESP, %bx
+        jne     2f
+        movw    %cx, %ax                /* SP as it was */
+2:      pushw   %bx
+        pushw   %cx
+        call    push_value
+        popw    %cx
+        popw    %bx
+        addw    $4, %bx
+        cmpw    $regs + 32, %bx
+        jne     1b
+        jmp     next
+h_popa:                                 /* 61 */
+        movw    $regs + EDI, %bx
+1:      pushw   %bx
+        call    pop_value
+        popw    %bx
+        cmpw    $regs + ESP, %bx
+        je      2f
+        call    wr
+2:      subw    $4, %bx
+        cmpw    $regs - 4, %bx
+        jne     1b
+        jmp     next
+h_pushf:                                /* 9C */
+        movw    aflags, %ax
+        andw    $0x08d5, %ax
+        orw     sflags, %ax
+        orb     $2, %al
+        xorw    %dx, %dx
+        call    push_value
+        jmp     next
+h_popf:                                 /* 9D */
+        call    pop_value
+        movw    %ax, %bx
+        andw    $0x08d5, %ax
+        orw     $0x0202, %ax
+        movw    %ax, aflags
+        andw    $0x7700, %bx
+        movw    %bx, sflags
+        jmp     next

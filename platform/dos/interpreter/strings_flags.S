@@ -1,0 +1,131 @@
+/* The processor flags and the string instructions. */
+
+
+h_cli:  andb    $0xfd, sflags + 1       /* FA */
+        jmp     next
+h_sti:  orb     $0x02, sflags + 1       /* FB */
+        jmp     next
+h_cld:  andb    $0xfb, sflags + 1       /* FC */
+        jmp     next
+h_std:  orb     $0x04, sflags + 1       /* FD */
+        jmp     next
+h_nop:  jmp     next                    /* 90 */
+h_clc:  andb    $0xfe, aflags           /* F8 */
+        jmp     next
+h_stc:  orb     $0x01, aflags           /* F9 */
+        jmp     next
+h_cmc:  xorb    $0x01, aflags           /* F5 */
+        jmp     next
+
+
+/* CX = the count (1, or CX with rep); DF set as the guest's. */
+string_start:
+        movw    $1, %cx
+        testb   $P_REP | P_REPNE, pfx
+        jz      1f
+        movw    regs + ECX, %cx
+1:      movw    regs + EDI, %di
+        movw    sregs + S_ES, %es
+        testb   $0x04, sflags + 1
+        jz      2f
+        std
+2:      ret
+string_end:
+        cld
+        movw    %di, regs + EDI
+        testb   $P_REP | P_REPNE, pfx
+        jz      1f
+        movw    %cx, regs + ECX
+1:      jmp     next
+
+h_stos: call    byte_if_even            /* AA, AB */
+        call    string_start
+        movw    regs + EAX, %ax
+        movw    regs + EAX + 2, %dx
+        cmpb    $2, osz
+        ja      2f
+        je      1f
+        rep     stosb
+        jmp     string_end
+1:      rep     stosw
+        jmp     string_end
+2:      movw    $4, %bx
+        testb   $0x04, sflags + 1
+        jz      3f
+        negw    %bx
+3:      jcxz    5f
+4:      movw    %ax, %es:(%di)
+        movw    %dx, %es:2(%di)
+        addw    %bx, %di
+        loop    4b
+5:      jmp     string_end
+
+h_movs: call    byte_if_even            /* A4, A5 */
+        call    string_start
+        movb    pfx, %bl
+        testb   $P_SEGMENT, %bl
+        jnz     1f
+        movb    $S_DS, %bl
+1:      andw    $6, %bx
+        pushw   %si
+        movw    regs + ESI, %si
+        pushw   sregs(%bx)
+        cmpb    $2, osz
+        popw    %ds
+        ja      3f
+        je      2f
+        rep     movsb
+        jmp     5f
+2:      rep     movsw
+        jmp     5f
+3:      shlw    %cx                     /* two words a dword */
+        testb   $0x04, %cs:sflags + 1
+        jz      4f
+        incw    %si                     /* downwards: high word first */
+        incw    %si
+        incw    %di
+        incw    %di
+        rep     movsw
+        decw    %si
+        decw    %di
+        decw    %si
+        decw    %di
+        jmp     5f
+4:      rep     movsw
+5:      pushw   %cs
+        popw    %ds
+        movw    %si, regs + ESI
+        popw    %si
+        jmp     string_end
+
+#ifndef SMALL_INTERPRETER
+/* AE: the 8086's own scasb, once, or with F3h (P_REP) while equal, with
+   F2h (P_REPNE) while not, under the guest's flags and direction; the
+   flags are the last comparison's, or stay as they were for a count of
+   0.  String helpers find a byte or a string's end with one. */
+h_scas: call    string_start
+        movb    regs + EAX, %al
+        movw    sflags, %dx
+        andw    $0x0400, %dx
+        orw     aflags, %dx
+        movb    pfx, %ah
+        andb    $P_REP | P_REPNE, %ah
+        cmpb    $P_REP, %ah
+        pushw   %dx
+        ja      2f
+        je      1f
+        popfw
+        scasb
+        jmp     3f
+1:      popfw
+        repe    scasb
+        jmp     3f
+2:      popfw
+        repne   scasb
+3:      pushfw
+        popw    %dx
+        andb    $0xfb, %dh              /* the direction is kept apart */
+        movw    %dx, aflags
+        jmp     string_end
+
+#endif
