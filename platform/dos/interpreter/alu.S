@@ -91,7 +91,6 @@ alu_pair:
 alu_src:
         movw    %ax, %bx
         movw    %dx, %bp
-alu_next:
         call    alu
         jmp     next
 
@@ -278,7 +277,7 @@ combine:
 /* The guest's 16-bit registers, DS, ES and the flags in AX (IF set) into
    the processor's own, for a call that leaves the interpreter. */
         .macro  load_guest_registers
-        orw     $0x0202, %ax
+        orw     $F_IF_AND_BIT_1, %ax
         pushw   %ax
         pushw   sregs + S_DS
         movw    sregs + S_ES, %es
@@ -443,7 +442,7 @@ h_incdec:
         call    alu
         popw    %ax
         andw    $1, %ax
-        andw    $0xfffe, aflags
+        andw    $F_NOT_CF, aflags
         orw     %ax, aflags
         jmp     next
 

@@ -135,8 +135,7 @@ h_ret:                                  /* C3, C2 */
         jne     3f
         movw    sregs + S_SS, %es
         movw    regs + ESP, %di
-        cmpw    $0xfffc, %di
-        ja      4f
+        past_segment_end 4, 4f
         movw    %es:(%di), %si
         addw    $4, regs + ESP
         jmp     next

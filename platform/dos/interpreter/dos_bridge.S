@@ -7,9 +7,9 @@ h_int:  lodsb                           /* CD */
         .macro  enter_guest_registers
         movw    %si, resume_ip
         movw    aflags, %ax
-        andw    $0x08d5, %ax
+        andw    $F_ARITHMETIC, %ax
         movw    sflags, %bx
-        andw    $0x0400, %bx            /* DF */
+        andw    $F_DF, %bx
         orw     %bx, %ax
         load_guest_registers
         movw    %sp, %cs:saved_sp
@@ -19,7 +19,6 @@ h_int:  lodsb                           /* CD */
    flags, then goes on at SI.  DOS 2.x returns from EXEC with SS:SP and
    every other register but CS:IP destroyed, so SS:SP is restored through
    CS first. */
-do_int:
 #ifdef COUNT_INSTRUCTIONS
         cmpb    $0x21, %al
         jne     1f
@@ -122,11 +121,11 @@ trampoline_24:
         movw    (%bx), %si              /* the guest's handler */
         movw    16(%bp), %ax            /* the flags of DOS's INT */
         movw    %ax, %dx
-        andw    $0x08d5, %dx
-        orw     $0x0202, %dx
+        andw    $F_ARITHMETIC, %dx
+        orw     $F_IF_AND_BIT_1, %dx
         movw    %dx, aflags
         movw    %ax, %dx
-        andw    $0x7700, %dx
+        andw    $F_SYSTEM, %dx
         movw    %dx, sflags
         movb    $2, osz
         xorw    %dx, %dx
@@ -159,7 +158,7 @@ nested_exit:
         popw    saved_sp
         popw    %bx
         movw    aflags, %ax
-        andw    $0x08d5, %ax
+        andw    $F_ARITHMETIC, %ax
         load_guest_registers
         lretw
 

@@ -20,7 +20,7 @@ interpreter_start:
         movw    %ax, sregs + S_CS
         movw    %ax, sregs + S_SS
         movw    %ax, sregs + S_DS
-        movw    $0x0202, aflags
+        movw    $F_IF_AND_BIT_1, aflags
         movw    $0x0200, sflags
 
 next:   movw    %si, insn_ip

@@ -59,6 +59,9 @@
         .set    .Lmember_\group\()_\member, .Lidx_\name
         .endm
         .macro  form op, member, name, operands, flags, mnemonic
+        .ifndef .Lidx_\name
+        handler \name
+        .endif
         form_entry %(\op), \member, \name
         /* The forms as assembled, for tools/interpreter-forms; not loaded. */
         .pushsection .interpreter_forms, ""
@@ -73,84 +76,14 @@
         .endm
 
 handlers:
+        /* Index 0, the small interpreter's entry for an opcode it does not
+           know; every other handler is listed by the first form naming it. */
         handler bad
-        handler opsize
-        handler adsize
-        handler segment
-        handler rep
-        handler 0f
-        handler alu
-        handler grp1
-        handler test
-        handler incdec_reg
-        handler incdec
-        handler mov_rm_r
-        handler mov_r_rm
-#ifndef SMALL_INTERPRETER
-        handler mov_rm_r8
-        handler mov_r_rm8
-#endif
-        handler mov_r_imm
-        handler mov_rm_imm
-        handler mov_moffs
-        handler mov_from_sreg
-        handler mov_to_sreg
-        handler lea
-        handler movx
-        handler push_reg
-        handler pop_reg
-        handler push_imm
-        handler push_rm
-        handler pop_rm
-        handler push_sreg
-        handler pop_sreg
-        handler pusha
-        handler popa
-        handler pushf
-        handler popf
         handler jcc
 #ifdef SMALL_INTERPRETER
         .set    .Lidx_jcc8, .Lidx_jcc
 #else
         .set    .Lidx_jcc8, h_jcc8
-#endif
-        handler setcc
-        handler jmp_short
-        handler jmp
-        handler call
-        handler call_rm
-        handler jmp_rm
-        handler ret
-        handler leave
-        handler int
-        handler cli
-        handler sti
-        handler cld
-        handler std
-        handler nop
-        handler clc
-        handler stc
-        handler cmc
-
-        handler stos
-        handler movs
-#ifndef SMALL_INTERPRETER
-        handler repne
-        handler scas
-        handler xchg
-        handler xchg_ax
-        handler bt
-        handler bt_r
-        handler ud2
-        handler lret
-        handler not
-        handler neg
-        handler cbw
-        handler cwd
-        handler shift
-        handler imul
-        handler mul
-        handler div
 #endif
 
         /* Prefixes */

@@ -32,6 +32,7 @@
 
 
 #include "state.S"
+#include "macros.S"
 #include "entry.S"
 #include "faults.S"
 #include "operands.S"

@@ -114,13 +114,11 @@ short_memory:
         movw    %ds:sregs(%bp), %es
         testw   %dx, %dx
         jnz     2f
-        cmpw    $0xfffc, %di
-        jbe     3f
+        within_segment 4, 3f
         cmpb    $2, osz
         ja      2f                      /* a dword beyond the end */
         jb      3f                      /* a byte fits anywhere */
-        cmpw    $0xfffe, %di
-        ja      2f
+        past_segment_end 2, 2f
 3:      clc
 1:      ret
 2:      jmp     fault_address
@@ -344,8 +342,7 @@ h_movx:                                 /* 0F B6, B7, BE, BF */
         jnz     10f
         testb   $1, %cl
         jz      11f
-        cmpw    $0xfffe, %di
-        ja      10f
+        past_segment_end 2, 10f
         movw    %es:(%di), %ax
         jmp     3b
 11:     movb    %es:(%di), %al

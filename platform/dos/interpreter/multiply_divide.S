@@ -52,7 +52,7 @@ multiply_signed:
 2:      ret
 /* CF = OF = whether num's high half is other than DX:AX. */
 overflow_unless:
-        andw    $0xf7fe, aflags
+        andw    $F_NOT_OF_CF, aflags
         cmpw    num + 4, %ax
         jne     1f
         cmpw    num + 6, %dx

@@ -269,13 +269,11 @@ ea16_regs:
 load:   cmpb    $2, osz
         jb      2f
         je      1f
-        cmpw    $0xfffc, %di
-        ja      fault_address
+        past_segment_end 4, fault_address
         movw    %es:(%di), %ax
         movw    %es:2(%di), %dx
         ret
-1:      cmpw    $0xfffe, %di
-        ja      fault_address
+1:      past_segment_end 2, fault_address
         movw    %es:(%di), %ax
         xorw    %dx, %dx
         ret
@@ -288,13 +286,11 @@ load:   cmpb    $2, osz
 store:  cmpb    $2, osz
         jb      2f
         je      1f
-        cmpw    $0xfffc, %di
-        ja      fault_address
+        past_segment_end 4, fault_address
         movw    %ax, %es:(%di)
         movw    %dx, %es:2(%di)
         ret
-1:      cmpw    $0xfffe, %di
-        ja      fault_address
+1:      past_segment_end 2, fault_address
         movw    %ax, %es:(%di)
         ret
 2:      movb    %al, %es:(%di)

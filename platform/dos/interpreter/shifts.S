@@ -185,7 +185,7 @@ rotate32:
         xorb    %dh, %bh
         rolb    %bh
         andb    $1, %bh
-6:      andw    $0xf7fe, aflags
+6:      andw    $F_NOT_OF_CF, aflags
         orb     %bl, aflags
         movb    $3, %cl
         shlb    %cl, %bh

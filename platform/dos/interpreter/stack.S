@@ -11,13 +11,11 @@ push_value:
         je      1f
         decw    %di
         decw    %di
-        cmpw    $0xfffe, %di
-        ja      stack_fault
+        past_segment_end 2, stack_fault
         movw    %ax, %es:(%di)
         jmp     2f
 1:      subw    $4, %di
-        cmpw    $0xfffc, %di
-        ja      stack_fault
+        past_segment_end 4, stack_fault
         movw    %ax, %es:(%di)
         movw    %dx, %es:2(%di)
 2:      cmpw    stack_floor, %di
@@ -43,14 +41,12 @@ pop_value:
         xorw    %dx, %dx
         cmpb    $4, osz
         jne     1f
-        cmpw    $0xfffc, %di
-        ja      stack_fault
+        past_segment_end 4, stack_fault
         movw    %es:2(%di), %dx
         movw    %es:(%di), %ax
         addw    $4, %di
         jmp     2f
-1:      cmpw    $0xfffe, %di
-        ja      stack_fault
+1:      past_segment_end 2, stack_fault
         movw    %es:(%di), %ax
         addw    $2, %di
 2:      movw    %di, regs + ESP
@@ -88,9 +84,10 @@ push_dword:
 #endif
         jmp     next
 2:      jmp     stack_overflow
-5:      cmpw    $0xfffc, %di            /* as push_value: SP 0 wraps to FFFCh */
-        jbe     6b
-3:      jmp     stack_fault
+5:      within_segment 4, 6b       /* as push_value: SP 0 wraps to FFFCh */
+/* stack_fault within a short jump of push_dword and h_pop_reg. */
+stack_fault_near:
+        jmp     stack_fault
 1:
 #endif
         call    push_value
@@ -106,8 +103,7 @@ h_pop_reg:                              /* 58-5F */
         jne     1f
         movw    sregs + S_SS, %es
         movw    regs + ESP, %di
-        cmpw    $0xfffc, %di
-        ja      3b
+        past_segment_end 4, stack_fault_near
         movb    opcode, %bl
         andw    $7, %bx
         shlw    %bx
@@ -205,7 +201,7 @@ h_popa:                                 /* 61 */
         jmp     next
 h_pushf:                                /* 9C */
         movw    aflags, %ax
-        andw    $0x08d5, %ax
+        andw    $F_ARITHMETIC, %ax
         orw     sflags, %ax
         orb     $2, %al
         xorw    %dx, %dx
@@ -214,9 +210,9 @@ h_pushf:                                /* 9C */
 h_popf:                                 /* 9D */
         call    pop_value
         movw    %ax, %bx
-        andw    $0x08d5, %ax
-        orw     $0x0202, %ax
+        andw    $F_ARITHMETIC, %ax
+        orw     $F_IF_AND_BIT_1, %ax
         movw    %ax, aflags
-        andw    $0x7700, %bx
+        andw    $F_SYSTEM, %bx
         movw    %bx, sflags
         jmp     next

@@ -15,6 +15,15 @@
 #define S_CS 2
 #define S_SS 4
 #define S_DS 6
+/* The flags word's parts: aflags holds the arithmetic flags, with IF
+   and the always-set bit 1 on, so that popf of it is safe; sflags the
+   guest's system flags, DF among them. */
+#define F_NOT_CF 0xfffe
+#define F_ARITHMETIC 0x08d5     /* OF, SF, ZF, AF, PF, CF */
+#define F_IF_AND_BIT_1 0x0202
+#define F_DF 0x0400
+#define F_SYSTEM 0x7700         /* NT, IOPL, DF, IF */
+#define F_NOT_OF_CF 0xf7fe      /* everything but OF and CF */
 /* The prefixes an instruction has, in one byte (pfx), 0 without any. */
 #define P_ASZ 0x01              /* 67h */
 #define P_SEGMENT 0x08          /* a segment override, its offset in sregs in bits 1-2 */

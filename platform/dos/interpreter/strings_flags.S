@@ -106,7 +106,7 @@ h_movs: call    byte_if_even            /* A4, A5 */
 h_scas: call    string_start
         movb    regs + EAX, %al
         movw    sflags, %dx
-        andw    $0x0400, %dx
+        andw    $F_DF, %dx
         orw     aflags, %dx
         movb    pfx, %ah
         andb    $P_REP | P_REPNE, %ah
