@@ -35,12 +35,8 @@ alu_pair:
         call    register_pair
         jmp     6f
 5:      lodsb                           /* register_pair at 16 or 32 bits */
-        movb    %al, %bl
-        andw    $0x38, %bx
-        shrw    %bx
-        andw    $7, %ax
-        shlw    %ax
-        shlw    %ax
+        reg_field_slot bl, bx
+        register_slot ax
         movw    %ax, %di
 6:
         cmpb    $6, %cl                 /* xor of a register with itself, */
@@ -106,16 +102,12 @@ h_grp1:
         shrb    %cl
         shrb    %cl
         andb    $7, %cl                 /* the operation */
-        andw    $7, %ax
-        shlw    %ax
-        shlw    %ax
+        register_slot ax
         movw    %ax, %di
         testb   $1, opcode
         jnz     4f
         movb    $1, osz                 /* 80: a byte register */
-        cmpw    $16, %di
-        jb      2f
-        subw    $15, %di                /* AH, CH, DH, BH */
+        high_byte_slot w, di, 2f        /* AH, CH, DH, BH */
         jmp     2f
 4:      cmpb    $0x83, opcode
         je      2f
@@ -383,9 +375,7 @@ sbb32_carry:
 h_incdec_reg:
 #ifndef SMALL_INTERPRETER
         movb    opcode, %bl             /* the short way, CF kept */
-        andw    $7, %bx
-        shlw    %bx
-        shlw    %bx
+        register_slot bx
         movw    $1, %ax
         cmpb    $4, osz
         je      4f

@@ -11,3 +11,27 @@
         cmpw    $(0x10000 - \bytes), %di
         jbe     \label
         .endm
+
+/* Register slots: a register's offset in regs is its number times four.
+   WORD = the slot of the reg field of the ModR/M byte in AL, LOW being
+   WORD's low byte. */
+        .macro  reg_field_slot low, word
+        movb    %al, %\low
+        andw    $0x38, %\word
+        shrw    %\word
+        .endm
+/* WORD = the slot of register number WORD & 7 (the r/m field's, or the
+   number in an opcode's low bits). */
+        .macro  register_slot word
+        andw    $7, %\word
+        shlw    %\word
+        shlw    %\word
+        .endm
+/* At a byte's size the slots from 16 up stand for AH, CH, DH and BH,
+   each the second byte of AL's, CL's, DL's and BL's: SLOT (compared and
+   changed as `cmpSIZE`, `subSIZE`) made so, else on to LABEL. */
+        .macro  high_byte_slot size, slot, label
+        cmp\size $16, %\slot
+        jb      \label
+        sub\size $15, %\slot
+        .endm

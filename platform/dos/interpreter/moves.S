@@ -7,12 +7,8 @@
    the slots of the ModR/M byte's reg and r/m fields. */
         .macro  mov_reg source, destination
         lodsb
-        movb    %al, %cl
-        andw    $0x38, %cx
-        shrw    %cx                     /* CX = the reg field's slot */
-        andw    $7, %ax
-        shlw    %ax
-        shlw    %ax                     /* AX = the r/m field's */
+        reg_field_slot cl, cx           /* CX = the reg field's slot */
+        register_slot ax                /* AX = the r/m field's */
         movw    %\source, %bx
         movw    %\destination, %di
         movw    regs(%bx), %ax
@@ -41,9 +37,7 @@ short_operand:
         cmpb    $6, %al                 /* [disp16] */
         jne     9f
         lodsb
-        movb    %al, %bl
-        andw    $0x38, %bx
-        shrw    %bx
+        reg_field_slot bl, bx
         addw    $regs, %bx
         lodsw
         xchgw   %ax, %di
@@ -80,9 +74,7 @@ short_operand:
         shlw    %bx
         leaw    regs(%bx), %di
         lodsb
-3:      movb    %al, %bl
-        andw    $0x38, %bx
-        shrw    %bx
+3:      reg_field_slot bl, bx
         addw    $regs, %bx
         testb   $0xc0, %al
         jz      5f                      /* no displacement */
@@ -216,9 +208,7 @@ h_mov_r_imm:                            /* B0-BF */
         testb   $8, %bl
 #ifndef SMALL_INTERPRETER
         jz      2f                      /* a word or dword, the short way */
-        andw    $7, %bx
-        shlw    %bx
-        shlw    %bx
+        register_slot bx
         lodsw
         movw    %ax, regs(%bx)
         cmpb    $2, osz
@@ -305,20 +295,14 @@ h_movx:                                 /* 0F B6, B7, BE, BF */
         cmpb    $0xc0, (%si)            /* from a register, the short way */
         jb      5f
         lodsb
-        movb    %al, %bl
-        andw    $0x38, %bx
-        shrw    %bx                     /* BX = the reg field's slot */
-        andw    $7, %ax
-        shlw    %ax
-        shlw    %ax
+        reg_field_slot bl, bx           /* BX = the reg field's slot */
+        register_slot ax
         xchgw   %ax, %di                /* DI = the r/m field's */
         testb   $1, %cl
         jz      1f
         movw    regs(%di), %ax          /* a word */
         jmp     3f
-1:      cmpw    $16, %di                /* a byte: AH, CH, DH, BH */
-        jb      2f
-        subw    $15, %di
+1:      high_byte_slot w, di, 2f        /* a byte: AH, CH, DH, BH */
 2:      movb    regs(%di), %al
 7:      cbw                             /* AL, or AX: extended as the opcode says */
         testb   $8, %cl

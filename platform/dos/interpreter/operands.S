@@ -3,14 +3,10 @@
 
 /* BX = address of register BL (0-7) at the operand size. */
 reg_slot:
-        andw    $7, %bx
-        shlw    %bx
-        shlw    %bx
+        register_slot bx
         cmpb    $1, osz
         jne     1f
-        cmpw    $16, %bx
-        jb      1f
-        subw    $15, %bx                /* AH, CH, DH, BH */
+        high_byte_slot w, bx, 1f        /* AH, CH, DH, BH */
 1:      addw    $regs, %bx
         ret
 
@@ -37,30 +33,22 @@ modrm:  lodsb
         movw    %bx, %di
         popw    %bx
 #else
-        movb    %al, %bl                /* reg_slot of the reg field, in line */
-        andw    $0x38, %bx
-        shrw    %bx
+        reg_field_slot bl, bx           /* reg_slot of the reg field, in line */
         movb    %bl, %cl
         shrb    %cl
         shrb    %cl
         movb    %cl, regf
         cmpb    $1, osz
         jne     2f
-        cmpb    $16, %bl
-        jb      2f
-        subb    $15, %bl                /* AH, CH, DH, BH */
+        high_byte_slot b, bl, 2f        /* AH, CH, DH, BH */
 2:      addw    $regs, %bx
         cmpb    $0xc0, %al
         jb      1f
         movw    %ax, %di                /* and of the r/m field */
-        andw    $7, %di
-        shlw    %di
-        shlw    %di
+        register_slot di
         cmpb    $1, osz
         jne     3f
-        cmpw    $16, %di
-        jb      3f
-        subw    $15, %di
+        high_byte_slot w, di, 3f
 3:      addw    $regs, %di
 #endif
         pushw   %ds
@@ -153,9 +141,7 @@ ea32:
         call    add_base
 #else
         movb    %al, %bl                /* a base register but ESP and EBP: DS */
-        andw    $7, %bx
-        shlw    %bx
-        shlw    %bx
+        register_slot bx
         movw    regs(%bx), %di
         movw    regs + 2(%bx), %cx
 #endif
@@ -247,9 +233,7 @@ ea_done:
 add_base:
         pushw   %bx
         movb    %al, %bl
-        andw    $7, %bx
-        shlw    %bx
-        shlw    %bx
+        register_slot bx
         addw    regs(%bx), %di
         adcw    regs + 2(%bx), %cx
         cmpb    $4, %al
@@ -351,21 +335,13 @@ reg_operand:
    size, as offsets in regs: BX, the reg field's; DI, the r/m field's. */
 register_pair:
         lodsb
-        movb    %al, %bl
-        andw    $0x38, %bx
-        shrw    %bx
-        andw    $7, %ax
-        shlw    %ax
-        shlw    %ax
+        reg_field_slot bl, bx
+        register_slot ax
         movw    %ax, %di
         cmpb    $1, osz
         jne     1f
-        cmpb    $16, %bl
-        jb      2f
-        subb    $15, %bl                /* AH, CH, DH, BH */
-2:      cmpw    $16, %di
-        jb      1f
-        subw    $15, %di
+        high_byte_slot b, bl, 2f        /* AH, CH, DH, BH */
+2:      high_byte_slot w, di, 1f
 1:      ret
 #endif
 

@@ -16,9 +16,7 @@ h_shift:
         jb      9f                      /* rol and ror the long way */
         lodsb
         movb    %al, %bl
-        andw    $7, %bx
-        shlw    %bx
-        shlw    %bx
+        register_slot bx
         andb    $0x38, %al
         cmpb    $0x28, %al
         je      2f

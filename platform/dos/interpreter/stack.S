@@ -58,9 +58,7 @@ h_push_reg:                             /* 50-57 */
         call    reg_slot
         call    rd
 #else
-        andw    $7, %bx                 /* push_value takes the low half at 16 bits */
-        shlw    %bx
-        shlw    %bx
+        register_slot bx                /* push_value takes the low half at 16 bits */
         movw    regs(%bx), %ax
         movw    regs + 2(%bx), %dx
         cmpb    $4, osz                 /* the compiler's 32-bit push, in line */
@@ -105,9 +103,7 @@ h_pop_reg:                              /* 58-5F */
         movw    regs + ESP, %di
         past_segment_end 4, stack_fault_near
         movb    opcode, %bl
-        andw    $7, %bx
-        shlw    %bx
-        shlw    %bx
+        register_slot bx
         movw    %es:(%di), %ax
         movw    %es:2(%di), %dx
         addw    $4, regs + ESP          /* before the register: pop %esp */
@@ -116,9 +112,7 @@ h_pop_reg:                              /* 58-5F */
         jmp     next
 1:      call    pop_value
         movb    opcode, %bl
-        andw    $7, %bx
-        shlw    %bx
-        shlw    %bx
+        register_slot bx
         movw    %ax, regs(%bx)
 #endif
         jmp     next
