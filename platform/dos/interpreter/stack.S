@@ -12,14 +12,15 @@ push_value:
         decw    %di
         decw    %di
         past_segment_end 2, stack_fault
-        movw    %ax, %es:(%di)
+        cmpw    stack_floor, %di
+        jb      stack_overflow
         jmp     2f
 1:      subw    $4, %di
         past_segment_end 4, stack_fault
-        movw    %ax, %es:(%di)
-        movw    %dx, %es:2(%di)
-2:      cmpw    stack_floor, %di
+        cmpw    stack_floor, %di
         jb      stack_overflow
+        movw    %dx, %es:2(%di)
+2:      movw    %ax, %es:(%di)          /* checked, then stored, as push_dword */
         movw    %di, regs + ESP
 #ifdef COUNT_INSTRUCTIONS
         cmpw    lowest_sp, %di
