@@ -83,7 +83,11 @@ modrm:  lodsb
         jne     2f
         movw    $S_SS, %bp
 2:      andb    $0xc0, %al
+#ifdef SMALL_INTERPRETER
         jz      3f
+#else
+        jz      ea_done                 /* mod 0: [disp16] went first */
+#endif
         cmpb    $0x40, %al
         je      4f
         lodsw
@@ -93,6 +97,7 @@ modrm:  lodsb
         cbw
         addw    %ax, %di
         jmp     ea_done
+#ifdef SMALL_INTERPRETER
 3:      andb    $7, %ah
         cmpb    $6, %ah
         jne     ea_done
@@ -100,6 +105,7 @@ modrm:  lodsb
         movw    %ax, %di
         movw    $S_DS, %bp
         jmp     ea_done
+#endif
 
         /* 32-bit addressing: CX:DI = base + index * scale + displacement.
            The compiler's frame operands, [ebp + disp] and [esp + disp]
