@@ -133,8 +133,7 @@ h_ret:                                  /* C3, C2 */
         jne     2f
         cmpb    $4, osz                 /* the compiler's 32-bit return, in line */
         jne     3f
-        movw    sregs + S_SS, %es
-        movw    regs + ESP, %di
+        guest_stack_top
         past_segment_end 4, 4f
         movw    %es:(%di), %si
         addw    $4, regs + ESP

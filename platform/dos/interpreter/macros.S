@@ -35,3 +35,9 @@
         jb      \label
         sub\size $15, %\slot
         .endm
+
+/* ES:DI = the top of the guest's stack, SS:SP. */
+        .macro  guest_stack_top
+        movw    sregs + S_SS, %es
+        movw    regs + ESP, %di
+        .endm

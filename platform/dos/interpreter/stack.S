@@ -5,8 +5,7 @@
    pop past the segment's end ends the program, as it faults on a 386, and
    so does a push below the program's stack, whatever lies there. */
 push_value:
-        movw    sregs + S_SS, %es
-        movw    regs + ESP, %di
+        guest_stack_top
         cmpb    $4, osz
         je      1f
         decw    %di
@@ -37,8 +36,7 @@ stack_overflow:
 
 /* DX:AX = a value popped off the guest's stack. */
 pop_value:
-        movw    sregs + S_SS, %es
-        movw    regs + ESP, %di
+        guest_stack_top
         xorw    %dx, %dx
         cmpb    $4, osz
         jne     1f
@@ -66,8 +64,7 @@ h_push_reg:                             /* 50-57 */
         jne     1f
 /* DX:AX pushed at 32 bits as push_value does, then the next instruction. */
 push_dword:
-        movw    sregs + S_SS, %es
-        movw    regs + ESP, %di
+        guest_stack_top
         subw    $4, %di
         jc      5f
 6:      cmpw    stack_floor, %di
@@ -100,8 +97,7 @@ h_pop_reg:                              /* 58-5F */
 #else
         cmpb    $4, osz                 /* the compiler's 32-bit pop, in line */
         jne     1f
-        movw    sregs + S_SS, %es
-        movw    regs + ESP, %di
+        guest_stack_top
         past_segment_end 4, stack_fault_near
         movb    opcode, %bl
         register_slot bx
