@@ -1,6 +1,5 @@
 /* The divide error, raised as a 386 raises it. */
 
-#ifndef SMALL_INTERPRETER
 /* A divide error, as a 386 faults: INT 0 through its vector, the frame
    holding the divide's own address.  Meanwhile the divide's first three
    bytes are a jump to divide_return, so that a handler that returns to
@@ -61,5 +60,3 @@ divide_unpatch:
         movb    patched + 2, %al
         movb    %al, 2(%bx)
 1:      ret
-
-#endif

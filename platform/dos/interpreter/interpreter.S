@@ -41,8 +41,13 @@
 #include "stack.S"
 #include "control.S"
 #include "dos_bridge.S"
+/* The small interpreter (the launcher's) has none of these. */
+#ifndef SMALL_INTERPRETER
 #include "divide_error.S"
+#endif
 #include "strings_flags.S"
+#ifndef SMALL_INTERPRETER
 #include "shifts.S"
 #include "multiply_divide.S"
+#endif
 #include "forms.S"

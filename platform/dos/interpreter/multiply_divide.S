@@ -1,6 +1,5 @@
 /* Multiply and divide. */
 
-#ifndef SMALL_INTERPRETER
 
 /* num (64 bits) = the product of the dwords num and den, unsigned. */
 multiply:
@@ -370,5 +369,3 @@ divide: movw    den, %bx
         ret
 9:      stc
         ret
-
-#endif

@@ -1,6 +1,5 @@
 /* Shifts, rotates and bit tests. */
 
-#ifndef SMALL_INTERPRETER
 
 /* C0, C1, D0-D3 /0 rol, /1 ror, /4 shl, /5 shr, /7 sar.  The count is
    taken modulo 32 as on a 386; a count of 0 changes nothing, flags
@@ -261,5 +260,3 @@ szp32:  orw     %ax, %ax
         pushfw
         popw    %bx
         jmp     combine
-
-#endif
