@@ -344,6 +344,7 @@ private:
             std::vector<uint8_t> prefixes;
             const int mode = lea ? (i == MODES ? 100 : i) : (i % 2 == 0 ? -1 : (i / 2) % MODES);
             int reg = form_.member >= 0 ? form_.member : static_cast<int>(values_.random() % 8);
+            const uint32_t reg_value = values_.edge(reg_size, i / 2);
             if (form_.handler == "mov_to_sreg") {
                 static const int writable[] = {0, 2, 3};
                 reg = writable[i % 3];
@@ -360,9 +361,8 @@ private:
                     if (!uses(mode, reg_size > 1 ? reg : reg & 3))
                         break;
                 }
-                set_register(c, reg, values_.edge(reg_size, i / 2), reg_size);
+                set_register(c, reg, reg_value, reg_size);
             }
-            const uint32_t reg_value = values_.edge(reg_size, i / 2);
             const uint32_t rm_value = values_.edge(rm_size, (i / 2 + 5) % 12);
             int rm = -1;
             if (mode < 0) {
@@ -382,12 +382,9 @@ private:
             if (form_.handler == "push_rm" || form_.handler == "pop_rm")
                 if (mode < 0 && rm == ESP)
                     continue;
-            if (o.find(",ib") != std::string::npos)
-                append(tail, values_.edge(1, i), 1);
-            else if (o.find(",ibs") != std::string::npos)
-                append(tail, values_.edge(1, i), 1);
-            else if (o.find(",iv") != std::string::npos)
-                append(tail, values_.edge(size_, i), size_);
+            const int immediate_size = o.find(",ib") != std::string::npos ? 1 : o.find(",iv") != std::string::npos ? size_ : 0;
+            const uint32_t immediate = immediate_size ? values_.edge(immediate_size, i) : 0;
+            append(tail, immediate, immediate_size);
             if (form_.handler == "pop_rm")
                 put_value(c.area + STACK_TOP, values_.edge(size_, i), size_);
             std::vector<uint8_t> bytes = prefixes;
@@ -401,8 +398,8 @@ private:
                 compared = OF | CF;
             put(c, bytes, compared);
             if (form_.handler == "imul") {
-                const int64_t other = form_.opcode == 0x6b ? static_cast<int8_t>(values_.edge(1, i))
-                                      : form_.opcode == 0x69 ? signed_value(values_.edge(size_, i), size_)
+                const int64_t other = form_.opcode == 0x6b ? static_cast<int8_t>(immediate)
+                                      : form_.opcode == 0x69 ? signed_value(immediate, size_)
                                                              : signed_value(reg_value, size_);
                 // DOSBox 0.74 takes a product of exactly 2^(n-1) - 1 or
                 // -2^(n-1) for an overflow; the 386 does not.
