@@ -345,12 +345,6 @@ private:
             const int mode = lea ? (i == MODES ? 100 : i) : (i % 2 == 0 ? -1 : (i / 2) % MODES);
             int reg = form_.member >= 0 ? form_.member : static_cast<int>(values_.random() % 8);
             const uint32_t reg_value = values_.edge(reg_size, i / 2);
-            if (form_.handler == "mov_to_sreg") {
-                static const int writable[] = {0, 2, 3};
-                reg = writable[i % 3];
-            }
-            if (form_.handler == "mov_from_sreg")
-                reg = i % 4;
             // The reg operand is neither ESP (the harness's stack) nor one
             // the address needs.
             const bool reg_is_operand = form_.member < 0 && kinds.size() > 1 && kinds[1 - rm_at] != "sreg";
@@ -905,6 +899,22 @@ TEST(Interpreter, TheBuildRefusesAProgramWithAFormItLacks)
     EXPECT_NE(check_forms(elf, lacking, &said), 0);
     EXPECT_NE(said.find("the interpreter does not know form 0x0fb7"), std::string::npos) << said;
     EXPECT_NE(said.find("movzwl"), std::string::npos) << said;
+}
+
+// Of the segment registers' moves (8C, 8E) the interpreter knows ES, CS,
+// SS and DS, none to CS: the check names each other reg field.
+TEST(Interpreter, TheBuildRefusesMovesOfSegmentRegistersItLacks)
+{
+    const std::string forms = build_dir() + "/test/installer-forms.txt";
+    test_files::run("'" + test_files::project_dir() + "/tools/interpreter-forms' '" + build_dir() +
+                    "/dos/INSTALL.elf' > '" + forms + "'");
+    std::string said;
+    EXPECT_NE(check_forms(build_dir() + "/dos/obj/tests/modules/dos/segment_moves.o", forms, &said), 0);
+    for (const char* lacking : {"does not know form 0x8e/4", "%ax,%fs", "does not know form 0x8c/5", "%gs,%ax",
+                                "does not know form 0x8e/1", "%ax,%cs"})
+        EXPECT_NE(said.find(lacking), std::string::npos) << lacking << " in " << said;
+    EXPECT_EQ(said.find("form 0x8e/0"), std::string::npos) << said;
+    EXPECT_EQ(said.find("form 0x8c/2"), std::string::npos) << said;
 }
 
 }  // namespace
