@@ -683,11 +683,13 @@ private:
 
     // Upwards and downwards, once and repeated, counts of 0, 1 and 3; a
     // scan also while equal and while not, for a byte that is there and
-    // one that is not.
+    // one that is not; a move also onto its source 2 bytes on, which a
+    // dword's move reads whole before it writes.
     void strings()
     {
         const bool scan = form_.handler == "scas";
-        for (int i = 0; i < (scan ? 24 : 12); ++i) {
+        const bool move = form_.handler == "movs";
+        for (int i = 0; i < (scan || move ? 24 : 12); ++i) {
             const bool down = i % 2;
             const bool repeat = i % 4 >= 2;
             Case c = blank(down ? 0x0402 | start_flags(i) : start_flags(i));
@@ -699,6 +701,8 @@ private:
             bytes.push_back(static_cast<uint8_t>(form_.opcode));
             c.registers[EDI] = (c.registers[EDI] & 0xffff0000) | (down ? 0x34 : 0x20);
             c.registers[ESI] = (c.registers[ESI] & 0xffff0000) | (down ? 0x1c : 0x04);
+            if (move && i >= 12)
+                c.registers[EDI] = c.registers[ESI] + (down ? -2 : 2);
             c.registers[ECX] = (c.registers[ECX] & 0xffff0000) | static_cast<uint32_t>(i % 12 / 4 == 0 ? 0 : i % 12 / 4 == 1 ? 1 : 3);
             if (scan) {
                 // The second byte the scan meets, or a byte of none of them.

@@ -78,20 +78,18 @@ h_movs: call    byte_if_even            /* A4, A5 */
         jmp     5f
 2:      rep     movsw
         jmp     5f
-3:      shlw    %cx                     /* two words a dword */
-        testb   $0x04, %cs:sflags + 1
+3:      movw    $4, %bx                 /* a dword read whole before it is */
+        testb   $0x04, %cs:sflags + 1   /* written: the two may overlap */
         jz      4f
-        incw    %si                     /* downwards: high word first */
-        incw    %si
-        incw    %di
-        incw    %di
-        rep     movsw
-        decw    %si
-        decw    %di
-        decw    %si
-        decw    %di
-        jmp     5f
-4:      rep     movsw
+        negw    %bx
+4:      jcxz    5f
+41:     movw    (%si), %ax
+        movw    2(%si), %dx
+        movw    %ax, %es:(%di)
+        movw    %dx, %es:2(%di)
+        addw    %bx, %si
+        addw    %bx, %di
+        loop    41b
 5:      pushw   %cs
         popw    %ds
         movw    %si, regs + ESI
