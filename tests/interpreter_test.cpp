@@ -811,40 +811,48 @@ TEST(Interpreter, AgreesWithTheProcessorOnEveryFormItKnows)
 }
 
 // Where the interpreter ends the program, saying so, with exit code 255:
-// an address above FFFFh, which faults on a 386 in real mode, and the
+// an operand beyond FFFFh, which faults on a 386 in real mode (a string
+// instruction's dword too, at the first or a later repetition), and the
 // compiler's trap instruction.
 TEST(Interpreter, EndsTheProgramWhereTheCodeCannotGoOn)
 {
     struct Ending {
         std::vector<uint8_t> code;
-        uint32_t eax;
+        std::vector<std::pair<Register, uint32_t>> registers;
         const char* said;
     };
     const Ending endings[] = {
         // movl (%eax), %ebx: a dword at FFFEh, its last bytes beyond the segment
-        {{0x67, 0x66, 0x8b, 0x18}, 0x0000fffe, "Memory access beyond the 64 KB segment: 67668B18 at "},
-        {{0x0f, 0x0b, 0x90, 0x90}, 0, "Trap instruction: 0F0B9090 at "},
+        {{0x67, 0x66, 0x8b, 0x18}, {{EAX, 0xfffe}}, "Memory access beyond the 64 KB segment: 67668B18 at "},
+        // stosl to FFFEh, movsl from FFFEh and to FFFDh, and rep movsl whose third dword is at FFFEh
+        {{0x66, 0xab, 0x90, 0x90}, {{EDI, 0xfffe}}, "Memory access beyond the 64 KB segment: 66AB9090 at "},
+        {{0x66, 0xa5, 0x90, 0x90}, {{ESI, 0xfffe}, {EDI, 0x20}}, "Memory access beyond the 64 KB segment: 66A59090 at "},
+        {{0x66, 0xa5, 0x90, 0x90}, {{ESI, 0x20}, {EDI, 0xfffd}}, "Memory access beyond the 64 KB segment: 66A59090 at "},
+        {{0xf3, 0x66, 0xa5, 0x90}, {{ESI, 0xfff6}, {EDI, 0x20}, {ECX, 3}},
+         "Memory access beyond the 64 KB segment: F366A590 at "},
+        {{0x0f, 0x0b, 0x90, 0x90}, {}, "Trap instruction: 0F0B9090 at "},
     };
     const std::string dir = build_dir() + "/test/interpreter-endings";
     test_files::remove_tree(dir);
     test_files::make_directory(dir);
     test_files::copy_dos_program(build_dir() + "/dos/tests/RUNCASES.EXE", dir + "/INTERP.EXE",
                                  test_files::DosMode::Interpreted);
-    std::vector<std::string> commands;
+    std::string batch = "@echo off\r\n";
     for (size_t i = 0; i < std::size(endings); ++i) {
         Case c{};
         c.slot_register = c.slot_memory = NONE;
-        c.registers[EAX] = endings[i].eax;
+        for (const auto& [r, value] : endings[i].registers)
+            c.registers[r] = value;
         c.registers[ESP] = STACK_TOP;
         c.flags = 0x0002;
         std::memcpy(c.code, endings[i].code.data(), endings[i].code.size());
         c.length = static_cast<uint8_t>(endings[i].code.size());
         const std::string n = std::to_string(i);
         test_files::write(dir + "/CASE" + n + ".BIN", std::string(reinterpret_cast<const char*>(&c), sizeof c));
-        commands.push_back("INTERP.EXE CASE" + n + ".BIN RESULT" + n + ".BIN > OUT" + n + ".TXT");
-        commands.push_back("if errorlevel 255 echo 255> RC" + n + ".TXT");
+        batch += "INTERP.EXE CASE" + n + ".BIN RESULT" + n + ".BIN > OUT" + n + ".TXT\r\n";
+        batch += "if errorlevel 255 echo 255> RC" + n + ".TXT\r\n";
     }
-    test_files::run_dosbox(dir, commands);
+    test_files::run_dosbox_batch(dir, batch + "exit\r\n");
     for (size_t i = 0; i < std::size(endings); ++i) {
         const std::string n = std::to_string(i);
         const std::string out = test_files::read(dir + "/OUT" + n + ".TXT");

@@ -37,6 +37,10 @@ string_end:
         jz      1f
         movw    %cx, regs + ECX
 1:      jmp     next
+/* A dword beyond the segment's end ends the program, as it faults on a 386. */
+string_beyond:
+        cld
+        jmp     fault_address
 
 h_stos: call    byte_if_even            /* AA, AB */
         call    string_start
@@ -54,7 +58,9 @@ h_stos: call    byte_if_even            /* AA, AB */
         jz      3f
         negw    %bx
 3:      jcxz    5f
-4:      movw    %ax, %es:(%di)
+4:      cmpw    $0xfffc, %di
+        ja      string_beyond
+        movw    %ax, %es:(%di)
         movw    %dx, %es:2(%di)
         addw    %bx, %di
         loop    4b
@@ -83,7 +89,11 @@ h_movs: call    byte_if_even            /* A4, A5 */
         jz      4f
         negw    %bx
 4:      jcxz    5f
-41:     movw    (%si), %ax
+41:     cmpw    $0xfffc, %si
+        ja      string_beyond
+        cmpw    $0xfffc, %di
+        ja      string_beyond
+        movw    (%si), %ax
         movw    2(%si), %dx
         movw    %ax, %es:(%di)
         movw    %dx, %es:2(%di)
