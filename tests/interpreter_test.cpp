@@ -679,6 +679,31 @@ private:
             bytes.insert(bytes.end(), tail.begin(), tail.end());
             put(c, bytes, flags_named(form_.flags));
         }
+        // bt %dx, (%ebx) with EBX beyond the segment, the number's upper
+        // bits bringing the operand back into the area: only that sum must
+        // be within the segment.  The operand's bits all set or all clear,
+        // the rest of the area's the other way.
+        struct Beyond {
+            int size;
+            uint32_t base, number, at;
+        };
+        static const Beyond beyond[] = {{2, 0xffffffff, 0x0113, 0x21}, {4, 0xffffffff, 0x0125, 0x23},
+                                        {4, 0x00010020, 0xfff80005, 0x20}};
+        for (const Beyond& b : beyond)
+            for (const uint8_t bits : {0x00, 0xff}) {
+                if (b.size != size_)
+                    continue;
+                Case c = blank(start_flags(bits));
+                std::memset(c.area, static_cast<uint8_t>(~bits), AREA_BYTES);
+                std::memset(c.area + b.at, bits, size_);
+                c.registers[EBX] = b.base;
+                set_register(c, EDX, b.number, size_);
+                std::vector<uint8_t> bytes = {0x67};
+                std::vector<uint8_t> op = opcode_bytes();
+                bytes.insert(bytes.end(), op.begin(), op.end());
+                bytes.push_back(0x13);
+                put(c, bytes, flags_named(form_.flags));
+            }
     }
 
     // Upwards and downwards, once and repeated, counts of 0, 1 and 3; a
@@ -812,8 +837,8 @@ TEST(Interpreter, AgreesWithTheProcessorOnEveryFormItKnows)
 
 // Where the interpreter ends the program, saying so, with exit code 255:
 // an operand beyond FFFFh, which faults on a 386 in real mode (a string
-// instruction's dword too, at the first or a later repetition), and the
-// compiler's trap instruction.
+// instruction's dword too, at the first or a later repetition, and the
+// word bt's number picks), and the compiler's trap instruction.
 TEST(Interpreter, EndsTheProgramWhereTheCodeCannotGoOn)
 {
     struct Ending {
@@ -830,6 +855,8 @@ TEST(Interpreter, EndsTheProgramWhereTheCodeCannotGoOn)
         {{0x66, 0xa5, 0x90, 0x90}, {{ESI, 0x20}, {EDI, 0xfffd}}, "Memory access beyond the 64 KB segment: 66A59090 at "},
         {{0xf3, 0x66, 0xa5, 0x90}, {{ESI, 0xfff6}, {EDI, 0x20}, {ECX, 3}},
          "Memory access beyond the 64 KB segment: F366A590 at "},
+        // bt %dx, (%ebx): EBX within the segment, the word the number's upper bits pick beyond it
+        {{0x67, 0x0f, 0xa3, 0x13}, {{EBX, 0xfff0}, {EDX, 0x0100}}, "Memory access beyond the 64 KB segment: 670FA313 at "},
         {{0x0f, 0x0b, 0x90, 0x90}, {}, "Trap instruction: 0F0B9090 at "},
     };
     const std::string dir = build_dir() + "/test/interpreter-endings";

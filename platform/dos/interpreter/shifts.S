@@ -221,10 +221,13 @@ bt_bit: movw    %ax, %bx
 
 /* 0F A3: the same, the bit's number in the register; of a register
    modulo its size, in memory a bit string: the number's upper bits,
-   signed, pick the word or dword from the operand's address on. */
+   signed, pick the word or dword from the operand's address on, and only
+   that word's or dword's address must be within the segment. */
 h_bt_r: movb    (%si), %al              /* the ModR/M byte: r/m in memory? */
         pushw   %ax
+        movb    $1, nofault
         call    modrm
+        movb    $0, nofault
         call    rd                      /* DX:AX = the bit's number */
         popw    %cx
         cmpb    $0xc0, %cl
