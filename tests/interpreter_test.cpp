@@ -837,8 +837,9 @@ TEST(Interpreter, AgreesWithTheProcessorOnEveryFormItKnows)
 
 // Where the interpreter ends the program, saying so, with exit code 255:
 // an operand beyond FFFFh, which faults on a 386 in real mode (a string
-// instruction's dword too, at the first or a later repetition, and the
-// word bt's number picks), and the compiler's trap instruction.
+// instruction's dword too, at the first or a later repetition, the word
+// bt's number picks, and a shift's operand for a count of 0), and the
+// compiler's trap instruction.
 TEST(Interpreter, EndsTheProgramWhereTheCodeCannotGoOn)
 {
     struct Ending {
@@ -857,6 +858,9 @@ TEST(Interpreter, EndsTheProgramWhereTheCodeCannotGoOn)
          "Memory access beyond the 64 KB segment: F366A590 at "},
         // bt %dx, (%ebx): EBX within the segment, the word the number's upper bits pick beyond it
         {{0x67, 0x0f, 0xa3, 0x13}, {{EBX, 0xfff0}, {EDX, 0x0100}}, "Memory access beyond the 64 KB segment: 670FA313 at "},
+        // shlw $32, (%eax) and shlw %cl, (%eax) with CL 0 at FFFFh: a count of 0 still reads it
+        {{0x67, 0xc1, 0x20, 0x20}, {{EAX, 0xffff}}, "Memory access beyond the 64 KB segment: 67C12020 at "},
+        {{0x67, 0xd3, 0x20, 0x90}, {{EAX, 0xffff}, {ECX, 0x100}}, "Memory access beyond the 64 KB segment: 67D32090 at "},
         {{0x0f, 0x0b, 0x90, 0x90}, {}, "Trap instruction: 0F0B9090 at "},
     };
     const std::string dir = build_dir() + "/test/interpreter-endings";
