@@ -183,6 +183,9 @@ $(BUILD)/dos/tests/RUNCASES.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/
 		tests/modules/dos/run_cases.cpp tests/modules/dos/case_harness.S) platform/dos/dos.ld
 	$(dos_link)
 
+# Moves of segment registers for the test of tools/check-forms: assembled, not linked.
+TEST_PROGRAMS += $(BUILD)/dos/obj/tests/modules/dos/segment_moves.o
+
 # A resident program that makes EXEC return as DOS 2.x does.
 TEST_PROGRAMS += $(BUILD)/dos/tests/DOS2EXEC.COM
 $(BUILD)/dos/tests/DOS2EXEC.COM: $(BUILD)/dos/obj/tests/modules/dos/dos2_exec.o

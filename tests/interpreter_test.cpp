@@ -344,12 +344,7 @@ private:
             std::vector<uint8_t> prefixes;
             const int mode = lea ? (i == MODES ? 100 : i) : (i % 2 == 0 ? -1 : (i / 2) % MODES);
             int reg = form_.member >= 0 ? form_.member : static_cast<int>(values_.random() % 8);
-            if (form_.handler == "mov_to_sreg") {
-                static const int writable[] = {0, 2, 3};
-                reg = writable[i % 3];
-            }
-            if (form_.handler == "mov_from_sreg")
-                reg = i % 4;
+            const uint32_t reg_value = values_.edge(reg_size, i / 2);
             // The reg operand is neither ESP (the harness's stack) nor one
             // the address needs.
             const bool reg_is_operand = form_.member < 0 && kinds.size() > 1 && kinds[1 - rm_at] != "sreg";
@@ -360,9 +355,8 @@ private:
                     if (!uses(mode, reg_size > 1 ? reg : reg & 3))
                         break;
                 }
-                set_register(c, reg, values_.edge(reg_size, i / 2), reg_size);
+                set_register(c, reg, reg_value, reg_size);
             }
-            const uint32_t reg_value = values_.edge(reg_size, i / 2);
             const uint32_t rm_value = values_.edge(rm_size, (i / 2 + 5) % 12);
             int rm = -1;
             if (mode < 0) {
@@ -382,12 +376,9 @@ private:
             if (form_.handler == "push_rm" || form_.handler == "pop_rm")
                 if (mode < 0 && rm == ESP)
                     continue;
-            if (o.find(",ib") != std::string::npos)
-                append(tail, values_.edge(1, i), 1);
-            else if (o.find(",ibs") != std::string::npos)
-                append(tail, values_.edge(1, i), 1);
-            else if (o.find(",iv") != std::string::npos)
-                append(tail, values_.edge(size_, i), size_);
+            const int immediate_size = o.find(",ib") != std::string::npos ? 1 : o.find(",iv") != std::string::npos ? size_ : 0;
+            const uint32_t immediate = immediate_size ? values_.edge(immediate_size, i) : 0;
+            append(tail, immediate, immediate_size);
             if (form_.handler == "pop_rm")
                 put_value(c.area + STACK_TOP, values_.edge(size_, i), size_);
             std::vector<uint8_t> bytes = prefixes;
@@ -401,8 +392,8 @@ private:
                 compared = OF | CF;
             put(c, bytes, compared);
             if (form_.handler == "imul") {
-                const int64_t other = form_.opcode == 0x6b ? static_cast<int8_t>(values_.edge(1, i))
-                                      : form_.opcode == 0x69 ? signed_value(values_.edge(size_, i), size_)
+                const int64_t other = form_.opcode == 0x6b ? static_cast<int8_t>(immediate)
+                                      : form_.opcode == 0x69 ? signed_value(immediate, size_)
                                                              : signed_value(reg_value, size_);
                 // DOSBox 0.74 takes a product of exactly 2^(n-1) - 1 or
                 // -2^(n-1) for an overflow; the 386 does not.
@@ -688,15 +679,42 @@ private:
             bytes.insert(bytes.end(), tail.begin(), tail.end());
             put(c, bytes, flags_named(form_.flags));
         }
+        // bt %dx, (%ebx) with EBX beyond the segment, the number's upper
+        // bits bringing the operand back into the area: only that sum must
+        // be within the segment.  The operand's bits all set or all clear,
+        // the rest of the area's the other way.
+        struct Beyond {
+            int size;
+            uint32_t base, number, at;
+        };
+        static const Beyond beyond[] = {{2, 0xffffffff, 0x0113, 0x21}, {4, 0xffffffff, 0x0125, 0x23},
+                                        {4, 0x00010020, 0xfff80005, 0x20}};
+        for (const Beyond& b : beyond)
+            for (const uint8_t bits : {0x00, 0xff}) {
+                if (b.size != size_)
+                    continue;
+                Case c = blank(start_flags(bits));
+                std::memset(c.area, static_cast<uint8_t>(~bits), AREA_BYTES);
+                std::memset(c.area + b.at, bits, size_);
+                c.registers[EBX] = b.base;
+                set_register(c, EDX, b.number, size_);
+                std::vector<uint8_t> bytes = {0x67};
+                std::vector<uint8_t> op = opcode_bytes();
+                bytes.insert(bytes.end(), op.begin(), op.end());
+                bytes.push_back(0x13);
+                put(c, bytes, flags_named(form_.flags));
+            }
     }
 
     // Upwards and downwards, once and repeated, counts of 0, 1 and 3; a
     // scan also while equal and while not, for a byte that is there and
-    // one that is not.
+    // one that is not; a move also onto its source 2 bytes on, which a
+    // dword's move reads whole before it writes.
     void strings()
     {
         const bool scan = form_.handler == "scas";
-        for (int i = 0; i < (scan ? 24 : 12); ++i) {
+        const bool move = form_.handler == "movs";
+        for (int i = 0; i < (scan || move ? 24 : 12); ++i) {
             const bool down = i % 2;
             const bool repeat = i % 4 >= 2;
             Case c = blank(down ? 0x0402 | start_flags(i) : start_flags(i));
@@ -708,6 +726,8 @@ private:
             bytes.push_back(static_cast<uint8_t>(form_.opcode));
             c.registers[EDI] = (c.registers[EDI] & 0xffff0000) | (down ? 0x34 : 0x20);
             c.registers[ESI] = (c.registers[ESI] & 0xffff0000) | (down ? 0x1c : 0x04);
+            if (move && i >= 12)
+                c.registers[EDI] = c.registers[ESI] + (down ? -2 : 2);
             c.registers[ECX] = (c.registers[ECX] & 0xffff0000) | static_cast<uint32_t>(i % 12 / 4 == 0 ? 0 : i % 12 / 4 == 1 ? 1 : 3);
             if (scan) {
                 // The second byte the scan meets, or a byte of none of them.
@@ -816,40 +836,54 @@ TEST(Interpreter, AgreesWithTheProcessorOnEveryFormItKnows)
 }
 
 // Where the interpreter ends the program, saying so, with exit code 255:
-// an address above FFFFh, which faults on a 386 in real mode, and the
+// an operand beyond FFFFh, which faults on a 386 in real mode (a string
+// instruction's dword too, at the first or a later repetition, the word
+// bt's number picks, and a shift's operand for a count of 0), and the
 // compiler's trap instruction.
 TEST(Interpreter, EndsTheProgramWhereTheCodeCannotGoOn)
 {
     struct Ending {
         std::vector<uint8_t> code;
-        uint32_t eax;
+        std::vector<std::pair<Register, uint32_t>> registers;
         const char* said;
     };
     const Ending endings[] = {
         // movl (%eax), %ebx: a dword at FFFEh, its last bytes beyond the segment
-        {{0x67, 0x66, 0x8b, 0x18}, 0x0000fffe, "Memory access beyond the 64 KB segment: 67668B18 at "},
-        {{0x0f, 0x0b, 0x90, 0x90}, 0, "Trap instruction: 0F0B9090 at "},
+        {{0x67, 0x66, 0x8b, 0x18}, {{EAX, 0xfffe}}, "Memory access beyond the 64 KB segment: 67668B18 at "},
+        // stosl to FFFEh, movsl from FFFEh and to FFFDh, and rep movsl whose third dword is at FFFEh
+        {{0x66, 0xab, 0x90, 0x90}, {{EDI, 0xfffe}}, "Memory access beyond the 64 KB segment: 66AB9090 at "},
+        {{0x66, 0xa5, 0x90, 0x90}, {{ESI, 0xfffe}, {EDI, 0x20}}, "Memory access beyond the 64 KB segment: 66A59090 at "},
+        {{0x66, 0xa5, 0x90, 0x90}, {{ESI, 0x20}, {EDI, 0xfffd}}, "Memory access beyond the 64 KB segment: 66A59090 at "},
+        {{0xf3, 0x66, 0xa5, 0x90}, {{ESI, 0xfff6}, {EDI, 0x20}, {ECX, 3}},
+         "Memory access beyond the 64 KB segment: F366A590 at "},
+        // bt %dx, (%ebx): EBX within the segment, the word the number's upper bits pick beyond it
+        {{0x67, 0x0f, 0xa3, 0x13}, {{EBX, 0xfff0}, {EDX, 0x0100}}, "Memory access beyond the 64 KB segment: 670FA313 at "},
+        // shlw $32, (%eax) and shlw %cl, (%eax) with CL 0 at FFFFh: a count of 0 still reads it
+        {{0x67, 0xc1, 0x20, 0x20}, {{EAX, 0xffff}}, "Memory access beyond the 64 KB segment: 67C12020 at "},
+        {{0x67, 0xd3, 0x20, 0x90}, {{EAX, 0xffff}, {ECX, 0x100}}, "Memory access beyond the 64 KB segment: 67D32090 at "},
+        {{0x0f, 0x0b, 0x90, 0x90}, {}, "Trap instruction: 0F0B9090 at "},
     };
     const std::string dir = build_dir() + "/test/interpreter-endings";
     test_files::remove_tree(dir);
     test_files::make_directory(dir);
     test_files::copy_dos_program(build_dir() + "/dos/tests/RUNCASES.EXE", dir + "/INTERP.EXE",
                                  test_files::DosMode::Interpreted);
-    std::vector<std::string> commands;
+    std::string batch = "@echo off\r\n";
     for (size_t i = 0; i < std::size(endings); ++i) {
         Case c{};
         c.slot_register = c.slot_memory = NONE;
-        c.registers[EAX] = endings[i].eax;
+        for (const auto& [r, value] : endings[i].registers)
+            c.registers[r] = value;
         c.registers[ESP] = STACK_TOP;
         c.flags = 0x0002;
         std::memcpy(c.code, endings[i].code.data(), endings[i].code.size());
         c.length = static_cast<uint8_t>(endings[i].code.size());
         const std::string n = std::to_string(i);
         test_files::write(dir + "/CASE" + n + ".BIN", std::string(reinterpret_cast<const char*>(&c), sizeof c));
-        commands.push_back("INTERP.EXE CASE" + n + ".BIN RESULT" + n + ".BIN > OUT" + n + ".TXT");
-        commands.push_back("if errorlevel 255 echo 255> RC" + n + ".TXT");
+        batch += "INTERP.EXE CASE" + n + ".BIN RESULT" + n + ".BIN > OUT" + n + ".TXT\r\n";
+        batch += "if errorlevel 255 echo 255> RC" + n + ".TXT\r\n";
     }
-    test_files::run_dosbox(dir, commands);
+    test_files::run_dosbox_batch(dir, batch + "exit\r\n");
     for (size_t i = 0; i < std::size(endings); ++i) {
         const std::string n = std::to_string(i);
         const std::string out = test_files::read(dir + "/OUT" + n + ".TXT");
@@ -908,6 +942,22 @@ TEST(Interpreter, TheBuildRefusesAProgramWithAFormItLacks)
     EXPECT_NE(check_forms(elf, lacking, &said), 0);
     EXPECT_NE(said.find("the interpreter does not know form 0x0fb7"), std::string::npos) << said;
     EXPECT_NE(said.find("movzwl"), std::string::npos) << said;
+}
+
+// Of the segment registers' moves (8C, 8E) the interpreter knows ES, CS,
+// SS and DS, none to CS: the check names each other reg field.
+TEST(Interpreter, TheBuildRefusesMovesOfSegmentRegistersItLacks)
+{
+    const std::string forms = build_dir() + "/test/installer-forms.txt";
+    test_files::run("'" + test_files::project_dir() + "/tools/interpreter-forms' '" + build_dir() +
+                    "/dos/INSTALL.elf' > '" + forms + "'");
+    std::string said;
+    EXPECT_NE(check_forms(build_dir() + "/dos/obj/tests/modules/dos/segment_moves.o", forms, &said), 0);
+    for (const char* lacking : {"does not know form 0x8e/4", "%ax,%fs", "does not know form 0x8c/5", "%gs,%ax",
+                                "does not know form 0x8e/1", "%ax,%cs"})
+        EXPECT_NE(said.find(lacking), std::string::npos) << lacking << " in " << said;
+    EXPECT_EQ(said.find("form 0x8e/0"), std::string::npos) << said;
+    EXPECT_EQ(said.find("form 0x8c/2"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
    form OPCODE, MEMBER, HANDLER, "OPERANDS", "FLAGS", "MNEMONIC"
 
    OPCODE is the opcode byte, or 0x0fXX after the 0Fh escape; MEMBER is
-   the ModR/M reg field of a group opcode, or - .  Every form takes the
+   the ModR/M reg field of a group opcode (or of one whose reg field names
+   a segment register: those it admits), or - .  Every form takes the
    operand-size (66h) and address-size (67h) prefixes and segment
    overrides unless OPERANDS says a16 (16-bit addressing only); only the
    string forms take rep (F3h, and F2h where the interpreter knows it).
@@ -207,8 +208,14 @@ handlers:
         form 0x8a, -, mov_r_rm8, "r8,rm8", "-", "mov"
 #endif
         form 0x8b, -, mov_r_rm, "r,rm", "-", "mov"
-        form 0x8c, -, mov_from_sreg, "rm16,sreg", "-", "mov"
-        form 0x8e, -, mov_to_sreg, "sreg,rm16", "-", "mov"
+        /* ES, CS, SS and DS; no FS or GS, and no move to CS. */
+        form 0x8c, 0, mov_from_sreg, "rm16,sreg", "-", "mov"
+        form 0x8c, 1, mov_from_sreg, "rm16,sreg", "-", "mov"
+        form 0x8c, 2, mov_from_sreg, "rm16,sreg", "-", "mov"
+        form 0x8c, 3, mov_from_sreg, "rm16,sreg", "-", "mov"
+        form 0x8e, 0, mov_to_sreg, "sreg,rm16", "-", "mov"
+        form 0x8e, 2, mov_to_sreg, "sreg,rm16", "-", "mov"
+        form 0x8e, 3, mov_to_sreg, "sreg,rm16", "-", "mov"
         form 0x8d, -, lea, "r,m", "-", "lea"
         form 0xa0, -, mov_moffs, "al,moffs", "-", "mov"
         form 0xa1, -, mov_moffs, "ax,moffs", "-", "mov"

@@ -3,7 +3,7 @@
 
 /* C0, C1, D0-D3 /0 rol, /1 ror, /4 shl, /5 shr, /7 sar.  The count is
    taken modulo 32 as on a 386; a count of 0 changes nothing, flags
-   included. */
+   included, but reads the operand, which may be beyond the segment. */
 h_shift:
         cmpw    $0xd102, osz            /* a 16-bit register shifted by 1 (D1, */
         jne     9f                      /* osz = 2): the 8086's own shift */
@@ -41,13 +41,13 @@ h_shift:
 1:      cmpb    $0xd2, %al
         jb      2f
         movb    regs + ECX, %cl
-2:      andb    $31, %cl
-        jnz     3f
-        jmp     next
-3:      pushw   %cx
+2:      pushw   %cx
         call    load
         popw    %cx
-        movb    regf, %bl
+        andb    $31, %cl
+        jnz     3f
+        jmp     next
+3:      movb    regf, %bl
         cmpb    $2, %bl
         jb      rotate
         cmpb    $4, osz
@@ -218,10 +218,13 @@ bt_bit: movw    %ax, %bx
 
 /* 0F A3: the same, the bit's number in the register; of a register
    modulo its size, in memory a bit string: the number's upper bits,
-   signed, pick the word or dword from the operand's address on. */
+   signed, pick the word or dword from the operand's address on, and only
+   that word's or dword's address must be within the segment. */
 h_bt_r: movb    (%si), %al              /* the ModR/M byte: r/m in memory? */
         pushw   %ax
+        movb    $1, nofault
         call    modrm
+        movb    $0, nofault
         call    rd                      /* DX:AX = the bit's number */
         popw    %cx
         cmpb    $0xc0, %cl

@@ -41,7 +41,7 @@ pfx:            .skip 1         /* the prefixes but 66h, P_... */
 osz:            .skip 1         /* operand size: 1, 2 or 4 bytes */
 opcode:         .skip 1         /* after osz, so that one word holds both */
 regf:           .skip 1         /* the ModR/M byte's reg field */
-nofault:        .skip 1         /* 1 while lea decodes */
+nofault:        .skip 1         /* 1 while lea or bt's bit string decodes */
 insn_ip:        .skip 2
 ea_hi:          .skip 2
 saved_sp:       .skip 2

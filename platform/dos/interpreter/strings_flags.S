@@ -37,6 +37,10 @@ string_end:
         jz      1f
         movw    %cx, regs + ECX
 1:      jmp     next
+/* A dword beyond the segment's end ends the program, as it faults on a 386. */
+string_beyond:
+        cld
+        jmp     fault_address
 
 h_stos: call    byte_if_even            /* AA, AB */
         call    string_start
@@ -54,7 +58,9 @@ h_stos: call    byte_if_even            /* AA, AB */
         jz      3f
         negw    %bx
 3:      jcxz    5f
-4:      movw    %ax, %es:(%di)
+4:      cmpw    $0xfffc, %di
+        ja      string_beyond
+        movw    %ax, %es:(%di)
         movw    %dx, %es:2(%di)
         addw    %bx, %di
         loop    4b
@@ -78,20 +84,22 @@ h_movs: call    byte_if_even            /* A4, A5 */
         jmp     5f
 2:      rep     movsw
         jmp     5f
-3:      shlw    %cx                     /* two words a dword */
-        testb   $0x04, %cs:sflags + 1
+3:      movw    $4, %bx                 /* a dword read whole before it is */
+        testb   $0x04, %cs:sflags + 1   /* written: the two may overlap */
         jz      4f
-        incw    %si                     /* downwards: high word first */
-        incw    %si
-        incw    %di
-        incw    %di
-        rep     movsw
-        decw    %si
-        decw    %di
-        decw    %si
-        decw    %di
-        jmp     5f
-4:      rep     movsw
+        negw    %bx
+4:      jcxz    5f
+41:     cmpw    $0xfffc, %si
+        ja      string_beyond
+        cmpw    $0xfffc, %di
+        ja      string_beyond
+        movw    (%si), %ax
+        movw    2(%si), %dx
+        movw    %ax, %es:(%di)
+        movw    %dx, %es:2(%di)
+        addw    %bx, %si
+        addw    %bx, %di
+        loop    41b
 5:      pushw   %cs
         popw    %ds
         movw    %si, regs + ESI
