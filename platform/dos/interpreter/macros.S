@@ -1,14 +1,15 @@
 /* The rules the parts share, each written once. */
 
-/* An operand of BYTES (2 or 4) at offset DI lies within the segment when
-   it starts at 10000h - BYTES or below; an access beyond the segment's end
-   ends the program, as it faults on a 386. */
-        .macro  past_segment_end bytes, label
-        cmpw    $(0x10000 - \bytes), %di
+/* An operand of BYTES (2 or 4) at offset REG (DI unless named, without
+   its %) lies within the segment when it starts at 10000h - BYTES or
+   below; an access beyond the segment's end ends the program, as it
+   faults on a 386. */
+        .macro  past_segment_end bytes, label, reg=di
+        cmpw    $(0x10000 - \bytes), %\reg
         ja      \label
         .endm
-        .macro  within_segment bytes, label
-        cmpw    $(0x10000 - \bytes), %di
+        .macro  within_segment bytes, label, reg=di
+        cmpw    $(0x10000 - \bytes), %\reg
         jbe     \label
         .endm
 

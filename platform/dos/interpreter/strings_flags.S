@@ -58,8 +58,7 @@ h_stos: call    byte_if_even            /* AA, AB */
         jz      3f
         negw    %bx
 3:      jcxz    5f
-4:      cmpw    $0xfffc, %di
-        ja      string_beyond
+4:      past_segment_end 4, string_beyond
         movw    %ax, %es:(%di)
         movw    %dx, %es:2(%di)
         addw    %bx, %di
@@ -89,10 +88,8 @@ h_movs: call    byte_if_even            /* A4, A5 */
         jz      4f
         negw    %bx
 4:      jcxz    5f
-41:     cmpw    $0xfffc, %si
-        ja      string_beyond
-        cmpw    $0xfffc, %di
-        ja      string_beyond
+41:     past_segment_end 4, string_beyond, si
+        past_segment_end 4, string_beyond
         movw    (%si), %ax
         movw    2(%si), %dx
         movw    %ax, %es:(%di)
