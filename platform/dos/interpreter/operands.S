@@ -13,7 +13,9 @@ reg_slot:
 /* Decodes a ModR/M byte and what follows it: BX = the register its reg
    field names, ES:DI = the operand its r/m part names (a register or guest
    memory), regf = the reg field, ea_hi = the effective address's upper
-   half.  An address above FFFFh ends the program, as it faults on a 386. */
+   half.  An address above FFFFh ends the program, as it faults on a 386,
+   unless nofault says the caller checks the address it uses itself (lea,
+   and bt, whose bit number moves it). */
 modrm:  lodsb
         movb    %al, %ah
 #ifdef SMALL_INTERPRETER
