@@ -715,12 +715,13 @@ class Maker:
             body = bytearray(i.body)
             if i.patch:
                 offset, width, kind = i.patch
-                if kind == 'rel' and i.displacement is not None:
-                    value = i.displacement
-                    if CODE_START <= (i.at + i.length() + signed(value, width)) & 0xffff < code_end:
-                        value = code_end + 3 - (i.at + i.length())
-                elif kind == 'rel':
-                    value = resolve(i.target) - (i.at + i.length())
+                if kind == 'rel':
+                    following = i.at + i.length()
+                    value = i.displacement if i.displacement is not None else resolve(i.target) - following
+                    # Off the code, a jump lands past its end, never inside an instruction.
+                    off_code = i.displacement is not None or i.target.to is None
+                    if off_code and CODE_START <= (following + signed(value, width)) & 0xffff < code_end:
+                        value = code_end + 3 - following
                 else:
                     value = resolve(i.target)
                 body[offset:offset + width] = (value & ((1 << (8 * width)) - 1)).to_bytes(width, 'little')
