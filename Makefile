@@ -236,6 +236,29 @@ fuzz-interpreter: $(BUILD)/host/tests/random_program
 		tests/random_programs 100 $$seed || status=1; seed=$$((seed + 100)); \
 	done; exit $$status
 
+# The differential campaign on the CPU emulator (tests/forms_campaign/): cases
+# from each interpreter's own table of forms, run by the 80386 and by the
+# interpreter of the linked image.  `make check` runs FORMS_CHECK_CASES of
+# them from a fixed seed for each; `make fuzz-forms` runs both for
+# FORMS_FUZZ_SECONDS from a seed it prints.  A case that differs is kept in
+# build/forms/kept/, and run again first by every later run.
+FORMS_CAMPAIGN := tests/forms_campaign/campaign.py
+FORMS_IMAGES := full:$(BUILD)/dos/INSTALL.elf small:$(BUILD)/dos/LAUNCHER.elf
+FORMS_CHECK_CASES := 1500
+FORMS_CHECK_SEED := 1
+FORMS_FUZZ_SECONDS := 300
+FORMS_SEED := $(shell date +%s)
+.PHONY: check-forms-campaign fuzz-forms
+check-forms-campaign: $(BUILD)/dos/INSTALL.EXE $(BUILD)/dos/LAUNCHER.EXE
+	@status=0; for image in $(FORMS_IMAGES); do \
+		$(FORMS_CAMPAIGN) $${image%%:*} $${image#*:} $(FORMS_CHECK_SEED) --cases $(FORMS_CHECK_CASES) || status=1; \
+	done; exit $$status
+fuzz-forms: $(BUILD)/dos/INSTALL.EXE $(BUILD)/dos/LAUNCHER.EXE
+	@echo "  FUZZ forms campaign, seed $(FORMS_SEED), $(FORMS_FUZZ_SECONDS) s"
+	@pids=""; for image in $(FORMS_IMAGES); do \
+		$(FORMS_CAMPAIGN) $${image%%:*} $${image#*:} $(FORMS_SEED) --seconds $(FORMS_FUZZ_SECONDS) & pids="$$pids $$!"; \
+	done; status=0; for pid in $$pids; do wait $$pid || status=1; done; exit $$status
+
 $(BUILD)/host/tests/install_driver: $(call host_objects,$(HOST_RUNTIME) $(DRIVER_SOURCES))
 	$(host_link)
 
@@ -315,12 +338,14 @@ $(BUILD)/host/tests/console_output_tests: $(call host_objects,tests/console_outp
 
 HOST_TEST_PROGRAMS = $(filter $(BUILD)/host/%,$(PROGRAMS) $(TEST_PROGRAMS))
 
-# After each edit: the console's tests and every host suite, in seconds.
+# After each edit: the console's tests, every host suite and the forms
+# campaign's fixed sample, in seconds.
 check: $(HOST_TEST_PROGRAMS) $(BUILD)/host/tests/console_tests $(BUILD)/host/tests/console_output_tests \
 		$(BUILD)/host/tests/host_tests
 	$(BUILD)/host/tests/console_tests --gtest_brief=1
 	$(BUILD)/host/tests/console_output_tests --gtest_brief=1
 	$(BUILD)/host/tests/host_tests --gtest_brief=1
+	@$(MAKE) --no-print-directory check-forms-campaign
 
 test-dos: $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/dos_tests
 	$(BUILD)/host/tests/dos_tests
