@@ -73,13 +73,7 @@ def _memory_shift_by_0_mod_32(i, uc):
 
 
 # The fix's engineer removes each entry as its fix lands.
-KNOWN_DIFFERENCES = [
-    Known('8C/8E with reg field 4-7', _sreg_4_to_7),
-    Known('66 A5 (movsd) with operands overlapping by 2 bytes', _movsd_overlapping_by_2),
-    Known('dword string operation crossing offset FFFFh', _dword_string_crossing_ffff),
-    Known('0F A3 (bt r/m, reg) in memory: the address checked before the bit offset', _bt_address_before_bit_offset),
-    Known('memory shift or rotate by a count 0 modulo 32', _memory_shift_by_0_mod_32),
-]
+KNOWN_DIFFERENCES = []
 
 
 def _target_above_ffff(i, uc):
@@ -134,7 +128,5 @@ def _word_string_at_ffff(i, uc):
 # is mended or they are ruled out of what it promises.
 FOUND_BY_THE_CAMPAIGN = [
     Known('32-bit jump, call or return to an IP above FFFFh (the 386 faults)', _target_above_ffff),
-    Known('8E /1, mov to CS (the 386 refuses it)', _mov_to_cs),
     Known('16-bit movsw or stosw with SI or DI at FFFFh (the 386 faults; an 8086 wraps)', _word_string_at_ffff),
-    Known('66 A5 (movsd) with operands overlapping by 1 or 3 bytes', _movsd_overlapping_by_1_or_3),
 ]
