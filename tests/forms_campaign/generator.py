@@ -660,7 +660,10 @@ class Maker:
             # interpreter's own code being in CS.
             if i.operand and i.operand.segment == 'cs':
                 place = state.address(i.operand)
-                if place + i.operand.size <= 0x10000 and not any(
+                # bt's bit number moves its operand where the address alone
+                # does not tell, into the interpreter's own code as likely as not.
+                moved = i.form.startswith('fa3 ')
+                if moved or place + i.operand.size <= 0x10000 and not any(
                         a <= place and place + i.operand.size <= b for a, b in self.windows):
                     i.prefixes = [0x3e if p == 0x2e else p for p in i.prefixes]
                     i.operand.segment = 'ds'
