@@ -106,7 +106,10 @@ def beyond(instruction, uc):
         if instruction.opcode == 0x0fa3:
             adding = bit_offset_bytes(instruction, uc)
         elif m == 'pop' and operand[0] in (x86.UC_X86_REG_ESP, x86.UC_X86_REG_SP):
-            adding = instruction.operand_size    # the address after SP moves
+            # The address after SP moves; the stack being 16-bit, SP alone
+            # moves, and wraps at FFFFh.
+            esp = uc.reg_read(x86.UC_X86_REG_ESP)
+            adding = ((esp & 0xffff0000) | ((esp + instruction.operand_size) & 0xffff)) - esp
         if address(instruction, operand, uc, adding) > 0x10000 - operand[4]:
             return True
     sp = uc.reg_read(x86.UC_X86_REG_ESP) & 0xffff
