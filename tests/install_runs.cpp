@@ -109,6 +109,20 @@ void PrintTo(const InstallRun& run, std::ostream* out)
 const char* const EXACT_SPACE = "500,1,4000,3000";   // 1,500,000 bytes free
 const char* const SHORT_SPACE = "500,1,4000,2999";
 
+// `install config` over OLD_CONFIG, each statement said to be there,
+// with a COMSPEC of `length` characters; the listing shows `listed`.
+InstallRun comspec_edge(const char* name, uint16_t length, const std::string& listed)
+{
+    return {.name = name,
+            .words = {"config"},
+            .keys = "kyyy",
+            .c_before = {{"CONFIG.SYS", OLD_CONFIG}},
+            .output = [=] { return screen(WELCOME_SCREEN) + welcome() + config_listing(listed, "yyy") +
+                                   screen(COMPLETE_SCREEN); },
+            .c_after = [] { return Tree{{"CONFIG.SYS", OLD_CONFIG}}; },
+            .comspec_length = length};
+}
+
 const std::vector<InstallRun> RUNS = {
     // A first installation on exactly the space it needs; CONFIG.SYS missing.
     {.name = "FULLC",
@@ -260,30 +274,8 @@ const std::vector<InstallRun> RUNS = {
      .long_comspec = true},
     // At the edge of the buffer: 127 characters are handed on (here
     // naming no program, so nothing is listed), 128 are refused.
-    {.name = "COMSP127",
-     .words = {"config"},
-     .keys = "kyyy",
-     .c_before = {{"CONFIG.SYS", OLD_CONFIG}},
-     .output = [] { return screen(WELCOME_SCREEN) + welcome() + config_listing("", "yyy") + screen(COMPLETE_SCREEN); },
-     .c_after =
-         [] {
-             return Tree{{"CONFIG.SYS", OLD_CONFIG}};
-         },
-     .comspec_length = 127},
-    {.name = "COMSP128",
-     .words = {"config"},
-     .keys = "kyyy",
-     .c_before = {{"CONFIG.SYS", OLD_CONFIG}},
-     .output =
-         [] {
-             return screen(WELCOME_SCREEN) + welcome() + config_listing(text_mode(LONG_COMSPEC_LINE), "yyy") +
-                    screen(COMPLETE_SCREEN);
-         },
-     .c_after =
-         [] {
-             return Tree{{"CONFIG.SYS", OLD_CONFIG}};
-         },
-     .comspec_length = 128},
+    comspec_edge("COMSP127", 127, ""),
+    comspec_edge("COMSP128", 128, text_mode(LONG_COMSPEC_LINE)),
     {.name = "CONFNEW",
      .words = {"CONFIG", "extra"},
      .keys = "k",

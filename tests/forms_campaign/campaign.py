@@ -82,11 +82,10 @@ class Campaign:
     def __init__(self, name, elf, kept):
         self.name, self.kept = name, kept
         self.interpreter = machines.Interpreter(elf)
-        self.native = machines.Native386(self.interpreter.windows, known_differences.KNOWN_DIFFERENCES +
-                                         known_differences.FOUND_BY_THE_CAMPAIGN)
+        self.native = machines.Native386(self.interpreter.windows, known_differences.KNOWN_DIFFERENCES)
         tool = os.path.join(PROJECT, 'tools', 'interpreter-forms')
         self.forms = generator.read_forms(elf, tool)
-        self.known = {k.name: 0 for k in known_differences.KNOWN_DIFFERENCES + known_differences.FOUND_BY_THE_CAMPAIGN}
+        self.known = {k.name: 0 for k in known_differences.KNOWN_DIFFERENCES}
         self.not_comparable = 0
         self.first_known = {}
         self.failures = 0

@@ -211,13 +211,6 @@ class Maker:
                 parts = [(r, 1) for r in A16_MODES[rm]]
                 if EBP in A16_MODES[rm]:
                     default = 'ss'
-            if mod == 1:
-                displacement = edge(rnd, 1)
-                tail += bytes([displacement])
-                displacement = signed(displacement, 1)
-            elif mod == 2:
-                displacement = edge(rnd, 2)
-                tail += displacement.to_bytes(2, 'little')
             mask = 0xffff
         else:
             mask = 0xffffffff
@@ -243,13 +236,14 @@ class Maker:
                 parts.append((rm, 1))
                 if rm == EBP:
                     default = 'ss'
-            if mod == 1:
-                displacement = edge(rnd, 1)
-                tail += bytes([displacement])
-                displacement = signed(displacement, 1)
-            elif mod == 2:
-                displacement = edge(rnd, 4)
-                tail += displacement.to_bytes(4, 'little')
+        # A displacement of a byte, or of the address's size.
+        if mod == 1:
+            displacement = edge(rnd, 1)
+            tail += bytes([displacement])
+            displacement = signed(displacement, 1)
+        elif mod == 2:
+            displacement = edge(rnd, address_size)
+            tail += displacement.to_bytes(address_size, 'little')
         operand = Operand(parts, displacement, mask, segment or default, size, only_displacement)
         # Where it lands: an edge, beyond, a scratch window of the code segment (for CS), anywhere.
         if operand.segment == 'cs':
