@@ -55,13 +55,18 @@ all: $(PROGRAMS) $(BUILD)/dos/tests/PROBE.EXE
 # ----- Compiling ------------------------------------------------------------
 
 # What each part may include besides its own folder: the programs and
-# platform/ see only platform/; the test runner and the modules that drive
-# the installer's parts see install/ too; the DOS probes the DOS backend.
+# platform/ see only platform/; the test runners and the modules that drive
+# the installer's parts see install/ too, the runners the tables of cases
+# and their helpers; the DOS probes the DOS backend and the modules'
+# helpers.
 INCLUDES = -Iplatform
+TEST_INCLUDES := -Itests/cases -Itests/support -Itests
 $(BUILD)/dos/obj/tests/modules/%.o $(BUILD)/host/obj/tests/modules/%.o: INCLUDES = -Iplatform -Iinstall
-$(BUILD)/dos/obj/tests/modules/dos/%.o: INCLUDES = -Iplatform -Iplatform/dos
-$(BUILD)/host/obj/tests/%.o: INCLUDES = -Iplatform -Iinstall
-$(BUILD)/host/obj/tests/host_names_test.o $(BUILD)/host/obj/tests/stale_listings_test.o: INCLUDES = -Iplatform -Iplatform/host
+DOS_PROBES := tests/modules/dos tests/dos/programs tests/interpreter/programs tests/kernels/programs
+$(foreach dir,$(DOS_PROBES),$(BUILD)/dos/obj/$(dir)/%.o): INCLUDES = -Iplatform -Iplatform/dos -Itests/modules
+$(BUILD)/host/obj/tests/%.o: INCLUDES = -Iplatform -Iinstall $(TEST_INCLUDES)
+$(BUILD)/host/obj/tests/host/host_names_test.o $(BUILD)/host/obj/tests/host/stale_listings_test.o: \
+	INCLUDES = -Iplatform -Iplatform/host $(TEST_INCLUDES)
 $(BUILD)/host/obj/tools/%.o: INCLUDES = -Itests
 
 $(BUILD)/dos/obj/%.o: %.cpp Makefile
@@ -153,21 +158,21 @@ $(BUILD)/dos/tests/FREEMEM.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/n
 	$(dos_link)
 
 $(BUILD)/dos/tests/WORDS.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/command_words.cpp \
-		tests/modules/dos/show_words.cpp) platform/dos/dos.ld
+		tests/dos/programs/show_words.cpp) platform/dos/dos.ld
 	$(dos_link)
 
 $(BUILD)/dos/tests/ENVVALUE.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/command_words.cpp \
-		tests/modules/dos/environment_value.cpp) platform/dos/dos.ld
+		tests/dos/programs/environment_value.cpp) platform/dos/dos.ld
 	$(dos_link)
 
 # The resident fault module: a .COM of its own, no runtime.
-$(BUILD)/dos/tests/FAULT.COM: $(BUILD)/dos/obj/tests/modules/dos/fault.o
+$(BUILD)/dos/tests/FAULT.COM: $(BUILD)/dos/obj/tests/dos/programs/fault.o
 	@mkdir -p $(@D)
 	@echo "  LD  dos  $@"
 	$(Q)ld -m elf_i386 -Ttext=0x100 -e _start --oformat binary -o $@ $<
 
 # Memory left full of garbage for the next program, a .COM of its own too.
-$(BUILD)/dos/tests/DIRTY.COM: $(BUILD)/dos/obj/tests/modules/dos/dirty_memory.o
+$(BUILD)/dos/tests/DIRTY.COM: $(BUILD)/dos/obj/tests/dos/programs/dirty_memory.o
 	@mkdir -p $(@D)
 	@echo "  LD  dos  $@"
 	$(Q)ld -m elf_i386 -Ttext=0x100 -e _start --oformat binary -o $@ $<
@@ -180,15 +185,15 @@ $(BUILD)/dos/tests/INSTDRV.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/c
 
 TEST_PROGRAMS += $(BUILD)/dos/tests/RUNCASES.EXE
 $(BUILD)/dos/tests/RUNCASES.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/command_words.cpp \
-		tests/modules/dos/run_cases.cpp tests/modules/dos/case_harness.S) platform/dos/dos.ld
+		tests/interpreter/programs/run_cases.cpp tests/interpreter/programs/case_harness.S) platform/dos/dos.ld
 	$(dos_link)
 
 # Moves of segment registers for the test of tools/check-forms: assembled, not linked.
-TEST_PROGRAMS += $(BUILD)/dos/obj/tests/modules/dos/segment_moves.o
+TEST_PROGRAMS += $(BUILD)/dos/obj/tests/interpreter/programs/segment_moves.o
 
 # A resident program that makes EXEC return as DOS 2.x does.
 TEST_PROGRAMS += $(BUILD)/dos/tests/DOS2EXEC.COM
-$(BUILD)/dos/tests/DOS2EXEC.COM: $(BUILD)/dos/obj/tests/modules/dos/dos2_exec.o
+$(BUILD)/dos/tests/DOS2EXEC.COM: $(BUILD)/dos/obj/tests/dos/programs/dos2_exec.o
 	@mkdir -p $(@D)
 	@echo "  LD  dos  $@"
 	$(Q)ld -m elf_i386 -Ttext 0x100 -e _start --oformat binary -o $@ $<
@@ -196,7 +201,7 @@ $(BUILD)/dos/tests/DOS2EXEC.COM: $(BUILD)/dos/obj/tests/modules/dos/dos2_exec.o
 # For tools/interpreter-figures: a CPU-bound run, and the programs on an
 # interpreter that counts the instructions it runs and their stack's depth.
 $(BUILD)/dos/tools/LINES.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/no_command_words.cpp \
-		tests/modules/dos/format_lines.cpp $(SHARED_RUNTIME)) platform/dos/dos.ld
+		tests/interpreter/programs/format_lines.cpp $(SHARED_RUNTIME)) platform/dos/dos.ld
 	$(dos_link)
 $(BUILD)/dos/obj/platform/dos/interpreter/counting.o: INTERPRETER_OPTION := -DCOUNT_INSTRUCTIONS
 $(BUILD)/dos/obj/platform/dos/interpreter/small.o: INTERPRETER_OPTION := -DSMALL_INTERPRETER
@@ -213,7 +218,7 @@ $(BUILD)/dos/tools/LAUNCHER.EXE: $(call dos_objects,$(COUNTING_RUNTIME) platform
 		$(LAUNCHER_SOURCES)) platform/dos/dos.ld
 	$(dos_link)
 
-# Random integer C++ programs, natively and interpreted (tests/random_programs):
+# Random integer C++ programs, natively and interpreted (tests/interpreter/random_programs):
 # `make test` runs RANDOM_COUNT of them from a seed it prints, `make
 # fuzz-interpreter` as many as INTERPRETER_FUZZ_SECONDS allow.  Built as
 # every DOS program is; warnings off, as the generator's code is not ours
@@ -221,7 +226,7 @@ $(BUILD)/dos/tools/LAUNCHER.EXE: $(call dos_objects,$(COUNTING_RUNTIME) platform
 RANDOM_COUNT := 30
 RANDOM_SEED := $(shell date +%s)
 INTERPRETER_FUZZ_SECONDS := 600
-$(BUILD)/host/tests/random_program: $(call host_objects,tests/random_program.cpp)
+$(BUILD)/host/tests/random_program: $(call host_objects,tests/interpreter/random_program.cpp)
 	$(host_link)
 $(BUILD)/dos/obj/$(BUILD)/random/%.o: DOS_FLAGS += -w
 $(BUILD)/random/%.EXE: $(BUILD)/dos/obj/$(BUILD)/random/%.o $(call dos_objects,$(DOS_RUNTIME) \
@@ -229,20 +234,20 @@ $(BUILD)/random/%.EXE: $(BUILD)/dos/obj/$(BUILD)/random/%.o $(call dos_objects,$
 	$(dos_link)
 test-random-programs: $(BUILD)/host/tests/random_program
 	@echo "  TEST random programs, seed $(RANDOM_SEED)"
-	$(Q)tests/random_programs $(RANDOM_COUNT) $(RANDOM_SEED)
+	$(Q)tests/interpreter/random_programs $(RANDOM_COUNT) $(RANDOM_SEED)
 fuzz-interpreter: $(BUILD)/host/tests/random_program
 	@end=$$(( $$(date +%s) + $(INTERPRETER_FUZZ_SECONDS) )); seed=$(RANDOM_SEED); status=0; \
 	while [ $$(date +%s) -lt $$end ]; do \
-		tests/random_programs 100 $$seed || status=1; seed=$$((seed + 100)); \
+		tests/interpreter/random_programs 100 $$seed || status=1; seed=$$((seed + 100)); \
 	done; exit $$status
 
-# The differential campaign on the CPU emulator (tests/forms_campaign/): cases
+# The differential campaign on the CPU emulator (tests/interpreter/forms_campaign/): cases
 # from each interpreter's own table of forms, run by the 80386 and by the
 # interpreter of the linked image.  `make check` runs FORMS_CHECK_CASES of
 # them from a fixed seed for each; `make fuzz-forms` runs both for
 # FORMS_FUZZ_SECONDS from a seed it prints.  A case that differs is kept in
 # build/forms/kept/, and run again first by every later run.
-FORMS_CAMPAIGN := tests/forms_campaign/campaign.py
+FORMS_CAMPAIGN := tests/interpreter/forms_campaign/campaign.py
 FORMS_IMAGES := full:$(BUILD)/dos/INSTALL.elf small:$(BUILD)/dos/LAUNCHER.elf
 FORMS_CHECK_CASES := 1500
 FORMS_CHECK_SEED := 1
@@ -268,21 +273,20 @@ $(BUILD)/host/tests/probe_module: $(call host_objects,$(HOST_RUNTIME) $(PROBE_SO
 
 $(BUILD)/host/obj/tests/%.o: HOST_FLAGS += -DPROJECT_DIR=\"$(CURDIR)\"
 
-# Three test runners, each suite in one of them by its file: the host's
-# (every host test; `make check`, and the sanitizer run), the DOS tests
-# (DOSBox, headless; `make test-dos`) and the keyboard sessions (DOSBox in
-# a window on a virtual display; `make test-keyboard`).  A table of cases
-# both platforms run is a file of its own, linked into both.
-TEST_HELPERS := tests/test_files.cpp tests/transcript.cpp tests/pty_session.cpp install/screens.cpp
-HOST_TEST_SOURCES := tests/screens_test.cpp tests/terminal_test.cpp tests/install_diskettes.cpp \
-	tests/command_interpreter_test.cpp tests/host_names_test.cpp tests/interrupted_copy_test.cpp \
-	tests/command_words_test.cpp tests/install_parts.cpp tests/install_parts_host.cpp tests/install_runs.cpp \
-	tests/install_runs_host.cpp tests/launcher_scenarios.cpp tests/launcher_host.cpp \
-	tests/stale_listings_test.cpp tests/drive_races_test.cpp tests/file_size_limit_test.cpp
-DOS_TEST_SOURCES := tests/dos_start_up.cpp tests/install_parts.cpp tests/install_parts_dos.cpp \
-	tests/install_runs.cpp tests/install_runs_dos.cpp tests/launcher_scenarios.cpp tests/launcher_dos.cpp \
-	tests/processor_check_test.cpp tests/interpreter_test.cpp tests/make_diskettes_test.cpp tests/dos_environment.cpp
-KEYBOARD_TEST_SOURCES := tests/keyboard_session.cpp tests/keyboard_runs.cpp
+# Three test runners, each suite in one of them by its folder: the host's
+# (tests/host/: every host test; `make check`, and the sanitizer run), the
+# DOS tests (tests/dos/ and the interpreter's tests/interpreter/*_test.cpp:
+# DOSBox, headless; `make test-dos`) and the keyboard sessions
+# (tests/keyboard/: DOSBox in a window on a virtual display; `make
+# test-keyboard`).  A table of cases both platforms run is a file of its
+# own in tests/cases/, linked into both; tests/support/ holds the helpers
+# every runner links.
+sources = $(sort $(wildcard $(addsuffix /*.cpp,$(1))))
+CASES := $(call sources,tests/cases)
+TEST_HELPERS := $(call sources,tests/support) tests/pty_session.cpp install/screens.cpp
+HOST_TEST_SOURCES := $(call sources,tests/host) $(CASES)
+DOS_TEST_SOURCES := $(call sources,tests/dos) $(sort $(wildcard tests/interpreter/*_test.cpp)) $(CASES)
+KEYBOARD_TEST_SOURCES := $(call sources,tests/keyboard)
 RUNNERS := $(BUILD)/host/tests/host_tests $(BUILD)/host/tests/dos_tests $(BUILD)/host/tests/keyboard_tests \
 	$(BUILD)/host/tests/console_tests $(BUILD)/host/tests/console_output_tests $(BUILD)/host/tests/freedos_tests
 $(RUNNERS): HOST_LDFLAGS :=
@@ -299,18 +303,18 @@ $(BUILD)/host/tests/keyboard_tests: $(call host_objects,$(KEYBOARD_TEST_SOURCES)
 FREEDOS_IMAGE ?= $(abspath $(CURDIR)/../shared/freedos/FREEDOS.IMG)
 FREEDOS_JOBS := 8
 TEST_PROGRAMS += $(BUILD)/dos/tests/QEXIT.COM $(BUILD)/dos/tests/DIVIDE.EXE $(BUILD)/dos/tests/DIVAGAIN.EXE
-$(BUILD)/dos/tests/QEXIT.COM: $(BUILD)/dos/obj/tests/modules/dos/qemu_exit.o
+$(BUILD)/dos/tests/QEXIT.COM: $(BUILD)/dos/obj/tests/kernels/programs/qemu_exit.o
 	@mkdir -p $(@D)
 	@echo "  LD  dos  $@"
 	$(Q)ld -m elf_i386 -Ttext=0x100 -e _start --oformat binary -o $@ $<
 $(BUILD)/dos/tests/DIVIDE.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/no_command_words.cpp \
-		tests/modules/dos/divide.cpp) platform/dos/dos.ld
+		tests/kernels/programs/divide.cpp) platform/dos/dos.ld
 	$(dos_link)
 $(BUILD)/dos/tests/DIVAGAIN.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/no_command_words.cpp \
-		platform/console.cpp platform/format.cpp tests/modules/dos/divide_again.cpp \
-		tests/modules/dos/divide_handler.S) platform/dos/dos.ld
+		platform/console.cpp platform/format.cpp tests/interpreter/programs/divide_again.cpp \
+		tests/interpreter/programs/divide_handler.S) platform/dos/dos.ld
 	$(dos_link)
-FREEDOS_SOURCES := tests/freedos_runs.cpp tests/freedos_machine.cpp tests/launcher_scenarios.cpp $(TEST_HELPERS)
+FREEDOS_SOURCES := $(call sources,tests/kernels) tests/cases/launcher_scenarios.cpp $(TEST_HELPERS)
 $(BUILD)/host/tests/freedos_tests: $(call host_objects,$(FREEDOS_SOURCES))
 	$(host_link)
 
@@ -328,11 +332,11 @@ test-freedos: check-test-tools $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/
 	cat $(BUILD)/test/freedos/shard-*.log; exit $$failed
 
 # The console's reads over stand-in DOS services, apart from the backends.
-$(BUILD)/host/tests/console_tests: $(call host_objects,tests/console_input_test.cpp platform/console.cpp)
+$(BUILD)/host/tests/console_tests: $(call host_objects,tests/console/console_input_test.cpp platform/console.cpp)
 	$(host_link)
 
 # Printing through the console and the formatter, over stand-in services.
-$(BUILD)/host/tests/console_output_tests: $(call host_objects,tests/console_output_test.cpp platform/console.cpp \
+$(BUILD)/host/tests/console_output_tests: $(call host_objects,tests/console/console_output_test.cpp platform/console.cpp \
 		platform/format.cpp)
 	$(host_link)
 

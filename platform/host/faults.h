@@ -1,6 +1,6 @@
 // Faults on request, for tests: DOS_FAULT="ss n ee" makes the n-th call
 // of service ss (hex, as AH: a dos::Service) fail with the DOS error ee
-// (decimal), as the DOS build's tests/modules/dos/fault.S does; "ss n C"
+// (decimal), as the DOS build's tests/dos/programs/fault.S does; "ss n C"
 // sends SIGINT (Ctrl-C) at that call instead; "3F n S ee" makes the n-th
 // read move part of what it asks and only the host read after that fail
 // with ee, as a disk that fails part-way through a file does.  A setting

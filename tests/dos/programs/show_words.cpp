@@ -1,7 +1,7 @@
 // Appends the words the start-up code made of the command tail to
 // WORDS.TXT, each in brackets, one line per run.
 #include "dos_services.h"
-#include "../text_out.h"
+#include "text_out.h"
 
 int main(int argc, char** argv)
 {

@@ -6,7 +6,7 @@
 // segment registers, the flags the 386 defines for the form, whether a
 // jump was taken, and the case's memory must agree.  And the build's check
 // of a program against that table.
-#include "modules/interpreter_case.h"
+#include "programs/interpreter_case.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
@@ -952,7 +952,7 @@ TEST(Interpreter, TheBuildRefusesMovesOfSegmentRegistersItLacks)
     test_files::run("'" + test_files::project_dir() + "/tools/interpreter-forms' '" + build_dir() +
                     "/dos/INSTALL.elf' > '" + forms + "'");
     std::string said;
-    EXPECT_NE(check_forms(build_dir() + "/dos/obj/tests/modules/dos/segment_moves.o", forms, &said), 0);
+    EXPECT_NE(check_forms(build_dir() + "/dos/obj/tests/interpreter/programs/segment_moves.o", forms, &said), 0);
     for (const char* lacking : {"does not know form 0x8e/4", "%ax,%fs", "does not know form 0x8c/5", "%gs,%ax",
                                 "does not know form 0x8e/1", "%ax,%cs"})
         EXPECT_NE(said.find(lacking), std::string::npos) << lacking << " in " << said;

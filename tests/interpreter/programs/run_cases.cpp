@@ -3,7 +3,7 @@
 // result to the file RESULTS.  The same program runs natively and
 // interpreted; the host compares the two files.
 #include "dos_services.h"
-#include "../interpreter_case.h"
+#include "interpreter_case.h"
 
 extern "C" {
 extern uint8_t case_slot[32];

@@ -4,7 +4,7 @@
 // ("-" when there is none within the buffer), and whether the bytes past
 // the buffer were "kept".
 #include "dos_services.h"
-#include "../text_out.h"
+#include "text_out.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // (18.2 a second) that took.
 #include "dos_services.h"
 #include "format.h"
-#include "../text_out.h"
+#include "text_out.h"
 #include "dos/psp.h"
 
 namespace {

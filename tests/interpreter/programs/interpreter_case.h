@@ -1,5 +1,5 @@
 // One case of the interpreter's differential test, as the host writes it
-// and tests/modules/dos/run_cases.cpp runs it, natively or interpreted: an
+// and run_cases.cpp runs it, natively or interpreted: an
 // instruction, the registers and flags before it, and 128 bytes of memory
 // that DS, ES and SS all point at while it runs (data at 0-3Fh, the stack
 // at 40h-7Fh).  The instruction is followed by a jump back and, 3 bytes

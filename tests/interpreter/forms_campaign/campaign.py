@@ -26,7 +26,7 @@ import known_differences  # noqa: E402
 import machines  # noqa: E402
 import segment_limits  # noqa: E402
 
-PROJECT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+PROJECT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
 
 
 def disassembly(code):

@@ -1,6 +1,6 @@
 /*
  * Runs one case of the interpreter's differential test (see
- * tests/modules/interpreter_case.h): the case's registers and flags
+ * interpreter_case.h): the case's registers and flags
  * loaded, DS = ES = SS = the case area's segment, interrupts off, then
  * the instruction in case_slot, which jumps back to after_case or
  * after_taken.  Everything the instruction can change is stored before
