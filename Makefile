@@ -97,9 +97,9 @@ define dos_link
 	@echo "  LD  dos  $@"
 	$(Q)$(DOS_CXX) $(DOS_FLAGS) $(DOS_LINK_WARNINGS) -nostdlib -static $(addprefix -Wl$(comma),$(DOS_LDFLAGS)) \
 		-Wl,-Map,$(basename $@).map -o $(basename $@).elf $(filter %.o,$^)
-	$(Q)tools/check-forms $(basename $@).elf
+	$(Q)tools/build/check-forms $(basename $@).elf
 	$(Q)objcopy -O binary $(basename $@).elf $@
-	@tools/dos-size $@
+	@tools/build/dos-size $@
 endef
 
 # On the interpreter the launcher keeps less: its deepest call chain takes
@@ -188,7 +188,7 @@ $(BUILD)/dos/tests/RUNCASES.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/
 		tests/interpreter/programs/run_cases.cpp tests/interpreter/programs/case_harness.S) platform/dos/dos.ld
 	$(dos_link)
 
-# Moves of segment registers for the test of tools/check-forms: assembled, not linked.
+# Moves of segment registers for the test of tools/build/check-forms: assembled, not linked.
 TEST_PROGRAMS += $(BUILD)/dos/obj/tests/interpreter/programs/segment_moves.o
 
 # A resident program that makes EXEC return as DOS 2.x does.
@@ -466,7 +466,7 @@ fuzz: $(addprefix $(FUZZ)/,$(FUZZ_TARGETS))
 	done
 
 check-test-tools:
-	@tools/check-test-tools
+	@tools/build/check-test-tools
 
 # A full installation of the sample distribution on the host, for a person
 # at the terminal; `make demo AUTO=1` answers the questions too.

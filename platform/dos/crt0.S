@@ -116,7 +116,8 @@ dos_start_interpreted:
 
         /* The interpreter starts the program here, with the set-up above
            done by the 8086 code above.  From here to the end of .text the
-           code must be of forms the interpreter knows (tools/check-forms). */
+           code must be of forms the interpreter knows
+           (tools/build/check-forms). */
         .globl  dos_program_code
 dos_program_code:
         calll   dos_command_words       /* argc in EAX */

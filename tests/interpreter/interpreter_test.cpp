@@ -34,7 +34,7 @@ struct Form {
 std::vector<Form> read_forms()
 {
     const std::string listed = build_dir() + "/test/interpreter-forms.txt";
-    test_files::run("'" + test_files::project_dir() + "/tools/interpreter-forms' '" + build_dir() +
+    test_files::run("'" + test_files::project_dir() + "/tools/build/interpreter-forms' '" + build_dir() +
                     "/dos/tests/RUNCASES.elf' > '" + listed + "'");
     std::vector<Form> forms;
     for (const std::string& line : test_files::lines(test_files::read(listed))) {
@@ -917,7 +917,7 @@ TEST(Interpreter, RaisesTheDivideErrorAtTheDivideAsA386Does)
 int check_forms(const std::string& elf, const std::string& forms, std::string* said)
 {
     const std::string out = build_dir() + "/test/interpreter-check.txt";
-    const int status = test_files::run("'" + test_files::project_dir() + "/tools/check-forms' '" + elf + "' " +
+    const int status = test_files::run("'" + test_files::project_dir() + "/tools/build/check-forms' '" + elf + "' " +
                                        (forms.empty() ? "" : "'" + forms + "'") + " 2> '" + out + "'");
     *said = test_files::read(out);
     return status;
@@ -931,7 +931,7 @@ TEST(Interpreter, TheBuildRefusesAProgramWithAFormItLacks)
     // The forms the interpreter was assembled with, less movzwl (0F B7),
     // which the installer uses.
     const std::string all = build_dir() + "/test/installer-forms.txt";
-    test_files::run("'" + test_files::project_dir() + "/tools/interpreter-forms' '" + elf + "' > '" + all + "'");
+    test_files::run("'" + test_files::project_dir() + "/tools/build/interpreter-forms' '" + elf + "' > '" + all + "'");
     std::string forms;
     for (const std::string& line : test_files::lines(test_files::read(all)))
         if (line.rfind("0x0fb7\t", 0) != 0)
@@ -949,7 +949,7 @@ TEST(Interpreter, TheBuildRefusesAProgramWithAFormItLacks)
 TEST(Interpreter, TheBuildRefusesMovesOfSegmentRegistersItLacks)
 {
     const std::string forms = build_dir() + "/test/installer-forms.txt";
-    test_files::run("'" + test_files::project_dir() + "/tools/interpreter-forms' '" + build_dir() +
+    test_files::run("'" + test_files::project_dir() + "/tools/build/interpreter-forms' '" + build_dir() +
                     "/dos/INSTALL.elf' > '" + forms + "'");
     std::string said;
     EXPECT_NE(check_forms(build_dir() + "/dos/obj/tests/interpreter/programs/segment_moves.o", forms, &said), 0);

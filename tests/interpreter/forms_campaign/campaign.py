@@ -83,7 +83,7 @@ class Campaign:
         self.name, self.kept = name, kept
         self.interpreter = machines.Interpreter(elf)
         self.native = machines.Native386(self.interpreter.windows, known_differences.KNOWN_DIFFERENCES)
-        tool = os.path.join(PROJECT, 'tools', 'interpreter-forms')
+        tool = os.path.join(PROJECT, 'tools', 'build', 'interpreter-forms')
         self.forms = generator.read_forms(elf, tool)
         self.known = {k.name: 0 for k in known_differences.KNOWN_DIFFERENCES}
         self.not_comparable = 0

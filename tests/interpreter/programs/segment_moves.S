@@ -1,7 +1,7 @@
 /*
- * Code for the test of tools/check-forms, never linked or run: moves of
- * the segment registers, those the interpreter knows (ES, CS, SS, DS;
- * none to CS) and those it does not (FS, GS, to CS).
+ * Code for the test of tools/build/check-forms, never linked or run:
+ * moves of the segment registers, those the interpreter knows (ES, CS,
+ * SS, DS; none to CS) and those it does not (FS, GS, to CS).
  */
         .code16
         .text
