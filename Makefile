@@ -102,18 +102,34 @@ define dos_link
 	@tools/build/dos-size $@
 endef
 
+# Every DOS program is the runtime, with one of the interpreters, and its
+# own sources: $(call dos_program,PROGRAM,INTERPRETER,WORDS,SOURCES) under
+# $(eval).  INTERPRETER is full, small (what the launcher needs) or
+# counting (for tools/interpreter-figures): a variant goes at the
+# runtime's end, where the full one is second.  WORDS is command_words or
+# no_command_words.
+dos_runtime = $(if $(filter full,$(1)),$(DOS_RUNTIME),$(filter-out %interpreter.S,$(DOS_RUNTIME)) \
+	platform/dos/interpreter/$(1).o)
+define dos_program
+$(1): $$(call dos_objects,$$(call dos_runtime,$(2)) platform/dos/$(3).cpp $(4)) platform/dos/dos.ld
+	$$(dos_link)
+endef
+
+# A resident .COM of its own, from one assembly file: no runtime, loaded
+# at 100h.  $(call com_program,PROGRAM,SOURCE) under $(eval).
+define com_program
+$(1): $$(call dos_objects,$(2))
+	@mkdir -p $$(@D)
+	@echo "  LD  dos  $$@"
+	$$(Q)ld -m elf_i386 -Ttext=0x100 -e _start --oformat binary -o $$@ $$<
+endef
+
 # On the interpreter the launcher keeps less: its deepest call chain takes
 # under 500 bytes of stack (tools/interpreter-figures), and its code needs
 # none of what the small interpreter leaves out.
 $(BUILD)/dos/LAUNCHER.EXE: DOS_LDFLAGS += --defsym=INTERPRETED_STACK_BYTES=1024
-$(BUILD)/dos/LAUNCHER.EXE: $(call dos_objects,$(filter-out %interpreter.S,$(DOS_RUNTIME)) \
-		platform/dos/interpreter/small.o platform/dos/no_command_words.cpp \
-		$(LAUNCHER_SOURCES)) platform/dos/dos.ld
-	$(dos_link)
-
-$(BUILD)/dos/INSTALL.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/command_words.cpp \
-		$(INSTALL_SOURCES)) platform/dos/dos.ld
-	$(dos_link)
+$(eval $(call dos_program,$(BUILD)/dos/LAUNCHER.EXE,small,no_command_words,$(LAUNCHER_SOURCES)))
+$(eval $(call dos_program,$(BUILD)/dos/INSTALL.EXE,full,command_words,$(INSTALL_SOURCES)))
 
 # A host program.  The test runners link GoogleTest's shared libraries,
 # and with them the shared C++ runtime: they set HOST_LDFLAGS and
@@ -143,66 +159,40 @@ TEST_PROGRAMS := $(BUILD)/host/tests/probe_module $(BUILD)/dos/tests/PROBE.EXE \
 	$(BUILD)/dos/tests/PROBE.COM $(BUILD)/dos/tests/FREEMEM.EXE $(BUILD)/dos/tests/WORDS.EXE \
 	$(BUILD)/dos/tests/FAULT.COM $(BUILD)/dos/tests/DIRTY.COM $(BUILD)/dos/tests/ENVVALUE.EXE
 
-$(BUILD)/dos/tests/PROBE.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/command_words.cpp $(PROBE_SOURCES) \
-		tests/modules/dos/module_env.cpp) platform/dos/dos.ld
-	$(dos_link)
+$(eval $(call dos_program,$(BUILD)/dos/tests/PROBE.EXE,full,command_words,$(PROBE_SOURCES) \
+	tests/modules/dos/module_env.cpp))
 
 # The same image without its MZ header is a .COM program.
 $(BUILD)/dos/tests/PROBE.COM: $(BUILD)/dos/tests/PROBE.EXE
 	@echo "  COM dos  $@"
 	$(Q)objcopy -O binary -R .header $(basename $<).elf $@
 
-$(BUILD)/dos/tests/FREEMEM.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/no_command_words.cpp \
-		tests/modules/dos/free_memory.cpp) \
-		platform/dos/dos.ld
-	$(dos_link)
-
-$(BUILD)/dos/tests/WORDS.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/command_words.cpp \
-		tests/dos/programs/show_words.cpp) platform/dos/dos.ld
-	$(dos_link)
-
-$(BUILD)/dos/tests/ENVVALUE.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/command_words.cpp \
-		tests/dos/programs/environment_value.cpp) platform/dos/dos.ld
-	$(dos_link)
-
-# The resident fault module: a .COM of its own, no runtime.
-$(BUILD)/dos/tests/FAULT.COM: $(BUILD)/dos/obj/tests/dos/programs/fault.o
-	@mkdir -p $(@D)
-	@echo "  LD  dos  $@"
-	$(Q)ld -m elf_i386 -Ttext=0x100 -e _start --oformat binary -o $@ $<
-
-# Memory left full of garbage for the next program, a .COM of its own too.
-$(BUILD)/dos/tests/DIRTY.COM: $(BUILD)/dos/obj/tests/dos/programs/dirty_memory.o
-	@mkdir -p $(@D)
-	@echo "  LD  dos  $@"
-	$(Q)ld -m elf_i386 -Ttext=0x100 -e _start --oformat binary -o $@ $<
-
-$(BUILD)/dos/tests/INSTDRV.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/command_words.cpp \
-		$(DRIVER_SOURCES)) platform/dos/dos.ld
-	$(dos_link)
+$(eval $(call dos_program,$(BUILD)/dos/tests/FREEMEM.EXE,full,no_command_words,tests/modules/dos/free_memory.cpp))
+$(eval $(call dos_program,$(BUILD)/dos/tests/WORDS.EXE,full,command_words,tests/dos/programs/show_words.cpp))
+$(eval $(call dos_program,$(BUILD)/dos/tests/ENVVALUE.EXE,full,command_words,tests/dos/programs/environment_value.cpp))
+# The resident fault module.
+$(eval $(call com_program,$(BUILD)/dos/tests/FAULT.COM,tests/dos/programs/fault.S))
+# Memory left full of garbage for the next program.
+$(eval $(call com_program,$(BUILD)/dos/tests/DIRTY.COM,tests/dos/programs/dirty_memory.S))
+$(eval $(call dos_program,$(BUILD)/dos/tests/INSTDRV.EXE,full,command_words,$(DRIVER_SOURCES)))
 
 # ----- The interpreter's differential test ----------------------------------
 
 TEST_PROGRAMS += $(BUILD)/dos/tests/RUNCASES.EXE
-$(BUILD)/dos/tests/RUNCASES.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/command_words.cpp \
-		tests/interpreter/programs/run_cases.cpp tests/interpreter/programs/case_harness.S) platform/dos/dos.ld
-	$(dos_link)
+$(eval $(call dos_program,$(BUILD)/dos/tests/RUNCASES.EXE,full,command_words,tests/interpreter/programs/run_cases.cpp \
+	tests/interpreter/programs/case_harness.S))
 
 # Moves of segment registers for the test of tools/build/check-forms: assembled, not linked.
 TEST_PROGRAMS += $(BUILD)/dos/obj/tests/interpreter/programs/segment_moves.o
 
 # A resident program that makes EXEC return as DOS 2.x does.
 TEST_PROGRAMS += $(BUILD)/dos/tests/DOS2EXEC.COM
-$(BUILD)/dos/tests/DOS2EXEC.COM: $(BUILD)/dos/obj/tests/dos/programs/dos2_exec.o
-	@mkdir -p $(@D)
-	@echo "  LD  dos  $@"
-	$(Q)ld -m elf_i386 -Ttext 0x100 -e _start --oformat binary -o $@ $<
+$(eval $(call com_program,$(BUILD)/dos/tests/DOS2EXEC.COM,tests/dos/programs/dos2_exec.S))
 
 # For tools/interpreter-figures: a CPU-bound run, and the programs on an
 # interpreter that counts the instructions it runs and their stack's depth.
-$(BUILD)/dos/tools/LINES.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/no_command_words.cpp \
-		tests/interpreter/programs/format_lines.cpp $(SHARED_RUNTIME)) platform/dos/dos.ld
-	$(dos_link)
+$(eval $(call dos_program,$(BUILD)/dos/tools/LINES.EXE,full,no_command_words,tests/interpreter/programs/format_lines.cpp \
+	$(SHARED_RUNTIME)))
 $(BUILD)/dos/obj/platform/dos/interpreter/counting.o: INTERPRETER_OPTION := -DCOUNT_INSTRUCTIONS
 $(BUILD)/dos/obj/platform/dos/interpreter/small.o: INTERPRETER_OPTION := -DSMALL_INTERPRETER
 INTERPRETER_VARIANTS := $(BUILD)/dos/obj/platform/dos/interpreter/counting.o $(BUILD)/dos/obj/platform/dos/interpreter/small.o
@@ -210,13 +200,8 @@ $(INTERPRETER_VARIANTS): $(BUILD)/dos/obj/platform/dos/interpreter/%.o: platform
 	@mkdir -p $(@D)
 	@echo "  AS  dos  $@"
 	$(Q)$(DOS_CXX) $(DOS_FLAGS) $(INTERPRETER_OPTION) -c $< -o $@
-COUNTING_RUNTIME := $(filter-out %interpreter.S,$(DOS_RUNTIME)) platform/dos/interpreter/counting.o
-$(BUILD)/dos/tools/INSTALL.EXE: $(call dos_objects,$(COUNTING_RUNTIME) platform/dos/command_words.cpp \
-		$(INSTALL_SOURCES)) platform/dos/dos.ld
-	$(dos_link)
-$(BUILD)/dos/tools/LAUNCHER.EXE: $(call dos_objects,$(COUNTING_RUNTIME) platform/dos/no_command_words.cpp \
-		$(LAUNCHER_SOURCES)) platform/dos/dos.ld
-	$(dos_link)
+$(eval $(call dos_program,$(BUILD)/dos/tools/INSTALL.EXE,counting,command_words,$(INSTALL_SOURCES)))
+$(eval $(call dos_program,$(BUILD)/dos/tools/LAUNCHER.EXE,counting,no_command_words,$(LAUNCHER_SOURCES)))
 
 # Random integer C++ programs, natively and interpreted (tests/interpreter/random_programs):
 # `make test` runs RANDOM_COUNT of them from a seed it prints, `make
@@ -229,9 +214,7 @@ INTERPRETER_FUZZ_SECONDS := 600
 $(BUILD)/host/tests/random_program: $(call host_objects,tests/interpreter/random_program.cpp)
 	$(host_link)
 $(BUILD)/dos/obj/$(BUILD)/random/%.o: DOS_FLAGS += -w
-$(BUILD)/random/%.EXE: $(BUILD)/dos/obj/$(BUILD)/random/%.o $(call dos_objects,$(DOS_RUNTIME) \
-		platform/dos/no_command_words.cpp $(SHARED_RUNTIME)) platform/dos/dos.ld
-	$(dos_link)
+$(eval $(call dos_program,$(BUILD)/random/%.EXE,full,no_command_words,$(BUILD)/random/%.cpp $(SHARED_RUNTIME)))
 test-random-programs: $(BUILD)/host/tests/random_program
 	@echo "  TEST random programs, seed $(RANDOM_SEED)"
 	$(Q)tests/interpreter/random_programs $(RANDOM_COUNT) $(RANDOM_SEED)
@@ -303,17 +286,10 @@ $(BUILD)/host/tests/keyboard_tests: $(call host_objects,$(KEYBOARD_TEST_SOURCES)
 FREEDOS_IMAGE ?= $(abspath $(CURDIR)/../shared/freedos/FREEDOS.IMG)
 FREEDOS_JOBS := 8
 TEST_PROGRAMS += $(BUILD)/dos/tests/QEXIT.COM $(BUILD)/dos/tests/DIVIDE.EXE $(BUILD)/dos/tests/DIVAGAIN.EXE
-$(BUILD)/dos/tests/QEXIT.COM: $(BUILD)/dos/obj/tests/kernels/programs/qemu_exit.o
-	@mkdir -p $(@D)
-	@echo "  LD  dos  $@"
-	$(Q)ld -m elf_i386 -Ttext=0x100 -e _start --oformat binary -o $@ $<
-$(BUILD)/dos/tests/DIVIDE.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/no_command_words.cpp \
-		tests/kernels/programs/divide.cpp) platform/dos/dos.ld
-	$(dos_link)
-$(BUILD)/dos/tests/DIVAGAIN.EXE: $(call dos_objects,$(DOS_RUNTIME) platform/dos/no_command_words.cpp \
-		platform/console.cpp platform/format.cpp tests/interpreter/programs/divide_again.cpp \
-		tests/interpreter/programs/divide_handler.S) platform/dos/dos.ld
-	$(dos_link)
+$(eval $(call com_program,$(BUILD)/dos/tests/QEXIT.COM,tests/kernels/programs/qemu_exit.S))
+$(eval $(call dos_program,$(BUILD)/dos/tests/DIVIDE.EXE,full,no_command_words,tests/kernels/programs/divide.cpp))
+$(eval $(call dos_program,$(BUILD)/dos/tests/DIVAGAIN.EXE,full,no_command_words,platform/console.cpp platform/format.cpp \
+	tests/interpreter/programs/divide_again.cpp tests/interpreter/programs/divide_handler.S))
 FREEDOS_SOURCES := $(call sources,tests/kernels) tests/cases/launcher_scenarios.cpp $(TEST_HELPERS)
 $(BUILD)/host/tests/freedos_tests: $(call host_objects,$(FREEDOS_SOURCES))
 	$(host_link)
