@@ -43,6 +43,9 @@ HOST_RUNTIME := platform/host/programs.cpp platform/host/files.cpp platform/host
 
 dos_objects = $(patsubst %,$(BUILD)/dos/obj/%.o,$(basename $(1)))
 host_objects = $(patsubst %,$(BUILD)/host/obj/%.o,$(basename $(1)))
+# The host programs again under the sanitizers (below).
+SAN := $(BUILD)/sanitizers
+san_objects = $(patsubst %,$(SAN)/host/obj/%.o,$(basename $(1)))
 
 PROGRAMS := $(BUILD)/host/launcher $(BUILD)/dos/LAUNCHER.EXE $(BUILD)/host/install $(BUILD)/dos/INSTALL.EXE \
 	$(BUILD)/host/command
@@ -140,15 +143,21 @@ define host_link
 	$(Q)$(HOST_CXX) $(HOST_LDFLAGS) -o $@ $(filter %.o,$^) $(HOST_LIBS)
 endef
 
-$(BUILD)/host/install: $(call host_objects,$(HOST_RUNTIME) $(INSTALL_SOURCES))
-	$(host_link)
+# A program the host tests run: the host runtime and its own sources,
+# built once as is and once under the sanitizers, from the one list.
+# $(call host_program,PATH,SOURCES) under $(eval), PATH under build/host/.
+define host_program
+$(BUILD)/host/$(1): $$(call host_objects,$(HOST_RUNTIME) $(2))
+	$$(host_link)
+$(SAN)/host/$(1): $$(call san_objects,$(HOST_RUNTIME) $(2))
+	$$(san_link)
+SAN_PROGRAMS += $(SAN)/host/$(1)
+endef
 
+$(eval $(call host_program,install,$(INSTALL_SOURCES)))
 # The host's stand-in for COMMAND.COM, for COMSPEC in host runs.
-$(BUILD)/host/command: $(call host_objects,$(HOST_RUNTIME) $(SHARED_RUNTIME) command/command_interpreter.cpp)
-	$(host_link)
-
-$(BUILD)/host/launcher: $(call host_objects,$(HOST_RUNTIME) $(LAUNCHER_SOURCES))
-	$(host_link)
+$(eval $(call host_program,command,$(SHARED_RUNTIME) command/command_interpreter.cpp))
+$(eval $(call host_program,launcher,$(LAUNCHER_SOURCES)))
 
 # ----- Tests ----------------------------------------------------------------
 
@@ -247,12 +256,8 @@ fuzz-forms: $(BUILD)/dos/INSTALL.EXE $(BUILD)/dos/LAUNCHER.EXE
 		$(FORMS_CAMPAIGN) $${image%%:*} $${image#*:} $(FORMS_SEED) --seconds $(FORMS_FUZZ_SECONDS) & pids="$$pids $$!"; \
 	done; status=0; for pid in $$pids; do wait $$pid || status=1; done; exit $$status
 
-$(BUILD)/host/tests/install_driver: $(call host_objects,$(HOST_RUNTIME) $(DRIVER_SOURCES))
-	$(host_link)
-
-$(BUILD)/host/tests/probe_module: $(call host_objects,$(HOST_RUNTIME) $(PROBE_SOURCES) \
-		tests/modules/host/module_env.cpp)
-	$(host_link)
+$(eval $(call host_program,tests/install_driver,$(DRIVER_SOURCES)))
+$(eval $(call host_program,tests/probe_module,$(PROBE_SOURCES) tests/modules/host/module_env.cpp))
 
 $(BUILD)/host/obj/tests/%.o: HOST_FLAGS += -DPROJECT_DIR=\"$(CURDIR)\"
 
@@ -346,10 +351,8 @@ test: check-test-tools
 
 # The host programs built with clang's address and undefined-behaviour
 # sanitizers, every host test run on them; any report fails the run.
-SAN := $(BUILD)/sanitizers
 SAN_CXX := clang++
 SAN_FLAGS := $(COMMON_FLAGS) -O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all
-san_objects = $(patsubst %,$(SAN)/host/obj/%.o,$(basename $(1)))
 
 $(SAN)/host/obj/tests/modules/%.o: INCLUDES = -Iplatform -Iinstall
 $(SAN)/host/obj/%.o: %.cpp Makefile
@@ -363,20 +366,7 @@ define san_link
 	$(Q)$(SAN_CXX) -fsanitize=address,undefined -o $@ $^
 endef
 
-$(SAN)/host/install: $(call san_objects,$(HOST_RUNTIME) $(INSTALL_SOURCES))
-	$(san_link)
-$(SAN)/host/launcher: $(call san_objects,$(HOST_RUNTIME) $(LAUNCHER_SOURCES))
-	$(san_link)
-$(SAN)/host/command: $(call san_objects,$(HOST_RUNTIME) $(SHARED_RUNTIME) command/command_interpreter.cpp)
-	$(san_link)
-$(SAN)/host/tests/install_driver: $(call san_objects,$(HOST_RUNTIME) $(DRIVER_SOURCES))
-	$(san_link)
-$(SAN)/host/tests/probe_module: $(call san_objects,$(HOST_RUNTIME) $(PROBE_SOURCES) tests/modules/host/module_env.cpp)
-	$(san_link)
-
-SAN_PROGRAMS := $(SAN)/host/install $(SAN)/host/launcher $(SAN)/host/command $(SAN)/host/tests/install_driver \
-	$(SAN)/host/tests/probe_module
-
+# Each host_program (above) has its sanitized twin in SAN_PROGRAMS.
 test-sanitizers: $(SAN_PROGRAMS) $(BUILD)/host/tests/host_tests
 	@rm -rf $(SAN)/reports && mkdir -p $(SAN)/reports
 	@echo "  TEST san  host tests on the sanitized programs"
