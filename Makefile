@@ -272,8 +272,8 @@ $(BUILD)/host/obj/tests/%.o: HOST_FLAGS += -DPROJECT_DIR=\"$(CURDIR)\"
 sources = $(sort $(wildcard $(addsuffix /*.cpp,$(1))))
 CASES := $(call sources,tests/cases)
 TEST_HELPERS := $(call sources,tests/support) tests/pty_session.cpp install/screens.cpp
-HOST_TEST_SOURCES := $(call sources,tests/host) $(CASES)
-DOS_TEST_SOURCES := $(call sources,tests/dos) $(sort $(wildcard tests/interpreter/*_test.cpp)) $(CASES)
+HOST_TEST_SOURCES := $(CASES) $(call sources,tests/host)
+DOS_TEST_SOURCES := $(CASES) $(call sources,tests/dos) $(sort $(wildcard tests/interpreter/*_test.cpp))
 KEYBOARD_TEST_SOURCES := $(call sources,tests/keyboard)
 RUNNERS := $(BUILD)/host/tests/host_tests $(BUILD)/host/tests/dos_tests $(BUILD)/host/tests/keyboard_tests \
 	$(BUILD)/host/tests/console_tests $(BUILD)/host/tests/console_output_tests $(BUILD)/host/tests/freedos_tests
@@ -324,13 +324,21 @@ $(BUILD)/host/tests/console_output_tests: $(call host_objects,tests/console/cons
 HOST_TEST_PROGRAMS = $(filter $(BUILD)/host/%,$(PROGRAMS) $(TEST_PROGRAMS))
 
 # After each edit: the console's tests, every host suite and the forms
-# campaign's fixed sample, in seconds.
-check: $(HOST_TEST_PROGRAMS) $(BUILD)/host/tests/console_tests $(BUILD)/host/tests/console_output_tests \
-		$(BUILD)/host/tests/host_tests
+# campaign's fixed sample, in seconds.  Its builds and its three runs go
+# in parallel, each run's output printed whole when it ends: as many jobs
+# as processors unless the caller gave -j (which only a recipe sees in
+# MAKEFLAGS), so that a fresh clone's first check, which builds both
+# platforms, takes seconds too.  The host suite first, and the cases
+# first in it: the longest compile, then the longest run.
+default_jobs = $(if $(findstring -j,$(MAKEFLAGS)),,-j$(shell nproc))
+.PHONY: check-console check-host
+check:
+	@$(MAKE) --no-print-directory $(default_jobs) --output-sync=target check-host check-forms-campaign check-console
+check-console: $(BUILD)/host/tests/console_tests $(BUILD)/host/tests/console_output_tests
 	$(BUILD)/host/tests/console_tests --gtest_brief=1
 	$(BUILD)/host/tests/console_output_tests --gtest_brief=1
+check-host: $(BUILD)/host/tests/host_tests $(HOST_TEST_PROGRAMS)
 	$(BUILD)/host/tests/host_tests --gtest_brief=1
-	@$(MAKE) --no-print-directory check-forms-campaign
 
 test-dos: $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/dos_tests
 	$(BUILD)/host/tests/dos_tests
