@@ -281,7 +281,8 @@ HOST_TEST_SOURCES := tests/screens_test.cpp tests/terminal_test.cpp tests/instal
 	tests/stale_listings_test.cpp tests/drive_races_test.cpp tests/file_size_limit_test.cpp
 DOS_TEST_SOURCES := tests/dos_start_up.cpp tests/install_parts.cpp tests/install_parts_dos.cpp \
 	tests/install_runs.cpp tests/install_runs_dos.cpp tests/launcher_scenarios.cpp tests/launcher_dos.cpp \
-	tests/processor_check_test.cpp tests/interpreter_test.cpp tests/make_diskettes_test.cpp tests/dos_environment.cpp
+	tests/processor_check_test.cpp tests/interpreter_test.cpp tests/make_diskettes_test.cpp tests/dos_environment.cpp \
+	tests/dosbox_run_test.cpp
 KEYBOARD_TEST_SOURCES := tests/keyboard_session.cpp tests/keyboard_runs.cpp
 RUNNERS := $(BUILD)/host/tests/host_tests $(BUILD)/host/tests/dos_tests $(BUILD)/host/tests/keyboard_tests \
 	$(BUILD)/host/tests/console_tests $(BUILD)/host/tests/console_output_tests $(BUILD)/host/tests/freedos_tests
