@@ -60,9 +60,9 @@ all: $(PROGRAMS) $(BUILD)/dos/tests/PROBE.EXE
 INCLUDES = -Iplatform
 $(BUILD)/dos/obj/tests/modules/%.o $(BUILD)/host/obj/tests/modules/%.o: INCLUDES = -Iplatform -Iinstall
 $(BUILD)/dos/obj/tests/modules/dos/%.o: INCLUDES = -Iplatform -Iplatform/dos
-$(BUILD)/host/obj/tests/%.o: INCLUDES = -Iplatform -Iinstall
+$(BUILD)/host/obj/tests/%.o: INCLUDES = -Iplatform -Iinstall -Itools/terminal
 $(BUILD)/host/obj/tests/host_names_test.o $(BUILD)/host/obj/tests/stale_listings_test.o: INCLUDES = -Iplatform -Iplatform/host
-$(BUILD)/host/obj/tools/%.o: INCLUDES = -Itests
+$(BUILD)/host/obj/tools/%.o: INCLUDES = -Itools/terminal
 
 $(BUILD)/dos/obj/%.o: %.cpp Makefile
 	@mkdir -p $(@D)
@@ -273,7 +273,7 @@ $(BUILD)/host/obj/tests/%.o: HOST_FLAGS += -DPROJECT_DIR=\"$(CURDIR)\"
 # (DOSBox, headless; `make test-dos`) and the keyboard sessions (DOSBox in
 # a window on a virtual display; `make test-keyboard`).  A table of cases
 # both platforms run is a file of its own, linked into both.
-TEST_HELPERS := tests/test_files.cpp tests/transcript.cpp tests/pty_session.cpp install/screens.cpp
+TEST_HELPERS := tests/test_files.cpp tests/transcript.cpp tools/terminal/pty_session.cpp install/screens.cpp
 HOST_TEST_SOURCES := tests/screens_test.cpp tests/terminal_test.cpp tests/install_diskettes.cpp \
 	tests/command_interpreter_test.cpp tests/host_names_test.cpp tests/interrupted_copy_test.cpp \
 	tests/command_words_test.cpp tests/install_parts.cpp tests/install_parts_host.cpp tests/install_runs.cpp \
@@ -468,7 +468,7 @@ check-test-tools:
 # A full installation of the sample distribution on the host, for a person
 # at the terminal; `make demo AUTO=1` answers the questions too.
 $(BUILD)/host/tools/demo: HOST_LIBS := -lutil
-$(BUILD)/host/tools/demo: $(call host_objects,tools/demo.cpp tests/pty_session.cpp)
+$(BUILD)/host/tools/demo: $(call host_objects,tools/demo.cpp tools/terminal/pty_session.cpp)
 	$(host_link)
 
 demo: $(PROGRAMS) $(BUILD)/host/tests/probe_module $(BUILD)/host/tools/demo
