@@ -278,7 +278,7 @@ HOST_TEST_SOURCES := tests/screens_test.cpp tests/terminal_test.cpp tests/instal
 	tests/command_interpreter_test.cpp tests/host_names_test.cpp tests/interrupted_copy_test.cpp \
 	tests/command_words_test.cpp tests/install_parts.cpp tests/install_parts_host.cpp tests/install_runs.cpp \
 	tests/install_runs_host.cpp tests/launcher_scenarios.cpp tests/launcher_host.cpp \
-	tests/stale_listings_test.cpp tests/drive_races_test.cpp tests/file_size_limit_test.cpp
+	tests/stale_listings_test.cpp tests/drive_races_test.cpp tests/file_size_limit_test.cpp tests/drive_letters_test.cpp
 DOS_TEST_SOURCES := tests/dos_start_up.cpp tests/install_parts.cpp tests/install_parts_dos.cpp \
 	tests/install_runs.cpp tests/install_runs_dos.cpp tests/launcher_scenarios.cpp tests/launcher_dos.cpp \
 	tests/processor_check_test.cpp tests/interpreter_test.cpp tests/make_diskettes_test.cpp tests/dos_environment.cpp

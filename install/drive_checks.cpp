@@ -30,7 +30,7 @@ char ask_target_drive()
             continue;
         }
         dos::DiskFreeInfo info;
-        dos::get_disk_free_space(drive_number(static_cast<char>(letter)), &info);
+        dos::get_disk_free_space(text::drive_number(static_cast<char>(letter)), &info);
         if (info.sectors_per_cluster != dos::INVALID_DRIVE)
             return static_cast<char>(letter);
     }

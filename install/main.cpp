@@ -29,7 +29,7 @@ Target target_on(char letter)
 {
     Target target;
     target.letter = letter;
-    target.drive = drive_number(letter);
+    target.drive = text::drive_number(letter);
     format_to(target.directory, sizeof target.directory, "%c:\\kd500", letter);
     format_to(target.files_into, sizeof target.files_into, "%c:\\kd500\\", letter);
     format_to(target.batch_file, sizeof target.batch_file, "%c:\\kd5.bat", letter);
