@@ -1,7 +1,6 @@
-// The installer: the mode from the command line, then the whole run.
-// Every run ends with exit code 1, the successful ones included.
+// The installer: the mode from the command line, then the whole run,
+// each of its ends through end_run.
 #include "config_sys.h"
-#include "console.h"
 #include "copier.h"
 #include "dialogue.h"
 #include "diskette_steps.h"
@@ -9,6 +8,7 @@
 #include "drive_checks.h"
 #include "format.h"
 #include "product.h"
+#include "run_end.h"
 #include "screens.h"
 #include "target.h"
 #include "text.h"
@@ -40,7 +40,7 @@ Target target_on(char letter)
 [[noreturn]] void restart()
 {
     show_screen(RESTART_SCREEN);
-    console::exit(1);
+    end_run();
 }
 
 // The run's last screen.  A run in which a file could not be copied is no
@@ -52,7 +52,7 @@ Target target_on(char letter)
         restart();
     }
     show_screen(COMPLETE_SCREEN);
-    console::exit(1);
+    end_run();
 }
 
 InstallMode mode_from(int argc, char** argv)
@@ -65,7 +65,7 @@ InstallMode mode_from(int argc, char** argv)
         return ConfigOnly;
     print("\n***** INSTALL INPUT ERROR *****\n");
     print("\nType install, install demodata, or install config\n");
-    console::exit(1);
+    end_run();
 }
 
 void install_everything(const Target& target)
@@ -76,7 +76,7 @@ void install_everything(const Target& target)
     print("\n***** Creating %s sub-directory *****\n", DIRECTORY_WORD);
     if (!make_directory(target.directory)) {
         show_error("Cannot Create %s sub-directory", DIRECTORY_WORD);
-        console::exit(1);
+        end_run();
     }
     install_diskettes(target);
     check_config_sys(CONFIG_SYS);
@@ -118,7 +118,7 @@ int main(int argc, char** argv)
         // onto one file named kd500, each over the one before.
         if (!directory_exists(target.directory)) {
             show_error("The \\%ssub-directory is not on drive %c", DIRECTORY_WORD, target.letter);
-            console::exit(1);
+            end_run();
         }
         install_demo_data(target);
     }
