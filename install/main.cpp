@@ -7,6 +7,7 @@
 #include "dos_services.h"
 #include "drive_checks.h"
 #include "format.h"
+#include "install_mode.h"
 #include "product.h"
 #include "run_end.h"
 #include "screens.h"
@@ -14,12 +15,6 @@
 #include "text.h"
 
 namespace {
-
-enum InstallMode : int16_t {
-    Full = 0,        // diskettes 1 to 4, the demonstration data, CONFIG.SYS
-    DemoData = 1,    // the demonstration data alone, into an existing \kd500
-    ConfigOnly = 2,  // the CONFIG.SYS check alone
-};
 
 // The system's CONFIG.SYS is on drive C, whichever drive the application
 // goes to.
@@ -57,15 +52,13 @@ Target target_on(char letter)
 
 InstallMode mode_from(int argc, char** argv)
 {
-    if (argc < 2)
-        return Full;
-    if (text::equal_ignoring_case(argv[1], "demodata"))
-        return DemoData;
-    if (text::equal_ignoring_case(argv[1], "config"))
-        return ConfigOnly;
-    print("\n***** INSTALL INPUT ERROR *****\n");
-    print("\nType install, install demodata, or install config\n");
-    end_run();
+    const InstallMode mode = mode_of(argc, argv);
+    if (mode == InstallMode::None) {
+        print("\n***** INSTALL INPUT ERROR *****\n");
+        print("\nType install, install demodata, or install config\n");
+        end_run();
+    }
+    return mode;
 }
 
 void install_everything(const Target& target)
@@ -88,7 +81,7 @@ int main(int argc, char** argv)
 {
     const InstallMode mode = mode_from(argc, argv);
 
-    if (mode == Full) {
+    if (mode == InstallMode::Full) {
         // Started from drive A, the installer's own diskette is Disk 1.
         if (dos::current_drive() != 0)
             wait_for_disk_1();
@@ -99,7 +92,7 @@ int main(int argc, char** argv)
         show_screen(WELCOME_SCREEN);
         print("\n\nPress any key to continue \n\n ");
         read_one_key();
-        if (mode == ConfigOnly) {
+        if (mode == InstallMode::ConfigOnly) {
             check_config_sys(CONFIG_SYS);
             finish();
         }
@@ -111,7 +104,7 @@ int main(int argc, char** argv)
     if (ask_yes_no("Do you wish to continue?") == 'N')
         restart();
 
-    if (mode == Full) {
+    if (mode == InstallMode::Full) {
         install_everything(target);
     } else {
         // Without the directory every file of the diskette would be copied
