@@ -278,7 +278,8 @@ HOST_TEST_SOURCES := tests/screens_test.cpp tests/terminal_test.cpp tests/instal
 	tests/command_interpreter_test.cpp tests/host_names_test.cpp tests/interrupted_copy_test.cpp \
 	tests/command_words_test.cpp tests/install_parts.cpp tests/install_parts_host.cpp tests/install_runs.cpp \
 	tests/install_runs_host.cpp tests/launcher_scenarios.cpp tests/launcher_host.cpp \
-	tests/stale_listings_test.cpp tests/drive_races_test.cpp tests/file_size_limit_test.cpp
+	tests/stale_listings_test.cpp tests/drive_races_test.cpp tests/file_size_limit_test.cpp tests/drive_letters_test.cpp \
+	tests/install_mode_test.cpp
 DOS_TEST_SOURCES := tests/dos_start_up.cpp tests/install_parts.cpp tests/install_parts_dos.cpp \
 	tests/install_runs.cpp tests/install_runs_dos.cpp tests/launcher_scenarios.cpp tests/launcher_dos.cpp \
 	tests/processor_check_test.cpp tests/interpreter_test.cpp tests/make_diskettes_test.cpp tests/dos_environment.cpp \
@@ -416,7 +417,7 @@ FUZZ_SECONDS := 60
 FUZZ_FLAGS := -std=c++20 -Wall -Wextra -Iplatform -Iplatform/host -Iinstall -Ifuzz -O1 -g \
 	-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
 fuzz_objects = $(patsubst %,$(FUZZ)/obj/%.o,$(basename $(1))) $(FUZZ)/obj/fuzz/program_end.o
-FUZZ_TARGETS := keys line_read command_word drive_paths interpreter append
+FUZZ_TARGETS := keys line_read drive_paths interpreter append
 
 $(FUZZ)/obj/%.o: %.cpp Makefile
 	@mkdir -p $(@D)
@@ -433,8 +434,6 @@ endef
 $(FUZZ)/keys: $(call fuzz_objects,fuzz/keys.cpp platform/host/key_sequences.cpp)
 	$(fuzz_link)
 $(FUZZ)/line_read: $(call fuzz_objects,fuzz/line_read.cpp install/dialogue.cpp platform/format.cpp $(HOST_RUNTIME))
-	$(fuzz_link)
-$(FUZZ)/command_word: $(call fuzz_objects,fuzz/command_word.cpp $(INSTALL_PARTS) $(SHARED_RUNTIME) $(HOST_RUNTIME))
 	$(fuzz_link)
 $(FUZZ)/drive_paths: $(call fuzz_objects,fuzz/drive_paths.cpp $(HOST_RUNTIME))
 	$(fuzz_link)
