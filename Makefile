@@ -63,14 +63,14 @@ all: $(PROGRAMS) $(BUILD)/dos/tests/PROBE.EXE
 # and their helpers; the DOS probes the DOS backend and the modules'
 # helpers.
 INCLUDES = -Iplatform
-TEST_INCLUDES := -Itests/cases -Itests/support -Itests
+TEST_INCLUDES := -Itests/cases -Itests/support -Itools/terminal
 $(BUILD)/dos/obj/tests/modules/%.o $(BUILD)/host/obj/tests/modules/%.o: INCLUDES = -Iplatform -Iinstall
 DOS_PROBES := tests/modules/dos tests/dos/programs tests/interpreter/programs tests/kernels/programs
 $(foreach dir,$(DOS_PROBES),$(BUILD)/dos/obj/$(dir)/%.o): INCLUDES = -Iplatform -Iplatform/dos -Itests/modules
 $(BUILD)/host/obj/tests/%.o: INCLUDES = -Iplatform -Iinstall $(TEST_INCLUDES)
 $(BUILD)/host/obj/tests/host/host_names_test.o $(BUILD)/host/obj/tests/host/stale_listings_test.o: \
 	INCLUDES = -Iplatform -Iplatform/host $(TEST_INCLUDES)
-$(BUILD)/host/obj/tools/%.o: INCLUDES = -Itests
+$(BUILD)/host/obj/tools/%.o: INCLUDES = -Itools/terminal
 
 $(BUILD)/dos/obj/%.o: %.cpp Makefile
 	@mkdir -p $(@D)
@@ -271,7 +271,7 @@ $(BUILD)/host/obj/tests/%.o: HOST_FLAGS += -DPROJECT_DIR=\"$(CURDIR)\"
 # every runner links.
 sources = $(sort $(wildcard $(addsuffix /*.cpp,$(1))))
 CASES := $(call sources,tests/cases)
-TEST_HELPERS := $(call sources,tests/support) tests/pty_session.cpp install/screens.cpp
+TEST_HELPERS := $(call sources,tests/support) tools/terminal/pty_session.cpp install/screens.cpp
 HOST_TEST_SOURCES := $(CASES) $(call sources,tests/host)
 DOS_TEST_SOURCES := $(CASES) $(call sources,tests/dos) $(sort $(wildcard tests/interpreter/*_test.cpp))
 KEYBOARD_TEST_SOURCES := $(call sources,tests/keyboard)
@@ -393,7 +393,7 @@ FUZZ_SECONDS := 60
 FUZZ_FLAGS := -std=c++20 -Wall -Wextra -Iplatform -Iplatform/host -Iinstall -Ifuzz -O1 -g \
 	-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
 fuzz_objects = $(patsubst %,$(FUZZ)/obj/%.o,$(basename $(1))) $(FUZZ)/obj/fuzz/program_end.o
-FUZZ_TARGETS := keys line_read command_word drive_paths interpreter append
+FUZZ_TARGETS := keys line_read drive_paths interpreter append
 
 $(FUZZ)/obj/%.o: %.cpp Makefile
 	@mkdir -p $(@D)
@@ -410,8 +410,6 @@ endef
 $(FUZZ)/keys: $(call fuzz_objects,fuzz/keys.cpp platform/host/key_sequences.cpp)
 	$(fuzz_link)
 $(FUZZ)/line_read: $(call fuzz_objects,fuzz/line_read.cpp install/dialogue.cpp platform/format.cpp $(HOST_RUNTIME))
-	$(fuzz_link)
-$(FUZZ)/command_word: $(call fuzz_objects,fuzz/command_word.cpp $(INSTALL_PARTS) $(SHARED_RUNTIME) $(HOST_RUNTIME))
 	$(fuzz_link)
 $(FUZZ)/drive_paths: $(call fuzz_objects,fuzz/drive_paths.cpp $(HOST_RUNTIME))
 	$(fuzz_link)
@@ -445,7 +443,7 @@ check-test-tools:
 # A full installation of the sample distribution on the host, for a person
 # at the terminal; `make demo AUTO=1` answers the questions too.
 $(BUILD)/host/tools/demo: HOST_LIBS := -lutil
-$(BUILD)/host/tools/demo: $(call host_objects,tools/demo.cpp tests/pty_session.cpp)
+$(BUILD)/host/tools/demo: $(call host_objects,tools/demo.cpp tools/terminal/pty_session.cpp)
 	$(host_link)
 
 demo: $(PROGRAMS) $(BUILD)/host/tests/probe_module $(BUILD)/host/tools/demo

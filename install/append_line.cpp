@@ -136,7 +136,7 @@ int16_t append_line(const char* path, const char* text)
 
     const uint32_t end = insertion.at + length;
     const uint32_t growth = end > insertion.old_length ? end - insertion.old_length : 0;
-    bool done = fits && has_room(drive_of(path), insertion.old_length, growth) &&
+    bool done = fits && has_room(text::drive_of(path), insertion.old_length, growth) &&
                 write_at(handle, insertion.at, addition, length);
     if (!done)
         restore(handle, saved);

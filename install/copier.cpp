@@ -91,8 +91,9 @@ bool start_name_search(NameSearch& search, const char* pattern)
     // directory part up to and with its last '\' or '/', from the
     // pattern's first 63 characters.  A root's backslash stays: "a:KDS.EXE"
     // would name the file in drive A's current directory, which need not be
-    // the one listed.
-    uint16_t prefix_length = pattern[0] && pattern[1] == ':' ? 2 : 0;
+    // the one listed.  "X:" with no letter names no drive: its search
+    // finds nothing, whatever the prefix.
+    uint16_t prefix_length = text::drive_of(pattern) ? 2 : 0;
     for (uint16_t i = prefix_length; pattern[i] && i < PATTERN_PREFIX_CHARS; ++i)
         if (pattern[i] == '\\' || pattern[i] == '/')
             prefix_length = static_cast<uint16_t>(i + 1);

@@ -2,6 +2,7 @@
 
 #include "console.h"
 #include "format.h"
+#include "run_end.h"
 #include "text.h"
 
 #include <stdarg.h>
@@ -18,7 +19,7 @@ constexpr uint8_t BACKSPACE = 8;
 {
     print("\n");
     show_error("No more input: the installation stops here");
-    console::exit(1);
+    end_run();
 }
 
 // Text as written into the console's buffer; console::added() then shows

@@ -1,9 +1,9 @@
 #include "drive_checks.h"
 
-#include "console.h"
 #include "dialogue.h"
 #include "dos_services.h"
 #include "format.h"
+#include "run_end.h"
 #include "screens.h"
 #include "target.h"
 #include "text.h"
@@ -30,7 +30,7 @@ char ask_target_drive()
             continue;
         }
         dos::DiskFreeInfo info;
-        dos::get_disk_free_space(drive_number(static_cast<char>(letter)), &info);
+        dos::get_disk_free_space(text::drive_number(static_cast<char>(letter)), &info);
         if (info.sectors_per_cluster != dos::INVALID_DRIVE)
             return static_cast<char>(letter);
     }
@@ -79,5 +79,5 @@ void fail_no_space(int32_t required)
     show_error("Insufficient disk space to install TAVO LEDGER COMPANION");
     print("       TAVO LEDGER COMPANION requires %ld bytes free\n", required);
     show_screen(RESTART_SCREEN);
-    console::exit(1);
+    end_run();
 }

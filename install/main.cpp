@@ -1,25 +1,20 @@
-// The installer: the mode from the command line, then the whole run.
-// Every run ends with exit code 1, the successful ones included.
+// The installer: the mode from the command line, then the whole run,
+// each of its ends through end_run.
 #include "config_sys.h"
-#include "console.h"
 #include "copier.h"
 #include "dialogue.h"
 #include "diskette_steps.h"
 #include "dos_services.h"
 #include "drive_checks.h"
 #include "format.h"
+#include "install_mode.h"
 #include "product.h"
+#include "run_end.h"
 #include "screens.h"
 #include "target.h"
 #include "text.h"
 
 namespace {
-
-enum InstallMode : int16_t {
-    Full = 0,        // diskettes 1 to 4, the demonstration data, CONFIG.SYS
-    DemoData = 1,    // the demonstration data alone, into an existing \kd500
-    ConfigOnly = 2,  // the CONFIG.SYS check alone
-};
 
 // The system's CONFIG.SYS is on drive C, whichever drive the application
 // goes to.
@@ -29,7 +24,7 @@ Target target_on(char letter)
 {
     Target target;
     target.letter = letter;
-    target.drive = drive_number(letter);
+    target.drive = text::drive_number(letter);
     format_to(target.directory, sizeof target.directory, "%c:\\kd500", letter);
     format_to(target.files_into, sizeof target.files_into, "%c:\\kd500\\", letter);
     format_to(target.batch_file, sizeof target.batch_file, "%c:\\kd5.bat", letter);
@@ -40,7 +35,7 @@ Target target_on(char letter)
 [[noreturn]] void restart()
 {
     show_screen(RESTART_SCREEN);
-    console::exit(1);
+    end_run();
 }
 
 // The run's last screen.  A run in which a file could not be copied is no
@@ -52,20 +47,18 @@ Target target_on(char letter)
         restart();
     }
     show_screen(COMPLETE_SCREEN);
-    console::exit(1);
+    end_run();
 }
 
 InstallMode mode_from(int argc, char** argv)
 {
-    if (argc < 2)
-        return Full;
-    if (text::equal_ignoring_case(argv[1], "demodata"))
-        return DemoData;
-    if (text::equal_ignoring_case(argv[1], "config"))
-        return ConfigOnly;
-    print("\n***** INSTALL INPUT ERROR *****\n");
-    print("\nType install, install demodata, or install config\n");
-    console::exit(1);
+    const InstallMode mode = mode_of(argc, argv);
+    if (mode == InstallMode::None) {
+        print("\n***** INSTALL INPUT ERROR *****\n");
+        print("\nType install, install demodata, or install config\n");
+        end_run();
+    }
+    return mode;
 }
 
 void install_everything(const Target& target)
@@ -76,7 +69,7 @@ void install_everything(const Target& target)
     print("\n***** Creating %s sub-directory *****\n", DIRECTORY_WORD);
     if (!make_directory(target.directory)) {
         show_error("Cannot Create %s sub-directory", DIRECTORY_WORD);
-        console::exit(1);
+        end_run();
     }
     install_diskettes(target);
     check_config_sys(CONFIG_SYS);
@@ -88,7 +81,7 @@ int main(int argc, char** argv)
 {
     const InstallMode mode = mode_from(argc, argv);
 
-    if (mode == Full) {
+    if (mode == InstallMode::Full) {
         // Started from drive A, the installer's own diskette is Disk 1.
         if (dos::current_drive() != 0)
             wait_for_disk_1();
@@ -99,7 +92,7 @@ int main(int argc, char** argv)
         show_screen(WELCOME_SCREEN);
         print("\n\nPress any key to continue \n\n ");
         read_one_key();
-        if (mode == ConfigOnly) {
+        if (mode == InstallMode::ConfigOnly) {
             check_config_sys(CONFIG_SYS);
             finish();
         }
@@ -111,14 +104,14 @@ int main(int argc, char** argv)
     if (ask_yes_no("Do you wish to continue?") == 'N')
         restart();
 
-    if (mode == Full) {
+    if (mode == InstallMode::Full) {
         install_everything(target);
     } else {
         // Without the directory every file of the diskette would be copied
         // onto one file named kd500, each over the one before.
         if (!directory_exists(target.directory)) {
             show_error("The \\%ssub-directory is not on drive %c", DIRECTORY_WORD, target.letter);
-            console::exit(1);
+            end_run();
         }
         install_demo_data(target);
     }

@@ -4,20 +4,6 @@
 
 #include <stdint.h>
 
-#include "text.h"
-
-// DOS numbers drives from 1 (A) where 0 means the current drive.
-inline uint8_t drive_number(char letter)
-{
-    return static_cast<uint8_t>(text::upper(letter) - 'A' + 1);
-}
-
-// The drive a path names with its "X:", else 0, the current drive.
-inline uint8_t drive_of(const char* path)
-{
-    return path[0] && path[1] == ':' ? drive_number(path[0]) : 0;
-}
-
 struct Target {
     char letter;                // upper case
     uint8_t drive;              // DOS's number for it

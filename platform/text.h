@@ -125,6 +125,23 @@ inline char* append_lines(char* destination, const char* source, uint16_t count)
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// DOS's number for the drive `letter` names: 1 for A to 26 for Z, in
+// either case; NOT_A_DRIVE for any other byte, a number DOS takes for no
+// drive, where the arithmetic alone would give '@' 0, the current drive.
+constexpr uint8_t NOT_A_DRIVE = 0xff;
+[[gnu::always_inline]] inline uint8_t drive_number(char letter)
+{
+    const uint8_t index = static_cast<uint8_t>((static_cast<uint8_t>(letter) & ~0x20) - 'A');
+    return index < 26 ? static_cast<uint8_t>(index + 1) : NOT_A_DRIVE;
+}
+
+// The drive a path's "X:" names, as drive_number gives it; 0, the
+// current drive, when it has none.
+[[gnu::always_inline]] inline uint8_t drive_of(const char* path)
+{
+    return path[0] && path[1] == ':' ? drive_number(path[0]) : 0;
+}
+
 // Copies as much of `source` as fits into `size` bytes, NUL included;
 // returns the length copied.
 inline uint16_t copy(char* destination, uint16_t size, const char* source)

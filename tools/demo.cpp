@@ -48,6 +48,32 @@ bool ends_with(const std::string& text, const std::string& tail)
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// What a drive's root holds, in a few words: "holds CONFIG.SYS, KD5.BAT
+// and \KD500 (13 files)", or "is empty".
+std::string contents(const std::string& root)
+{
+    std::vector<fs::path> paths;
+    for (const auto& item : fs::directory_iterator(root))
+        paths.push_back(item.path());
+    if (paths.empty())
+        return "is empty";
+    std::sort(paths.begin(), paths.end());
+    std::string words = "holds ";
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (i > 0)
+            words += i + 1 == paths.size() ? " and " : ", ";
+        if (!fs::is_directory(fs::symlink_status(paths[i]))) {
+            words += paths[i].filename().string();
+            continue;
+        }
+        int files = 0;
+        for (const auto& below : fs::recursive_directory_iterator(paths[i]))
+            files += !below.is_directory();
+        words += "\\" + paths[i].filename().string() + " (" + std::to_string(files) + (files == 1 ? " file)" : " files)");
+    }
+    return words;
+}
+
 struct termios saved_terminal;
 bool terminal_raw = false;
 
@@ -147,19 +173,9 @@ int main(int argc, char** argv)
     terminal_raw = false;
     std::printf("\n[demo: the installer ended with exit code %d]\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     // The application went to the drive typed; CONFIG.SYS is always on C.
-    for (const char* drive : {"C", "D"}) {
-        std::vector<std::string> names;
-        for (const auto& item : fs::recursive_directory_iterator(demo + "/" + drive)) {
-            std::string name = item.path().lexically_relative(demo + "/" + drive).string();
-            for (char& c : name)
-                if (c == '/')
-                    c = '\\';
-            names.push_back(name);
-        }
-        std::sort(names.begin(), names.end());
-        std::printf("[drive %s (%s/%s) %s]\n", drive, demo.c_str(), drive, names.empty() ? "is empty" : "holds:");
-        for (const std::string& name : names)
-            std::printf("  %s:\\%s\n", drive, name.c_str());
-    }
+    // Four lines in all, so that the installer's last screen (12) stays on
+    // a terminal of 25 with them and the shell's prompt.
+    for (const char* drive : {"C", "D"})
+        std::printf("[demo: drive %s %s]\n", drive, contents(demo + "/" + drive).c_str());
     return 0;
 }

@@ -111,6 +111,17 @@ template <typename Block>
     return call_dos(r) ? r.ax : 0;
 }
 
+// The same for a service that returns a value in AX: it goes to *value
+// only when the call succeeds.
+template <typename Block>
+[[gnu::always_inline]] inline uint16_t result_of(Block& r, uint16_t* value)
+{
+    if (call_dos(r))
+        return r.ax;
+    *value = r.ax;
+    return 0;
+}
+
 // Offset of a near pointer in the program's one segment.
 inline uint16_t offset_of(const void* p)
 {

@@ -69,10 +69,16 @@ bool add_components(char* name, uint16_t& length, const char* path)
 
 bool normalised_name(const char* path, char* name)
 {
-    uint8_t drive = dos::current_drive();
-    if (path[0] && path[1] == ':') {
-        drive = static_cast<uint8_t>(text::upper(path[0]) - 'A');
+    // Drives from 0 (A) here.  A byte before ':' that is no letter names
+    // no drive, and function 60h fails on it too.
+    uint8_t drive = text::drive_of(path);
+    if (drive == text::NOT_A_DRIVE)
+        return false;
+    if (drive != 0) {
+        --drive;
         path += 2;
+    } else {
+        drive = dos::current_drive();
     }
     name[0] = static_cast<char>('A' + drive);
     name[1] = ':';

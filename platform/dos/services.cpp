@@ -60,38 +60,28 @@ uint16_t child_status()
 uint16_t open_file(const char* path, uint8_t access, uint16_t* handle)
 {
     Registers r = {.ax = static_cast<uint16_t>(0x3d00 | access), .dx = offset_of(path)};
-    if (call_dos(r))
-        return r.ax;
-    *handle = r.ax;
-    return 0;
+    return result_of(r, handle);
 }
 
 uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
 {
     Registers r = {.ax = 0x3c00, .cx = attributes, .dx = offset_of(path)};
-    if (call_dos(r))
-        return r.ax;
-    *handle = r.ax;
-    partial_files::created(r.ax, path);
-    return 0;
+    const uint16_t error = result_of(r, handle);
+    if (error == 0)
+        partial_files::created(*handle, path);
+    return error;
 }
 
 uint16_t read_file(uint16_t handle, void* buffer, uint16_t count, uint16_t* moved)
 {
     RegistersWithBx r = {.ax = 0x3f00, .bx = handle, .cx = count, .dx = offset_of(buffer)};
-    if (call_dos(r))
-        return r.ax;
-    *moved = r.ax;
-    return 0;
+    return result_of(r, moved);
 }
 
 uint16_t write_file(uint16_t handle, const void* buffer, uint16_t count, uint16_t* moved)
 {
     RegistersWithBx r = {.ax = 0x4000, .bx = handle, .cx = count, .dx = offset_of(buffer)};
-    if (call_dos(r))
-        return r.ax;
-    *moved = r.ax;
-    return 0;
+    return result_of(r, moved);
 }
 
 uint16_t seek_file(uint16_t handle, int32_t offset, uint8_t method, uint32_t* position)

@@ -128,11 +128,10 @@ uint8_t parse_file_name(const char* text, uint8_t options, Fcb* fcb)
     }
     fcb->drive = 0;
     uint8_t result = 0;
-    if (text[0] && text[1] == ':') {
-        const char letter = static_cast<char>(text[0] & ~0x20);
-        if (letter < 'A' || letter > 'Z')
+    if (const uint8_t drive = ::text::drive_of(text)) {
+        if (drive == ::text::NOT_A_DRIVE)
             return 0xff;
-        fcb->drive = static_cast<uint8_t>(letter - 'A' + 1);
+        fcb->drive = drive;
         text += 2;
     }
     // Name, then extension: upper-cased, blank-padded, '*' filling the

@@ -5,6 +5,7 @@
 #include "dos_services.h"
 #include "drives.h"
 #include "listings.h"
+#include "text.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -255,11 +256,6 @@ Resolved resolve_from(int drive, const DriveRoot& root, const std::vector<std::s
     return finish(result);
 }
 
-bool has_drive(const char* p)
-{
-    return p[0] && p[1] == ':';
-}
-
 }  // namespace
 
 Resolved resolve(const char* dos_path)
@@ -275,11 +271,10 @@ Resolved resolve(const char* dos_path, DriveMap& drives)
     invalid.outcome = Resolved::InvalidDrive;
     const char* p = dos_path;
     int drive = -1;
-    if (has_drive(p)) {
-        const char letter = static_cast<char>(p[0] & ~0x20);
-        if (letter < 'A' || letter > 'Z')
+    if (const uint8_t named = text::drive_of(p)) {
+        if (named == text::NOT_A_DRIVE)
             return invalid;
-        drive = letter - 'A';
+        drive = named - 1;
         p += 2;
     }
     const bool rooted = is_separator(*p);
@@ -303,7 +298,7 @@ Resolved resolve(const char* dos_path, DriveMap& drives)
 Resolved resolve_program(const char* dos_path)
 {
     DriveMap drives;
-    if (!has_drive(dos_path) && !is_separator(dos_path[0]) && !drives.root(drives.current()).directory) {
+    if (text::drive_of(dos_path) == 0 && !is_separator(dos_path[0]) && !drives.root(drives.current()).directory) {
         take_reports();
         DriveRoot here;
         here.real_path = drives.working_directory();

@@ -190,6 +190,13 @@ const std::vector<Case> CASES = {
      .output = copied({}) + result("0"),
      .c_after = KD500,
      .c_before = KD500},
+    // No letter before the ':': no drive, so nothing matches, not even on
+    // the current drive.
+    {.name = "NODRIVE",
+     .words = {"copy", "@:\\*.exe", "C:\\kd500"},
+     .output = copied({}) + result("0"),
+     .c_after = {{"KD500/", ""}, {"KDS.EXE", "main module"}},
+     .c_before = {{"KD500/", ""}, {"KDS.EXE", "main module"}}},
     // A directory where a file should go: the name is printed, then why;
     // the count is of the files copied.
     {.name = "CREATERR",
@@ -520,6 +527,8 @@ const std::vector<Case> CASES = {
      .c_before = {{"KD500", "x"}}},
     {.name = "SPACEEQ", .words = {"space", "C", "1500000"}, .output = result("1"), .c_space = "500,1,4000,3000"},
     {.name = "SPACELT", .words = {"space", "C", "1500001"}, .output = result("0"), .c_space = "500,1,4000,3000"},
+    // '@' is the byte before 'A': no drive, not the current one.
+    {.name = "SPACEAT", .words = {"space", "@", "1"}, .output = result("0"), .c_space = "500,1,4000,3000"},
     // A full drive.
     {.name = "SPACE0", .words = {"space", "C", "1"}, .output = result("0"), .c_space = NO_FREE_CLUSTER},
     // 65,535 clusters of 64 KB: beyond what a signed count holds.

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,14 +35,25 @@ struct ToolRun {
     std::string listing;    // standard output
 };
 
-ToolRun make_diskettes(const std::string& name, const Tree& source, const std::string& options = "")
+// The tool run in ROOT/name with these arguments (and environment
+// settings before them); SOURCE there holds `source` unless it is null.
+ToolRun run_tool(const std::string& name, const Tree* source, const std::string& arguments,
+                 const std::string& environment = "")
 {
     const std::string dir = ROOT + "/" + name;
     test_files::remove_tree(dir);
-    test_files::write_tree(dir + "/SOURCE", source);
-    const int status = test_files::run("cd " + dir + " && " + test_files::project_dir() + "/tools/make-diskettes " +
-                                       options + " SOURCE OUT > LISTING.TXT 2> MESSAGES.TXT");
+    test_files::make_directory(dir);
+    if (source)
+        test_files::write_tree(dir + "/SOURCE", *source);
+    const int status = test_files::run("cd " + dir + " && " + environment + test_files::project_dir() +
+                                       "/tools/make-diskettes " + arguments + " > LISTING.TXT 2> MESSAGES.TXT");
     return {status, test_files::read(dir + "/MESSAGES.TXT"), test_files::read(dir + "/LISTING.TXT")};
+}
+
+ToolRun make_diskettes(const std::string& name, const Tree& source, const std::string& options = "",
+                       const std::string& environment = "")
+{
+    return run_tool(name, &source, options + " SOURCE OUT", environment);
 }
 
 std::string image_path(const std::string& name, const std::string& disk)
@@ -73,7 +86,33 @@ std::string file_in(const std::string& image, const std::string& name)
     return test_files::read(copy);
 }
 
+// The volume serial number in an image's boot sector (bytes 39 to 42,
+// low word first), as DOS shows it: "XXXX-XXXX", high word first.
+std::string serial(const std::string& image)
+{
+    const std::string bytes = test_files::read(image).substr(39, 4);
+    auto byte = [&](int i) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[i])); };
+    char text[10];
+    std::snprintf(text, sizeof text, "%02X%02X-%02X%02X", byte(3), byte(2), byte(1), byte(0));
+    return text;
+}
+
 const unsigned LABEL = 0x08, ARCHIVE = 0x20;
+const std::string USAGE = "usage: make-diskettes [--format 360|1200] [--programs DIR] SOURCE OUT\n";
+
+TEST(MakeDiskettes, HelpGoesToStandardOutputWithEachExitCode)
+{
+    for (const char* option : {"--help", "-h"}) {
+        SCOPED_TRACE(option);
+        const ToolRun run = run_tool("help", nullptr, option);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.messages, "");
+        EXPECT_EQ(run.listing.rfind(USAGE, 0), 0u) << run.listing;
+        for (const char* code : {"\n  0  ", "\n  1  ", "\n  2  "})
+            EXPECT_NE(run.listing.find(code), std::string::npos) << "exit code" << code;
+        EXPECT_NE(run.listing.find("SOURCE_DATE_EPOCH"), std::string::npos);
+    }
+}
 
 TEST(MakeDiskettes, WritesFiveImagesWithUpperCaseNamesLabelsAndTheBuildsPrograms)
 {
@@ -119,6 +158,31 @@ TEST(MakeDiskettes, HighDensityIsTheDefault)
         EXPECT_EQ(test_files::read(image_path("high-density", disk)).size(), 1228800u) << disk;
     EXPECT_EQ(root_directory(image_path("high-density", "DISK4"), 1200),
               (std::vector<Entry>{{"KD500 DISK4", LABEL}, {"KDSBLD  EXE", ARCHIVE}}));
+}
+
+// Each DOS-formatted diskette has a serial of its own.
+TEST(MakeDiskettes, EachImageHasASerialNumberOfItsOwn)
+{
+    const ToolRun run = make_diskettes("serials", valid_source());
+    ASSERT_EQ(run.status, 0) << run.messages;
+    std::set<std::string> serials;
+    for (const char* disk : DISKS)
+        serials.insert(serial(image_path("serials", disk)));
+    EXPECT_EQ(serials.size(), 5u) << testing::PrintToString(serials);
+    EXPECT_EQ(serials.count("0000-0000"), 0u);
+}
+
+// SOURCE_DATE_EPOCH fixes the time they come from: 1970-01-01 00:00:58
+// UTC and a second on for each, across a minute.  DOS's figures: 00:00
+// plus 1970 (07B2h), then 1 January plus 58 seconds (3A00h + 0101h).
+TEST(MakeDiskettes, SourceDateEpochGivesTheSerialsTime)
+{
+    const ToolRun run = make_diskettes("serials-fixed", valid_source(), "", "SOURCE_DATE_EPOCH=58 ");
+    ASSERT_EQ(run.status, 0) << run.messages;
+    const char* const expected[] = {"07B2-3B01", "07B2-3C01", "07B3-0101", "07B3-0201", "07B3-0301"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(serial(image_path("serials-fixed", DISKS[i])), expected[i]) << DISKS[i];
+    EXPECT_NE(run.listing.find(" Volume Serial Number is 07B2-3B01\n"), std::string::npos) << run.listing;
 }
 
 TEST(MakeDiskettes, WarnsOfFilesNotInstalledAndOfAnInstallationBeyondTheFreeSpaceAsked)
@@ -232,5 +296,44 @@ const Refusal REFUSALS[] = {
 
 INSTANTIATE_TEST_SUITE_P(MakeDiskettes, Refusals, testing::ValuesIn(REFUSALS),
                          [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+// Runs refused before any file of SOURCE is looked at, each with one line.
+struct Stop {
+    const char* name;
+    std::string arguments;
+    int status;
+    std::string messages;
+    std::string environment = "";
+};
+
+class Stops : public testing::TestWithParam<Stop> {};
+
+TEST_P(Stops, SayWhyInOneLineAndMakeNoOut)
+{
+    const Stop& stop = GetParam();
+    Tree file_as_source = {{"FILE", "x"}};
+    const ToolRun run = run_tool(stop.name, &file_as_source, stop.arguments, stop.environment);
+    EXPECT_EQ(run.status, stop.status);
+    EXPECT_EQ(run.messages, stop.messages);
+    EXPECT_EQ(run.listing, "");
+    EXPECT_FALSE(test_files::exists(ROOT + "/" + stop.name + "/OUT"));
+}
+
+const Stop STOPS[] = {
+    {"source_missing", "NOWHERE OUT", 1,
+     "make-diskettes: NOWHERE: missing (SOURCE holds one folder per diskette: DISK1 DISK2 DISK3 DISK4 DEMO); "
+     "no image written\n"},
+    {"source_a_file", "SOURCE/FILE OUT", 1,
+     "make-diskettes: SOURCE/FILE: not a folder (SOURCE holds one folder per diskette: DISK1 DISK2 DISK3 DISK4 "
+     "DEMO); no image written\n"},
+    {"no_out", "NOWHERE", 2, USAGE},
+    {"unknown_option", "--label X NOWHERE OUT", 2, USAGE},
+    {"format", "--format 720 NOWHERE OUT", 2, "make-diskettes: --format takes 360 or 1200, not 720\n"},
+    {"source_date_epoch", "NOWHERE OUT", 2,
+     "make-diskettes: SOURCE_DATE_EPOCH takes seconds since 1970, not \"yesterday\"\n", "SOURCE_DATE_EPOCH=yesterday "},
+};
+
+INSTANTIATE_TEST_SUITE_P(MakeDiskettes, Stops, testing::ValuesIn(STOPS),
+                         [](const testing::TestParamInfo<Stop>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -73,7 +73,7 @@ int main(int argc, char** argv)
     } else if (text::equal_ignoring_case(command, "mkdir")) {
         print("result %d\n", make_directory(argument(2)) ? 0 : -1);
     } else if (text::equal_ignoring_case(command, "space")) {
-        print("result %d\n", has_free_space(drive_number(letter), number(argument(3))) ? 1 : 0);
+        print("result %d\n", has_free_space(text::drive_number(letter), number(argument(3))) ? 1 : 0);
     } else if (text::equal_ignoring_case(command, "nospace")) {
         fail_no_space(REQUIRED_FREE_BYTES);
     } else if (text::equal_ignoring_case(command, "drive")) {

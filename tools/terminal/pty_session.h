@@ -1,5 +1,6 @@
 // A program run in a pseudo-terminal, as a person at a terminal would run
-// it: its output read as it comes, keys typed when wanted.
+// it: its output read as it comes, keys typed when wanted.  The demo
+// drives the installer with it, and the tests the host programs.
 #pragma once
 
 #include <sys/types.h>
