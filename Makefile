@@ -260,8 +260,12 @@ $(eval $(call host_program,tests/install_driver,$(DRIVER_SOURCES)))
 $(eval $(call host_program,tests/probe_module,$(PROBE_SOURCES) tests/modules/host/module_env.cpp))
 
 $(BUILD)/host/obj/tests/%.o: HOST_FLAGS += -DPROJECT_DIR=\"$(CURDIR)\"
+# The suites' tables compile in half the time unoptimised, and nothing in
+# them is hot; the modules they drive stay as they ship.
+$(BUILD)/host/obj/tests/cases/%.o $(BUILD)/host/obj/tests/host/%.o $(BUILD)/host/obj/tests/dos/%.o \
+$(BUILD)/host/obj/tests/keyboard/%.o $(BUILD)/host/obj/tests/kernels/%.o: HOST_FLAGS += -O0
 
-# Three test runners, each suite in one of them by its folder: the host's
+# The test runners, each suite in one of them by its folder: the host's
 # (tests/host/: every host test; `make check`, and the sanitizer run), the
 # DOS tests (tests/dos/ and the interpreter's tests/interpreter/*_test.cpp:
 # DOSBox, headless; `make test-dos`) and the keyboard sessions
