@@ -296,7 +296,7 @@ $(BUILD)/host/tests/keyboard_tests: $(call host_objects,$(KEYBOARD_TEST_SOURCES)
 
 # The suite on FreeDOS, a real DOS kernel, in QEMU: its cases run as
 # FREEDOS_JOBS test processes at once, each its own emulated PC.
-FREEDOS_IMAGE ?= $(abspath $(CURDIR)/../shared/freedos/FREEDOS.IMG)
+FREEDOS_IMAGE ?= $(abspath $(CURDIR)/kernels/freedos/FREEDOS.IMG)
 FREEDOS_JOBS := 8
 TEST_PROGRAMS += $(BUILD)/dos/tests/QEXIT.COM $(BUILD)/dos/tests/DIVIDE.EXE $(BUILD)/dos/tests/DIVAGAIN.EXE
 $(BUILD)/dos/tests/QEXIT.COM: $(BUILD)/dos/obj/tests/modules/dos/qemu_exit.o
@@ -316,7 +316,7 @@ $(BUILD)/host/tests/freedos_tests: $(call host_objects,$(FREEDOS_SOURCES))
 
 test-freedos: check-test-tools $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/freedos_tests
 	@if [ ! -f '$(FREEDOS_IMAGE)' ]; then \
-		echo "  SKIP FreeDOS runs: no boot diskette at $(FREEDOS_IMAGE) (FREEDOS_IMAGE names it)"; exit 0; fi; \
+		echo "  FAIL FreeDOS runs: no boot diskette at $(FREEDOS_IMAGE)"; exit 1; fi; \
 	echo "  TEST FreeDOS in QEMU, $(FREEDOS_JOBS) machines at once"; \
 	rm -f $(BUILD)/test/freedos/shard-*.log; mkdir -p $(BUILD)/test/freedos; \
 	for i in $$(seq 0 $$(($(FREEDOS_JOBS) - 1))); do \

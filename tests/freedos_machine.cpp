@@ -104,7 +104,7 @@ std::string qemu_key(char c)
 std::string boot_diskette()
 {
     const char* named = getenv("FREEDOS_IMAGE");
-    return named && *named ? named : test_files::project_dir() + "/../shared/freedos/FREEDOS.IMG";
+    return named && *named ? named : test_files::project_dir() + "/kernels/freedos/FREEDOS.IMG";
 }
 
 bool available()

@@ -14,8 +14,8 @@
 
 namespace freedos {
 
-// The FreeDOS boot diskette (FREEDOS_IMAGE, else the shared one), and
-// whether it is there: without it every FreeDOS case is skipped.
+// The FreeDOS boot diskette (FREEDOS_IMAGE, else kernels/freedos/), and
+// whether it is there: without it every FreeDOS case fails.
 std::string boot_diskette();
 bool available();
 

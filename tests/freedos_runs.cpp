@@ -38,9 +38,10 @@ const std::string OLD_CONFIG = "FILES=10\r\nBUFFERS=5\r\n";
 const std::string CRITICAL_ERROR_PROMPT = "(A)bort, (I)gnore, (R)etry, (F)ail?";
 const char* const DISKS[] = {"DISK1", "DISK2", "DISK3", "DISK4", "DEMO"};
 
-#define SKIP_WITHOUT_FREEDOS()                                                                   \
+// The images are part of the project: one missing is a failure.
+#define REQUIRE_FREEDOS()                                                                   \
     if (!freedos::available())                                                                  \
-    GTEST_SKIP() << "no FreeDOS boot diskette at " << freedos::boot_diskette()
+    FAIL() << "no FreeDOS boot diskette at " << freedos::boot_diskette()
 
 std::string case_dir(const std::string& name)
 {
@@ -146,7 +147,7 @@ class FreeDosLauncher : public testing::TestWithParam<DosMode> {};
 
 TEST_P(FreeDosLauncher, RunsTheScenariosAndKeepsOnlyItsOwnBlock)
 {
-    SKIP_WITHOUT_FREEDOS();
+    REQUIRE_FREEDOS();
     using namespace launcher_scenarios;
     const DosMode mode = GetParam();
     const std::string dir = case_dir("launcher-" + test_files::mode_name(mode));
@@ -220,7 +221,7 @@ class FreeDosInstallation : public testing::TestWithParam<Installation> {};
 
 TEST_P(FreeDosInstallation, TypedKeyByKeyWithEachDisketteChangedAtItsRequest)
 {
-    SKIP_WITHOUT_FREEDOS();
+    REQUIRE_FREEDOS();
     const auto [mode, format] = GetParam();
     const std::string dir = case_dir("full-" + test_files::mode_name(mode) + "-" + std::to_string(format));
     const Distribution d = make_images(dir, mode, format);
@@ -325,7 +326,7 @@ class FreeDosShortRuns : public testing::TestWithParam<ShortRun> {};
 
 TEST_P(FreeDosShortRuns, EndAsTheInstallerSays)
 {
-    SKIP_WITHOUT_FREEDOS();
+    REQUIRE_FREEDOS();
     const ShortRun& run = GetParam();
     const std::string dir = case_dir(std::string("short-") + run.name);
     const Distribution d = make_images(dir, DosMode::Native, 1200);
@@ -430,7 +431,7 @@ class FreeDosCtrlC : public testing::TestWithParam<std::tuple<BreakIn, DosMode>>
 // break handling, and writes nothing more.
 TEST_P(FreeDosCtrlC, AtAKeyWaitEndsTheProgram)
 {
-    SKIP_WITHOUT_FREEDOS();
+    REQUIRE_FREEDOS();
     const auto& [run, mode] = GetParam();
     const std::string dir = case_dir(std::string("ctrl-c-") + run.name + "-" + test_files::mode_name(mode));
     const Distribution d = make_images(dir, mode, 1200);
@@ -500,7 +501,7 @@ class FreeDosCopyBreak : public testing::TestWithParam<DosMode> {};
 
 TEST_P(FreeDosCopyBreak, LeavesNoPartialFileAndACleanDisk)
 {
-    SKIP_WITHOUT_FREEDOS();
+    REQUIRE_FREEDOS();
     const DosMode mode = GetParam();
     const std::string dir = case_dir("copy-break-" + test_files::mode_name(mode));
     const Distribution d = make_images(dir, mode, 1200, [](const std::string& source) {
@@ -540,7 +541,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, FreeDosCopyBreak, testing::ValuesIn(test_files::
 // for the diskette again.
 TEST(FreeDosCriticalError, EmptyDriveRetryGoesOnAndFailAsksAgain)
 {
-    SKIP_WITHOUT_FREEDOS();
+    REQUIRE_FREEDOS();
     const std::string dir = case_dir("empty-drive");
     const Distribution d = make_images(dir, DosMode::Native, 1200);
     freedos::make_drive_c(dir + "/C.IMG", {}, install_commands("INSTALL"));
@@ -589,7 +590,7 @@ TEST(FreeDosCriticalError, EmptyDriveRetryGoesOnAndFailAsksAgain)
 // it ends.
 TEST(FreeDosCriticalError, WriteProtectedTargetFailIsReportedAndTheRunEnds)
 {
-    SKIP_WITHOUT_FREEDOS();
+    REQUIRE_FREEDOS();
     const std::string dir = case_dir("write-protected");
     const Distribution d = make_images(dir, DosMode::Native, 1200, [](const std::string& source) {
         test_files::run("rm '" + source + "/DEMO/LEDGER.DAT' '" + source + "/DEMO/ACCOUNTS.DAT'");
@@ -623,7 +624,7 @@ TEST(FreeDosCriticalError, WriteProtectedTargetFailIsReportedAndTheRunEnds)
 // DOS's INT 0 handler, which ends the program; the batch goes on.
 TEST(FreeDosDivideByZero, EndsTheProgramThroughDos)
 {
-    SKIP_WITHOUT_FREEDOS();
+    REQUIRE_FREEDOS();
     const std::string dir = case_dir("divide");
     const std::string program = build_dir() + "/dos/tests/DIVIDE.EXE";
     freedos::make_drive_c(dir + "/C.IMG",
