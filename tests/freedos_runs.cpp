@@ -165,11 +165,7 @@ TEST_P(KernelLauncher, RunsTheScenariosAndKeepsOnlyItsOwnBlock)
     REQUIRE_KERNEL(kernel);
     const std::string dir = case_dir(kernel, "launcher-" + test_files::mode_name(mode));
     const std::string tests = build_dir() + "/dos/tests/";
-    // The modules that end abnormally stay resident, each keeping the
-    // launcher's redirected output open: more than MS-DOS's default
-    // FILES=8 holds.
-    Tree c = {{"CONFIG.SYS", "FILES=30\r\n"},
-              {"LAUNCHER.EXE", test_files::dos_program(build_dir() + "/dos/LAUNCHER.EXE", mode)},
+    Tree c = {{"LAUNCHER.EXE", test_files::dos_program(build_dir() + "/dos/LAUNCHER.EXE", mode)},
               {"MEMORY/", ""},
               {"MEMORY/FREEMEM.EXE", test_files::read(tests + "FREEMEM.EXE")},
               {"MEMORY/KDS.EXE", test_files::read(tests + "FREEMEM.EXE")}};
