@@ -290,10 +290,13 @@ $(BUILD)/host/tests/dos_tests: $(call host_objects,$(DOS_TEST_SOURCES) $(TEST_HE
 $(BUILD)/host/tests/keyboard_tests: $(call host_objects,$(KEYBOARD_TEST_SOURCES) $(TEST_HELPERS) $(HOST_RUNTIME))
 	$(host_link)
 
-# The suite on FreeDOS, a real DOS kernel, in QEMU: its cases run as
-# FREEDOS_JOBS test processes at once, each its own emulated PC.
-FREEDOS_IMAGE ?= $(abspath $(CURDIR)/../shared/freedos/FREEDOS.IMG)
-FREEDOS_JOBS := 8
+# The suite on real DOS kernels in QEMU, FreeDOS and MS-DOS 4.00 from
+# kernels/: each case its own test process and emulated PC, KERNEL_JOBS
+# at once, the next started as one ends.  test-freedos is the target's
+# older name.
+FREEDOS_IMAGE ?= $(abspath $(CURDIR)/kernels/freedos/FREEDOS.IMG)
+MSDOS_DISK ?= $(abspath $(CURDIR)/kernels/msdos/MSDOS-C.IMG.gz)
+KERNEL_JOBS := 10
 TEST_PROGRAMS += $(BUILD)/dos/tests/QEXIT.COM $(BUILD)/dos/tests/DIVIDE.EXE $(BUILD)/dos/tests/DIVAGAIN.EXE
 $(eval $(call com_program,$(BUILD)/dos/tests/QEXIT.COM,tests/kernels/programs/qemu_exit.S))
 $(eval $(call dos_program,$(BUILD)/dos/tests/DIVIDE.EXE,full,no_command_words,tests/kernels/programs/divide.cpp))
@@ -303,18 +306,22 @@ FREEDOS_SOURCES := $(call sources,tests/kernels) tests/cases/launcher_scenarios.
 $(BUILD)/host/tests/freedos_tests: $(call host_objects,$(FREEDOS_SOURCES))
 	$(host_link)
 
-test-freedos: check-test-tools $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/freedos_tests
-	@if [ ! -f '$(FREEDOS_IMAGE)' ]; then \
-		echo "  SKIP FreeDOS runs: no boot diskette at $(FREEDOS_IMAGE) (FREEDOS_IMAGE names it)"; exit 0; fi; \
-	echo "  TEST FreeDOS in QEMU, $(FREEDOS_JOBS) machines at once"; \
-	rm -f $(BUILD)/test/freedos/shard-*.log; mkdir -p $(BUILD)/test/freedos; \
-	for i in $$(seq 0 $$(($(FREEDOS_JOBS) - 1))); do \
-		FREEDOS_IMAGE='$(FREEDOS_IMAGE)' GTEST_TOTAL_SHARDS=$(FREEDOS_JOBS) GTEST_SHARD_INDEX=$$i \
-			$(BUILD)/host/tests/freedos_tests --gtest_brief=1 > $(BUILD)/test/freedos/shard-$$i.log 2>&1 & \
-		pids="$$pids $$!"; \
-	done; \
-	failed=0; for pid in $$pids; do wait $$pid || failed=1; done; \
-	cat $(BUILD)/test/freedos/shard-*.log; exit $$failed
+.PHONY: test-kernels
+test-freedos: test-kernels
+test-kernels: check-test-tools $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/freedos_tests
+	@missing=0; for image in '$(FREEDOS_IMAGE)' '$(MSDOS_DISK)'; do \
+		if [ ! -f "$$image" ]; then echo "  FAIL real-kernel runs: no image at $$image"; missing=1; fi; done; \
+	[ $$missing = 0 ] || exit 1; \
+	echo "  TEST FreeDOS and MS-DOS in QEMU, $(KERNEL_JOBS) machines at once"; \
+	logs=$(BUILD)/test/kernels/logs; rm -rf $$logs; mkdir -p $$logs; \
+	$(BUILD)/host/tests/freedos_tests --gtest_list_tests | \
+		awk '/^[^ ]/ { suite = $$1 } /^  / { print suite $$1 }' > $$logs/cases.txt; \
+	FREEDOS_IMAGE='$(FREEDOS_IMAGE)' MSDOS_DISK='$(MSDOS_DISK)' xargs -P $(KERNEL_JOBS) -I{} sh -c \
+		'$(BUILD)/host/tests/freedos_tests --gtest_brief=1 --gtest_filter="$$1" > "$$2/$$(echo "$$1" | tr / _).log" 2>&1' \
+		case {} $$logs < $$logs/cases.txt; \
+	failed=$$(grep -l '^\[  FAILED  \]' $$logs/*.log); [ -z "$$failed" ] || cat $$failed; \
+	echo "  $$(grep -l '^\[  PASSED  \] 1 test' $$logs/*.log | wc -l) of $$(wc -l < $$logs/cases.txt) cases passed"; \
+	[ -z "$$failed" ] && [ $$(grep -l '^\[  PASSED  \] 1 test' $$logs/*.log | wc -l) = $$(wc -l < $$logs/cases.txt) ]
 
 # The console's reads over stand-in DOS services, apart from the backends.
 $(BUILD)/host/tests/console_tests: $(call host_objects,tests/console/console_input_test.cpp platform/console.cpp)

@@ -18,17 +18,23 @@
 #include <stdexcept>
 #include <vector>
 
-namespace freedos {
+namespace real_dos {
 
 namespace {
 
-// The hard disk: 32 cylinders of 16 heads and 63 sectors, as QEMU's
+// FreeDOS's hard disk: 32 cylinders of 16 heads and 63 sectors, as QEMU's
 // geometry for its size; one FAT16 partition from sector 63, where mtools
-// finds it as IMAGE@@32256.
+// finds it as IMAGE@@32256.  MS-DOS's comes made, laid out the same way.
 constexpr long DISK_SECTORS = 32L * 16 * 63;
 const std::string PARTITION = "@@32256";
+
 // Files of the machine itself on drive C, left out of read_drive_c.
-const char* const MACHINE_FILES[] = {"KERNEL.SYS", "COMMAND.COM", "AUTOEXEC.BAT", "QEXIT.COM"};
+std::vector<std::string> machine_files(Kernel kernel)
+{
+    if (kernel == Kernel::FreeDos)
+        return {"KERNEL.SYS", "COMMAND.COM", "AUTOEXEC.BAT", "QEXIT.COM"};
+    return {"IO.SYS", "MSDOS.SYS", "COMMAND.COM", "AUTOEXEC.BAT", "QEXIT.COM"};
+}
 
 void run_or_throw(const std::string& command)
 {
@@ -38,12 +44,43 @@ void run_or_throw(const std::string& command)
 
 const std::string MTOOLS = "MTOOLS_NO_VFAT=1 MTOOLSRC=/dev/null ";
 
-// A bootable FreeDOS hard disk, made once per build: partitioned and
-// formatted here, then the boot diskette's SYS and FDISK /MBR run on it
-// inside QEMU.  Test processes running at once take turns on a lock.
-std::string boot_disk()
+std::string kernel_dir(Kernel kernel)
 {
-    const std::string dir = test_files::build_dir() + "/test/freedos";
+    return test_files::build_dir() + "/test/kernels/" + kernel_name(kernel);
+}
+
+// FreeDOS's disk: partitioned and formatted here, then the boot
+// diskette's SYS and FDISK /MBR run on it inside QEMU, in `work`.
+void make_freedos_disk(const std::string& work, const std::string& disk)
+{
+    run_or_throw("truncate -s " + std::to_string(DISK_SECTORS * 512) + " " + test_files::shell_quoted(disk) +
+                 " && echo 'start=63, type=04, bootable' | PATH=$PATH:/usr/sbin:/sbin sfdisk -q " + test_files::shell_quoted(disk) +
+                 " && PATH=$PATH:/usr/sbin:/sbin mkfs.fat -F 16 --offset=63 " + test_files::shell_quoted(disk) + " " +
+                 std::to_string((DISK_SECTORS - 63) / 2) + " > /dev/null");
+    run_or_throw("cp " + test_files::shell_quoted(kernel_image(Kernel::FreeDos)) + " " + test_files::shell_quoted(work + "/A.IMG") +
+                 " && chmod u+w " + test_files::shell_quoted(work + "/A.IMG"));
+    Drives drives;
+    drives.a = "A.IMG";
+    drives.a_kilobytes = 1440;
+    Machine machine(Kernel::FreeDos, work, drives);
+    bool made = machine.wait_for_screen("A:\\>");
+    if (made) {
+        machine.type("sys a: c:\n");
+        made = machine.wait_for_screen("System transferred.");
+    }
+    if (made) {
+        machine.type("fdisk /mbr\n");
+        made = machine.wait_for_screen("A:\\>fdisk /mbr\n\nA:\\>");
+    }
+    if (!made)
+        throw std::runtime_error("FreeDOS did not make drive C bootable; screen:\n" + machine.screen());
+}   // QEMU ends here; what DOS wrote is in the image
+
+// A bootable hard disk of the kernel, made once per build.  Test
+// processes running at once take turns on a lock.
+std::string boot_disk(Kernel kernel)
+{
+    const std::string dir = kernel_dir(kernel);
     const std::string image = dir + "/BOOT.IMG";
     test_files::make_directory(dir);
     // Held until the function returns or throws.
@@ -57,29 +94,10 @@ std::string boot_disk()
         test_files::remove_tree(work);
         test_files::make_directory(work);
         const std::string disk = work + "/C.IMG";
-        run_or_throw("truncate -s " + std::to_string(DISK_SECTORS * 512) + " " + test_files::shell_quoted(disk) +
-                     " && echo 'start=63, type=04, bootable' | PATH=$PATH:/usr/sbin:/sbin sfdisk -q " + test_files::shell_quoted(disk) +
-                     " && PATH=$PATH:/usr/sbin:/sbin mkfs.fat -F 16 --offset=63 " + test_files::shell_quoted(disk) + " " +
-                     std::to_string((DISK_SECTORS - 63) / 2) + " > /dev/null");
-        run_or_throw("cp " + test_files::shell_quoted(boot_diskette()) + " " + test_files::shell_quoted(work + "/A.IMG") + " && chmod u+w " +
-                     test_files::shell_quoted(work + "/A.IMG"));
-        {
-            Drives drives;
-            drives.a = "A.IMG";
-            drives.a_kilobytes = 1440;
-            Machine machine(work, drives);
-            bool made = machine.wait_for_screen("A:\\>");
-            if (made) {
-                machine.type("sys a: c:\n");
-                made = machine.wait_for_screen("System transferred.");
-            }
-            if (made) {
-                machine.type("fdisk /mbr\n");
-                made = machine.wait_for_screen("A:\\>fdisk /mbr\n\nA:\\>");
-            }
-            if (!made)
-                throw std::runtime_error("FreeDOS did not make drive C bootable; screen:\n" + machine.screen());
-        }   // QEMU ends here; what DOS wrote is in the image
+        if (kernel == Kernel::FreeDos)
+            make_freedos_disk(work, disk);
+        else
+            run_or_throw("gunzip -c " + test_files::shell_quoted(kernel_image(kernel)) + " > " + test_files::shell_quoted(disk));
         run_or_throw("mv " + test_files::shell_quoted(disk) + " " + test_files::shell_quoted(image));
     }
     return image;
@@ -101,20 +119,32 @@ std::string qemu_key(char c)
 
 }  // namespace
 
-std::string boot_diskette()
+std::string kernel_name(Kernel kernel)
 {
-    const char* named = getenv("FREEDOS_IMAGE");
-    return named && *named ? named : test_files::project_dir() + "/../shared/freedos/FREEDOS.IMG";
+    return kernel == Kernel::FreeDos ? "freedos" : "msdos";
 }
 
-bool available()
+void PrintTo(Kernel kernel, std::ostream* out)
 {
-    return test_files::exists(boot_diskette());
+    *out << kernel_name(kernel);
 }
 
-void make_drive_c(const std::string& image, const test_files::Tree& files, const std::string& commands)
+std::string kernel_image(Kernel kernel)
 {
-    run_or_throw("cp " + test_files::shell_quoted(boot_disk()) + " " + test_files::shell_quoted(image));
+    const bool freedos = kernel == Kernel::FreeDos;
+    const char* named = getenv(freedos ? "FREEDOS_IMAGE" : "MSDOS_DISK");
+    return named && *named ? named
+                           : test_files::project_dir() + (freedos ? "/kernels/freedos/FREEDOS.IMG" : "/kernels/msdos/MSDOS-C.IMG.gz");
+}
+
+bool available(Kernel kernel)
+{
+    return test_files::exists(kernel_image(kernel));
+}
+
+void make_drive_c(Kernel kernel, const std::string& image, const test_files::Tree& files, const std::string& commands)
+{
+    run_or_throw("cp " + test_files::shell_quoted(boot_disk(kernel)) + " " + test_files::shell_quoted(image));
     const std::string staging = image + ".files";
     test_files::remove_tree(staging);
     test_files::Tree all = files;
@@ -127,14 +157,14 @@ void make_drive_c(const std::string& image, const test_files::Tree& files, const
     run_or_throw(MTOOLS + "mcopy -s -m -i " + test_files::shell_quoted(image + PARTITION) + " " + test_files::shell_quoted(staging) + "/* ::");
 }
 
-test_files::Tree read_drive_c(const std::string& image)
+test_files::Tree read_drive_c(Kernel kernel, const std::string& image)
 {
     const std::string out = image + ".read";
     test_files::remove_tree(out);
     test_files::make_directory(out);
     run_or_throw(MTOOLS + "mcopy -s -n -i " + test_files::shell_quoted(image + PARTITION) + " '::*' " + test_files::shell_quoted(out));
     test_files::Tree tree = test_files::read_tree(out);
-    for (const char* file : MACHINE_FILES)
+    for (const std::string& file : machine_files(kernel))
         tree.erase(file);
     return tree;
 }
@@ -149,7 +179,7 @@ int check_drive_c(const std::string& image)
 
 // ----- The machine ------------------------------------------------------
 
-Machine::Machine(const std::string& dir, const Drives& drives) : dir_(dir)
+Machine::Machine(Kernel kernel, const std::string& dir, const Drives& drives) : kernel_(kernel), dir_(dir)
 {
     std::vector<std::string> args = {"qemu-system-i386", "-cpu", drives.cpu, "-m", "4", "-display", "none",
                                      "-nic", "none", "-no-reboot", "-monitor", "unix:MONITOR,server,nowait",
@@ -225,7 +255,8 @@ std::string Machine::command(const std::string& line)
         return "";
     if (!line.empty()) {
         const std::string sent = line + "\n";
-        if (write(monitor_, sent.data(), sent.size()) != static_cast<ssize_t>(sent.size()))
+        // A machine that has just ended has closed its monitor: no SIGPIPE.
+        if (send(monitor_, sent.data(), sent.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(sent.size()))
             return "";
     }
     std::string answer;
@@ -323,8 +354,25 @@ bool Machine::finish(int seconds)
             return true;
         }
     }
-    test_files::write(dir_ + "/STUCK.TXT", screen());
+    test_files::write(dir_ + "/STUCK.TXT", screen() + "\n\n" + command("info registers"));
     return false;
 }
 
-}  // namespace freedos
+// FreeDOS drops the first key typed after a program's end by Ctrl-C, so
+// the answer is typed again while the question stands unanswered.
+bool Machine::finish_batch()
+{
+    const std::string question = kernel_ == Kernel::FreeDos ? "Terminate batch file" : "Terminate batch job (Y/N)?";
+    for (int tries = 0; tries < 30; ++tries) {
+        if (finish(2))
+            return true;
+        for (const std::string& line : test_files::lines(screen()))
+            if (line.find(question) != std::string::npos && line.back() != 'n' && line.back() != 'N') {
+                type("n");
+                break;
+            }
+    }
+    return false;
+}
+
+}  // namespace real_dos

@@ -1,5 +1,5 @@
-// A PC emulated by QEMU that boots FreeDOS, a real DOS kernel with a real
-// command interpreter, from a hard-disk image: drive C.  The test talks
+// A PC emulated by QEMU that boots a real DOS kernel with its own command
+// interpreter, FreeDOS or MS-DOS, from a hard-disk image: drive C.  The test talks
 // to it through QEMU's monitor as a person at the machine would: keys
 // typed on its keyboard, diskettes put into and taken out of its drives,
 // the text screen read.  Drive C's image has AUTOEXEC.BAT run the case's
@@ -10,21 +10,30 @@
 
 #include <sys/types.h>
 
+#include <ostream>
 #include <string>
 
-namespace freedos {
+namespace real_dos {
 
-// The FreeDOS boot diskette (FREEDOS_IMAGE, else the shared one), and
-// whether it is there: without it every FreeDOS case is skipped.
-std::string boot_diskette();
-bool available();
+enum class Kernel { FreeDos, MsDos };
+inline constexpr Kernel KERNELS[] = {Kernel::FreeDos, Kernel::MsDos};
+std::string kernel_name(Kernel kernel);   // "freedos", "msdos": also a directory name
+void PrintTo(Kernel kernel, std::ostream* out);
 
-// Drive C for a case: a copy of a bootable FreeDOS hard disk (made from
-// the boot diskette once per build) with `files` added and AUTOEXEC.BAT
-// running `commands` (CR LF added) and then ending the machine.
-void make_drive_c(const std::string& image, const test_files::Tree& files, const std::string& commands);
-// Every file and directory on drive C (paths upper case, as DOS made them).
-test_files::Tree read_drive_c(const std::string& image);
+// The image a kernel's drive C is made from: FreeDOS's boot diskette
+// (FREEDOS_IMAGE, else kernels/freedos/FREEDOS.IMG) or MS-DOS's packed
+// hard disk (MSDOS_DISK, else kernels/msdos/MSDOS-C.IMG.gz); and whether
+// it is there.  The images are the project's: without one its cases fail.
+std::string kernel_image(Kernel kernel);
+bool available(Kernel kernel);
+
+// Drive C for a case: a copy of a bootable hard disk of the kernel (made
+// once per build) with `files` added and AUTOEXEC.BAT running `commands`
+// (CR LF added) and then ending the machine.
+void make_drive_c(Kernel kernel, const std::string& image, const test_files::Tree& files, const std::string& commands);
+// Every file and directory on drive C (paths upper case, as DOS made
+// them), the kernel's own files left out.
+test_files::Tree read_drive_c(Kernel kernel, const std::string& image);
 // fsck.fat -n on drive C's partition: 0 when the file system is clean.
 int check_drive_c(const std::string& image);
 
@@ -38,9 +47,9 @@ struct Drives {
 
 class Machine {
 public:
-    // Boots from `dir`/C.IMG; what the programs write to COM1 lands in
-    // `dir`/COM1.TXT.
-    Machine(const std::string& dir, const Drives& drives);
+    // Boots `kernel` from `dir`/C.IMG; what the programs write to COM1
+    // lands in `dir`/COM1.TXT.
+    Machine(Kernel kernel, const std::string& dir, const Drives& drives);
     ~Machine();
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
@@ -69,14 +78,19 @@ public:
     // Waits for the machine to end itself; false if it does not in time
     // (the screen is then left in `dir`/STUCK.TXT and QEMU killed).
     bool finish(int seconds = 120);
+    // The same after a program of the batch was ended by Ctrl-C: the
+    // command interpreter's question whether to end the batch is answered
+    // no, so that the machine ends at the batch's last line.
+    bool finish_batch();
 
 private:
     std::string command(const std::string& line);
 
+    Kernel kernel_;
     std::string dir_;
     pid_t qemu_ = -1;
     int monitor_ = -1;
     bool ended_ = false;
 };
 
-}  // namespace freedos
+}  // namespace real_dos

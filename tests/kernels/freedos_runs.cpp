@@ -1,8 +1,10 @@
-// The DOS programs on a real DOS kernel: FreeDOS with its own command
-// interpreter, booted in QEMU from drive C, with real 5.25-inch diskette
-// drives.  What DOSBox cannot show is tested here: DOS's critical-error
-// prompt, Ctrl-C during a key wait, diskettes changed in a drive that has
-// no change line, and a command interpreter that lists CONFIG.SYS.
+// The DOS programs on real DOS kernels: FreeDOS and MS-DOS 4.00, each
+// with its own command interpreter, booted in QEMU from drive C, with real
+// 5.25-inch diskette drives.  What DOSBox cannot show is tested here:
+// DOS's critical-error prompt, Ctrl-C during a key wait and a copy,
+// diskettes changed in a drive that has no change line, and a command
+// interpreter that lists CONFIG.SYS.  Every case runs on both kernels;
+// where they differ, the case names each one's expectation.
 //
 // The installer's output goes to COM1, which QEMU writes to a file: that
 // is the transcript, byte for byte, and the waits go by it, as a person
@@ -27,24 +29,32 @@
 namespace {
 
 using namespace transcript;
+using real_dos::Kernel;
+using real_dos::kernel_name;
 using test_files::build_dir;
 using test_files::DosMode;
 using test_files::names;
 using test_files::Tree;
 
-const std::string ROOT = build_dir() + "/test/freedos";
+const std::string ROOT = build_dir() + "/test/kernels";
 const Echo FROM_FILE;   // DOS echoes a typed line on the screen, not to COM1
 const std::string OLD_CONFIG = "FILES=10\r\nBUFFERS=5\r\n";
-const std::string CRITICAL_ERROR_PROMPT = "(A)bort, (I)gnore, (R)etry, (F)ail?";
 const char* const DISKS[] = {"DISK1", "DISK2", "DISK3", "DISK4", "DEMO"};
 
-#define SKIP_WITHOUT_FREEDOS()                                                                   \
-    if (!freedos::available())                                                                  \
-    GTEST_SKIP() << "no FreeDOS boot diskette at " << freedos::boot_diskette()
-
-std::string case_dir(const std::string& name)
+// DOS's question at a critical error: MS-DOS offers no Ignore.
+std::string critical_error_prompt(Kernel kernel)
 {
-    const std::string dir = ROOT + "/" + name;
+    return kernel == Kernel::FreeDos ? "(A)bort, (I)gnore, (R)etry, (F)ail?" : "Abort, Retry, Fail?";
+}
+
+// The images are part of the project: one missing is a failure.
+#define REQUIRE_KERNEL(kernel)                                                                   \
+    if (!real_dos::available(kernel))                                                           \
+    FAIL() << "no " << kernel_name(kernel) << " image at " << real_dos::kernel_image(kernel)
+
+std::string case_dir(Kernel kernel, const std::string& name)
+{
+    const std::string dir = ROOT + "/" + kernel_name(kernel) + "/" + name;
     test_files::remove_tree(dir);
     test_files::make_directory(dir);
     return dir;
@@ -88,9 +98,9 @@ Distribution make_images(const std::string& dir, DosMode mode, int format,
     return distribution;
 }
 
-freedos::Drives drive_a(const std::string& image, int format = 1200)
+real_dos::Drives drive_a(const std::string& image, int format = 1200)
 {
-    freedos::Drives drives;
+    real_dos::Drives drives;
     drives.a = image;
     drives.a_kilobytes = format;
     return drives;
@@ -124,32 +134,36 @@ std::string install_commands(const std::string& command)
     return "A:\n" + command + " > COM1\nif errorlevel 2 echo two> C:\\RC2.TXT\nif errorlevel 1 echo one> C:\\RC1.TXT\n";
 }
 
-// After an end through Ctrl-C, FreeCOM asks whether to end its batch
-// file: no, so that the machine ends at its last line.  FreeDOS drops the
-// first key typed after such an end, so the answer is typed until taken.
-bool go_on_with_the_batch(freedos::Machine& machine)
+// A case's name: its kernel, then its own parts.
+std::string case_name(Kernel kernel, const std::string& rest)
 {
-    for (int tries = 0; tries < 30; ++tries) {
-        if (machine.finish(2))
-            return true;
-        if (machine.screen().find("Terminate batch file") != std::string::npos)
-            machine.type("n");
-    }
-    return false;
+    return kernel_name(kernel) + "_" + rest;
 }
 
 // ----- The launcher -----------------------------------------------------
 
-// Every launcher scenario in one FreeDOS session, and first the memory the
-// launcher keeps while a module runs.
-class FreeDosLauncher : public testing::TestWithParam<DosMode> {};
-
-TEST_P(FreeDosLauncher, RunsTheScenariosAndKeepsOnlyItsOwnBlock)
+// A module log with each record's program name, its first word, in upper case.
+std::string upper_case_names(const std::string& log)
 {
-    SKIP_WITHOUT_FREEDOS();
+    std::string out;
+    for (std::string line : test_files::lines(log)) {
+        for (size_t i = 0; i < line.size() && line[i] != ' '; ++i)
+            line[i] = static_cast<char>(toupper(static_cast<unsigned char>(line[i])));
+        out += line + "\r\n";
+    }
+    return out;
+}
+
+// Every launcher scenario in one session, and first the memory the
+// launcher keeps while a module runs.
+class KernelLauncher : public testing::TestWithParam<std::tuple<Kernel, DosMode>> {};
+
+TEST_P(KernelLauncher, RunsTheScenariosAndKeepsOnlyItsOwnBlock)
+{
     using namespace launcher_scenarios;
-    const DosMode mode = GetParam();
-    const std::string dir = case_dir("launcher-" + test_files::mode_name(mode));
+    const auto [kernel, mode] = GetParam();
+    REQUIRE_KERNEL(kernel);
+    const std::string dir = case_dir(kernel, "launcher-" + test_files::mode_name(mode));
     const std::string tests = build_dir() + "/dos/tests/";
     Tree c = {{"LAUNCHER.EXE", test_files::dos_program(build_dir() + "/dos/LAUNCHER.EXE", mode)},
               {"MEMORY/", ""},
@@ -174,13 +188,13 @@ TEST_P(FreeDosLauncher, RunsTheScenariosAndKeepsOnlyItsOwnBlock)
         if (scenario.main_module_on_path)
             batch += "set PATH=\n";
     }
-    freedos::make_drive_c(dir + "/C.IMG", c, batch + "cd \\\n");
+    real_dos::make_drive_c(kernel, dir + "/C.IMG", c, batch + "cd \\\n");
     {
-        freedos::Machine machine(dir, {});
+        real_dos::Machine machine(kernel, dir, {});
         ASSERT_TRUE(machine.started());
-        ASSERT_TRUE(machine.finish(240)) << "FreeDOS did not end; see " << dir << "/STUCK.TXT";
+        ASSERT_TRUE(machine.finish(240)) << "DOS did not end; see " << dir << "/STUCK.TXT";
     }
-    const Tree after = freedos::read_drive_c(dir + "/C.IMG");
+    const Tree after = real_dos::read_drive_c(kernel, dir + "/C.IMG");
     const std::string unpacked = dir + "/C.IMG.read";
     for (const Scenario& scenario : SCENARIOS) {
         SCOPED_TRACE(scenario.name);
@@ -188,10 +202,16 @@ TEST_P(FreeDosLauncher, RunsTheScenariosAndKeepsOnlyItsOwnBlock)
         EXPECT_EQ(test_files::read(unpacked + "/" + scenario.name + "/RC.TXT"), "");
         // FreeDOS loads the program DOSBox refuses for its minimum
         // allocation, so there the main module's .COM runs.
-        Scenario on_freedos = scenario;
-        if (std::string(scenario.name) == "REFUSED")
-            on_freedos.started = {"KDS.COM"};
-        check_outcome(on_freedos, unpacked + "/" + scenario.name, true);
+        Scenario expected = scenario;
+        if (kernel == Kernel::FreeDos && std::string(scenario.name) == "REFUSED")
+            expected.started = {"KDS.COM"};
+        // MS-DOS leaves a program's name after its environment as EXEC
+        // got it (the launcher's "kds.COM"), where FreeDOS and DOSBox
+        // give it in upper case: the log's names are compared so.
+        const std::string log = unpacked + "/" + scenario.name + "/LOG.TXT";
+        if (kernel == Kernel::MsDos)
+            test_files::write(log, upper_case_names(test_files::read(log)));
+        check_outcome(expected, unpacked + "/" + scenario.name, true);
     }
 
     // The launcher's block, its copy of the environment and their two
@@ -206,8 +226,11 @@ TEST_P(FreeDosLauncher, RunsTheScenariosAndKeepsOnlyItsOwnBlock)
     EXPECT_NEAR(held, static_cast<int>(environment), 16) << "held " << direct - launched << " bytes";
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, FreeDosLauncher, testing::ValuesIn(test_files::DOS_MODES),
-                         [](const auto& info) { return test_files::mode_name(info.param); });
+INSTANTIATE_TEST_SUITE_P(Kernels, KernelLauncher,
+                         testing::Combine(testing::ValuesIn(real_dos::KERNELS), testing::ValuesIn(test_files::DOS_MODES)),
+                         [](const auto& info) {
+                             return case_name(std::get<0>(info.param), test_files::mode_name(std::get<1>(info.param)));
+                         });
 
 // ----- A full installation ------------------------------------------------
 
@@ -216,16 +239,17 @@ struct Installation {
     int format;
 };
 
-class FreeDosInstallation : public testing::TestWithParam<Installation> {};
+class KernelInstallation : public testing::TestWithParam<std::tuple<Kernel, Installation>> {};
 
-TEST_P(FreeDosInstallation, TypedKeyByKeyWithEachDisketteChangedAtItsRequest)
+TEST_P(KernelInstallation, TypedKeyByKeyWithEachDisketteChangedAtItsRequest)
 {
-    SKIP_WITHOUT_FREEDOS();
-    const auto [mode, format] = GetParam();
-    const std::string dir = case_dir("full-" + test_files::mode_name(mode) + "-" + std::to_string(format));
+    const auto [kernel, installation] = GetParam();
+    const auto [mode, format] = installation;
+    REQUIRE_KERNEL(kernel);
+    const std::string dir = case_dir(kernel, "full-" + test_files::mode_name(mode) + "-" + std::to_string(format));
     const Distribution d = make_images(dir, mode, format);
-    freedos::make_drive_c(dir + "/C.IMG", {}, install_commands("INSTALL"));
-    freedos::Machine machine(dir, drive_a(d.image("DISK1"), format));
+    real_dos::make_drive_c(kernel, dir + "/C.IMG", {}, install_commands("INSTALL"));
+    real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1"), format));
     ASSERT_TRUE(machine.started());
 
     ASSERT_TRUE(machine.wait_for_com1("Do you have the required diskettes? (Y/N): "));
@@ -261,7 +285,7 @@ TEST_P(FreeDosInstallation, TypedKeyByKeyWithEachDisketteChangedAtItsRequest)
     ASSERT_TRUE(machine.wait_for_com1(until_key(expected))) << "Disk 1 not asked for again";
     machine.change_diskette("DISK1.IMG");
     machine.key("spc");
-    ASSERT_TRUE(machine.finish()) << "FreeDOS did not end; see " << dir << "/STUCK.TXT";
+    ASSERT_TRUE(machine.finish()) << "DOS did not end; see " << dir << "/STUCK.TXT";
     expected += config_copy() + screen(REBOOT_SCREEN) + screen(COMPLETE_SCREEN);
     EXPECT_EQ(machine.com1(), expected);
 
@@ -273,15 +297,19 @@ TEST_P(FreeDosInstallation, TypedKeyByKeyWithEachDisketteChangedAtItsRequest)
     installed.merge(in_kd500(d.disks.at("DISK1"), ".EXE"));
     for (const char* disk : {"DISK2", "DISK3", "DISK4", "DEMO"})
         installed.merge(in_kd500(d.disks.at(disk)));
-    test_files::expect_trees_equal(freedos::read_drive_c(dir + "/C.IMG"), installed, "drive C");
-    EXPECT_EQ(freedos::check_drive_c(dir + "/C.IMG"), 0) << test_files::read(dir + "/C.IMG.fsck.txt");
+    test_files::expect_trees_equal(real_dos::read_drive_c(kernel, dir + "/C.IMG"), installed, "drive C");
+    EXPECT_EQ(real_dos::check_drive_c(dir + "/C.IMG"), 0) << test_files::read(dir + "/C.IMG.fsck.txt");
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, FreeDosInstallation,
-                         testing::Values(Installation{DosMode::Native, 1200}, Installation{DosMode::Native, 360},
-                                         Installation{DosMode::Interpreted, 1200}),
+INSTANTIATE_TEST_SUITE_P(Kernels, KernelInstallation,
+                         testing::Combine(testing::ValuesIn(real_dos::KERNELS),
+                                          testing::Values(Installation{DosMode::Native, 1200},
+                                                          Installation{DosMode::Native, 360},
+                                                          Installation{DosMode::Interpreted, 1200})),
                          [](const auto& info) {
-                             return test_files::mode_name(info.param.mode) + "_" + std::to_string(info.param.format);
+                             const Installation& installation = std::get<1>(info.param);
+                             return case_name(std::get<0>(info.param), test_files::mode_name(installation.mode) + "_" +
+                                                                           std::to_string(installation.format));
                          });
 
 // ----- Input from NUL, and the other two modes -----------------------------
@@ -290,8 +318,8 @@ struct ShortRun {
     const char* name;
     std::string command;
     Tree c_before;
-    std::function<void(freedos::Machine&, const Distribution&)> keys;
-    std::function<std::string(const Distribution&)> transcript;
+    std::function<void(real_dos::Machine&, const Distribution&)> keys;
+    std::function<std::string(Kernel, const Distribution&)> transcript;
     std::function<Tree(const Distribution&)> c_after;   // besides RC1.TXT and RC2.TXT
 };
 
@@ -301,7 +329,7 @@ void PrintTo(const ShortRun& run, std::ostream* out)
 }
 
 // Waits for the `count`-th yes/no question and answers it.
-void answer(freedos::Machine& machine, int count, const std::string& key)
+void answer(real_dos::Machine& machine, int count, const std::string& key)
 {
     ASSERT_TRUE(machine.wait_for_com1("(Y/N): ", count)) << "question " << count << " not asked";
     machine.type(key);
@@ -309,7 +337,7 @@ void answer(freedos::Machine& machine, int count, const std::string& key)
 
 // `install demodata` onto `drive`, typed: the welcome's key, the drive,
 // yes, and the demonstration diskette put in at its request.
-void install_demo_data(freedos::Machine& machine, char drive)
+void install_demo_data(real_dos::Machine& machine, char drive)
 {
     ASSERT_TRUE(machine.wait_for_com1(welcome()));
     machine.key("spc");
@@ -321,56 +349,57 @@ void install_demo_data(freedos::Machine& machine, char drive)
     machine.key("spc");
 }
 
-class FreeDosShortRuns : public testing::TestWithParam<ShortRun> {};
+class KernelShortRuns : public testing::TestWithParam<std::tuple<Kernel, ShortRun>> {};
 
-TEST_P(FreeDosShortRuns, EndAsTheInstallerSays)
+TEST_P(KernelShortRuns, EndAsTheInstallerSays)
 {
-    SKIP_WITHOUT_FREEDOS();
-    const ShortRun& run = GetParam();
-    const std::string dir = case_dir(std::string("short-") + run.name);
+    const auto& [kernel, run] = GetParam();
+    REQUIRE_KERNEL(kernel);
+    const std::string dir = case_dir(kernel, std::string("short-") + run.name);
     const Distribution d = make_images(dir, DosMode::Native, 1200);
-    freedos::make_drive_c(dir + "/C.IMG", run.c_before, install_commands(run.command));
+    real_dos::make_drive_c(kernel, dir + "/C.IMG", run.c_before, install_commands(run.command));
     {
-        freedos::Machine machine(dir, drive_a(d.image("DISK1")));
+        real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1")));
         ASSERT_TRUE(machine.started());
         if (run.keys)
             run.keys(machine, d);
-        ASSERT_TRUE(machine.finish()) << "FreeDOS did not end; see " << dir << "/STUCK.TXT";
-        EXPECT_EQ(machine.com1(), run.transcript(d));
+        ASSERT_TRUE(machine.finish()) << "DOS did not end; see " << dir << "/STUCK.TXT";
+        EXPECT_EQ(machine.com1(), run.transcript(kernel, d));
     }
     Tree after = run.c_after(d);
     after["RC1.TXT"] = "one\r\n";
     after["RC2.TXT"] = "";
-    test_files::expect_trees_equal(freedos::read_drive_c(dir + "/C.IMG"), after, "drive C");
+    test_files::expect_trees_equal(real_dos::read_drive_c(kernel, dir + "/C.IMG"), after, "drive C");
 }
 
 const ShortRun SHORT_RUNS[] = {
     {"nul", "INSTALL < NUL", {}, {},
-     [](const Distribution&) {
+     [](Kernel, const Distribution&) {
          return screen(REQUIREMENTS_SCREEN) + text_mode("\nDo you have the required diskettes? (Y/N): \n") +
                 error_line("No more input: the installation stops here");
      },
      [](const Distribution&) { return Tree{}; }},
-    // FreeCOM, as COMSPEC, lists the file; its TYPE puts a line end of its
-    // own after it.
+    // COMSPEC's command interpreter lists the file; FreeCOM's TYPE puts a
+    // line end of its own after it.
     {"config", "INSTALL config", {{"CONFIG.SYS", OLD_CONFIG}},
-     [](freedos::Machine& m, const Distribution&) {
+     [](real_dos::Machine& m, const Distribution&) {
          ASSERT_TRUE(m.wait_for_com1(welcome()));
          m.key("spc");
          answer(m, 1, "n");
          answer(m, 2, "N");
          answer(m, 3, "n");
      },
-     [](const Distribution&) {
-         return screen(WELCOME_SCREEN) + welcome() + config_listing(OLD_CONFIG + "\r\n", "nNn") + screen(REBOOT_SCREEN) +
+     [](Kernel kernel, const Distribution&) {
+         const std::string listed = kernel == Kernel::FreeDos ? OLD_CONFIG + "\r\n" : OLD_CONFIG;
+         return screen(WELCOME_SCREEN) + welcome() + config_listing(listed, "nNn") + screen(REBOOT_SCREEN) +
                 screen(COMPLETE_SCREEN);
      },
      [](const Distribution&) {
          return Tree{{"CONFIG.SYS", OLD_CONFIG + "FILES=20\r\nBUFFERS=14\r\nDEVICE=ANSI.SYS\r\n"}};
      }},
     {"demodata", "INSTALL demodata", {{"KD500/", ""}},
-     [](freedos::Machine& m, const Distribution&) { install_demo_data(m, 'c'); },
-     [](const Distribution& d) {
+     [](real_dos::Machine& m, const Distribution&) { install_demo_data(m, 'c'); },
+     [](Kernel, const Distribution& d) {
          return screen(WELCOME_SCREEN) + welcome() + drive_question(FROM_FILE, "c") + confirmation('C') +
                 yes_no("Do you wish to continue?", "y") + demo_request() + copies(d.disks.at("DEMO"), "Demo Data") +
                 screen(COMPLETE_SCREEN);
@@ -382,8 +411,11 @@ const ShortRun SHORT_RUNS[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Modes, FreeDosShortRuns, testing::ValuesIn(SHORT_RUNS),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kernels, KernelShortRuns,
+                         testing::Combine(testing::ValuesIn(real_dos::KERNELS), testing::ValuesIn(SHORT_RUNS)),
+                         [](const auto& info) {
+                             return case_name(std::get<0>(info.param), std::get<1>(info.param).name);
+                         });
 
 // ----- Ctrl-C ---------------------------------------------------------------
 
@@ -391,7 +423,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, FreeDosShortRuns, testing::ValuesIn(SHORT_RUNS),
 // that lead there.
 struct BreakIn {
     const char* name;
-    std::function<std::string(freedos::Machine&, const Distribution&)> lead_in;
+    std::function<std::string(real_dos::Machine&, const Distribution&)> lead_in;
     std::function<Tree(const Distribution&)> c_after;
     std::string echo;   // DOS's echo of the Ctrl-C on standard output
     const char* key = "ctrl-c";
@@ -424,27 +456,27 @@ Tree without_exit_codes(Tree tree)
     return tree;
 }
 
-class FreeDosCtrlC : public testing::TestWithParam<std::tuple<BreakIn, DosMode>> {};
+class KernelCtrlC : public testing::TestWithParam<std::tuple<Kernel, BreakIn, DosMode>> {};
 
 // DOS's key reads honour Ctrl-C: the program ends there, through DOS's
 // break handling, and writes nothing more.
-TEST_P(FreeDosCtrlC, AtAKeyWaitEndsTheProgram)
+TEST_P(KernelCtrlC, AtAKeyWaitEndsTheProgram)
 {
-    SKIP_WITHOUT_FREEDOS();
-    const auto& [run, mode] = GetParam();
-    const std::string dir = case_dir(std::string("ctrl-c-") + run.name + "-" + test_files::mode_name(mode));
+    const auto& [kernel, run, mode] = GetParam();
+    REQUIRE_KERNEL(kernel);
+    const std::string dir = case_dir(kernel, std::string("ctrl-c-") + run.name + "-" + test_files::mode_name(mode));
     const Distribution d = make_images(dir, mode, 1200);
-    freedos::make_drive_c(dir + "/C.IMG", {}, install_commands("INSTALL"));
+    real_dos::make_drive_c(kernel, dir + "/C.IMG", {}, install_commands("INSTALL"));
     {
-        freedos::Machine machine(dir, drive_a(d.image("DISK1")));
+        real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1")));
         ASSERT_TRUE(machine.started());
         const std::string expected = run.lead_in(machine, d);
         ASSERT_TRUE(machine.wait_for_com1(expected));
         machine.key(run.key);
-        ASSERT_TRUE(go_on_with_the_batch(machine)) << "FreeDOS did not end; see " << dir << "/STUCK.TXT";
+        ASSERT_TRUE(machine.finish_batch()) << "DOS did not end; see " << dir << "/STUCK.TXT";
         EXPECT_EQ(machine.com1(), expected + run.echo);
     }
-    test_files::expect_trees_equal(without_exit_codes(freedos::read_drive_c(dir + "/C.IMG")), run.c_after(d),
+    test_files::expect_trees_equal(without_exit_codes(real_dos::read_drive_c(kernel, dir + "/C.IMG")), run.c_after(d),
                                    "drive C");
 }
 
@@ -457,7 +489,7 @@ Tree disk_1_installed(const Distribution& d)
     return t;
 }
 
-std::string up_to_disk_2(freedos::Machine& m, const Distribution& d)
+std::string up_to_disk_2(real_dos::Machine& m, const Distribution& d)
 {
     EXPECT_TRUE(m.wait_for_com1(drive_line()));
     m.type("c\n");
@@ -467,49 +499,75 @@ std::string up_to_disk_2(freedos::Machine& m, const Distribution& d)
 }
 
 const BreakIn BREAK_INS[] = {
-    {"yes_no", [](freedos::Machine&, const Distribution&) { return requirements_question(); },
+    {"yes_no", [](real_dos::Machine&, const Distribution&) { return requirements_question(); },
      [](const Distribution&) { return Tree{}; }, CTRL_C_ECHO},
     {"drive_line",
-     [](freedos::Machine& m, const Distribution&) {
+     [](real_dos::Machine& m, const Distribution&) {
          answer(m, 1, "y");
          return drive_line();
      },
      [](const Distribution&) { return Tree{}; }, ""},
     {"diskette_request",
-     [](freedos::Machine& m, const Distribution& d) {
+     [](real_dos::Machine& m, const Distribution& d) {
          answer(m, 1, "y");
          return up_to_disk_2(m, d);
      },
      disk_1_installed, CTRL_C_ECHO},
     // Ctrl-Break: the BIOS's break, which DOS takes as a Ctrl-C.
-    {"yes_no_break", [](freedos::Machine&, const Distribution&) { return requirements_question(); },
+    {"yes_no_break", [](real_dos::Machine&, const Distribution&) { return requirements_question(); },
      [](const Distribution&) { return Tree{}; }, CTRL_C_ECHO, "ctrl-pause"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Waits, FreeDosCtrlC, testing::Combine(testing::ValuesIn(BREAK_INS),
-                                                                 testing::ValuesIn(test_files::DOS_MODES)),
+INSTANTIATE_TEST_SUITE_P(Kernels, KernelCtrlC,
+                         testing::Combine(testing::ValuesIn(real_dos::KERNELS), testing::ValuesIn(BREAK_INS),
+                                          testing::ValuesIn(test_files::DOS_MODES)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
-                                    test_files::mode_name(std::get<1>(info.param));
+                             return case_name(std::get<0>(info.param), std::string(std::get<1>(info.param).name) + "_" +
+                                                                           test_files::mode_name(std::get<2>(info.param)));
                          });
 
-// Ctrl-C while a large file is copied (BREAK ON, so that DOS looks for it
-// at every call): the installer's handler removes the copy cut short, and
-// the disk checks clean.
-class FreeDosCopyBreak : public testing::TestWithParam<DosMode> {};
-
-TEST_P(FreeDosCopyBreak, LeavesNoPartialFileAndACleanDisk)
+// DOS's own echo of a Ctrl-C it finds during a call: FreeDOS puts it on
+// the screen, MS-DOS to standard output.
+std::string echo_of_a_break_found(Kernel kernel)
 {
-    SKIP_WITHOUT_FREEDOS();
-    const DosMode mode = GetParam();
-    const std::string dir = case_dir("copy-break-" + test_files::mode_name(mode));
-    const Distribution d = make_images(dir, mode, 1200, [](const std::string& source) {
+    return kernel == Kernel::MsDos ? CTRL_C_ECHO : "";
+}
+
+// Ctrl-C while a large file is copied, with BREAK ON (DOS looks for it at
+// every call) and with BREAK off (only at console input and output).
+struct CopyBreak {
+    const char* name;
+    bool break_on;
+};
+
+void PrintTo(const CopyBreak& run, std::ostream* out)
+{
+    *out << run.name;
+}
+
+const CopyBreak COPY_BREAKS[] = {{"break_on", true}, {"break_off", false}};
+
+class KernelCopyBreak : public testing::TestWithParam<std::tuple<Kernel, CopyBreak, DosMode>> {};
+
+// With BREAK ON the installer's handler removes the copy cut short.  With
+// BREAK off DOS sees the key only after the copy, so the file is whole:
+// MS-DOS ends the program at its next line, before that line is written;
+// FreeDOS stops there and never goes on.  The disk checks clean.
+TEST_P(KernelCopyBreak, LeavesNoPartialFileAndACleanDisk)
+{
+    const auto& [kernel, run, mode] = GetParam();
+    REQUIRE_KERNEL(kernel);
+    const std::string dir = case_dir(kernel, std::string("copy-") + run.name + "-" + test_files::mode_name(mode));
+    const std::string big(1180000, 'b');
+    const Distribution d = make_images(dir, mode, 1200, [&](const std::string& source) {
         // Near a diskette's worth: FreeDOS copies it in about 0.4 s here.
-        test_files::write(source + "/DISK2/BIG.DAT", std::string(1180000, 'b'));
+        test_files::write(source + "/DISK2/BIG.DAT", big);
     });
-    freedos::make_drive_c(dir + "/C.IMG", {}, "break on\n" + install_commands("INSTALL"));
+    real_dos::make_drive_c(kernel, dir + "/C.IMG", {},
+                           (run.break_on ? "break on\n" : "break off\n") + install_commands("INSTALL"));
+    const bool stops = !run.break_on && kernel == Kernel::FreeDos;
     {
-        freedos::Machine machine(dir, drive_a(d.image("DISK1")));
+        real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1")));
         ASSERT_TRUE(machine.started());
         answer(machine, 1, "y");
         const std::string expected = up_to_disk_2(machine, d) + "\r\n" + banner("Disk 2 of 4", 'C') + "\r\nBIG.DAT";
@@ -518,40 +576,59 @@ TEST_P(FreeDosCopyBreak, LeavesNoPartialFileAndACleanDisk)
         machine.key("spc");
         ASSERT_TRUE(machine.wait_for_com1(expected));
         machine.key("ctrl-c");
-        EXPECT_TRUE(machine.wait_for_screen("^C")) << "DOS's echo of the Ctrl-C";
-        ASSERT_TRUE(go_on_with_the_batch(machine)) << "FreeDOS did not end; see " << dir << "/STUCK.TXT";
-        EXPECT_EQ(machine.com1(), expected);
+        if (run.break_on && kernel == Kernel::FreeDos) {
+            EXPECT_TRUE(machine.wait_for_screen("^C")) << "DOS's echo of the Ctrl-C";
+        }
+        if (stops) {
+            EXPECT_FALSE(machine.finish(5)) << "FreeDOS went on";   // the copy ends in well under 5 s
+        } else {
+            ASSERT_TRUE(machine.finish_batch()) << "DOS did not end; see " << dir << "/STUCK.TXT";
+        }
+        EXPECT_EQ(machine.com1(), expected + (stops ? "" : echo_of_a_break_found(kernel)));
     }
-    test_files::expect_trees_equal(without_exit_codes(freedos::read_drive_c(dir + "/C.IMG")), disk_1_installed(d),
+    Tree installed = disk_1_installed(d);
+    if (!run.break_on)
+        installed["KD500/BIG.DAT"] = big;
+    test_files::expect_trees_equal(without_exit_codes(real_dos::read_drive_c(kernel, dir + "/C.IMG")), installed,
                                    "drive C");
-    // The copy was under way: \KD500 keeps BIG.DAT's entry, marked deleted.
-    EXPECT_NE(test_files::read(dir + "/C.IMG").find("\xe5" "IG     DAT"), std::string::npos)
-        << "BIG.DAT was never created";
-    EXPECT_EQ(freedos::check_drive_c(dir + "/C.IMG"), 0) << test_files::read(dir + "/C.IMG.fsck.txt");
+    if (run.break_on) {
+        // The copy was under way: \KD500 keeps BIG.DAT's entry, marked deleted.
+        EXPECT_NE(test_files::read(dir + "/C.IMG").find("\xe5" "IG     DAT"), std::string::npos)
+            << "BIG.DAT was never created";
+    }
+    EXPECT_EQ(real_dos::check_drive_c(dir + "/C.IMG"), 0) << test_files::read(dir + "/C.IMG.fsck.txt");
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, FreeDosCopyBreak, testing::ValuesIn(test_files::DOS_MODES),
-                         [](const auto& info) { return test_files::mode_name(info.param); });
+INSTANTIATE_TEST_SUITE_P(Kernels, KernelCopyBreak,
+                         testing::Combine(testing::ValuesIn(real_dos::KERNELS), testing::ValuesIn(COPY_BREAKS),
+                                          testing::ValuesIn(test_files::DOS_MODES)),
+                         [](const auto& info) {
+                             return case_name(std::get<0>(info.param), std::string(std::get<1>(info.param).name) + "_" +
+                                                                           test_files::mode_name(std::get<2>(info.param)));
+                         });
 
 // ----- DOS's critical-error prompt ------------------------------------------
+
+class KernelCriticalError : public testing::TestWithParam<Kernel> {};
 
 // Drive A empty at a request: DOS asks.  Retry with the diskette put in
 // goes on; Fail makes the installer's look at the drive fail, and it asks
 // for the diskette again.
-TEST(FreeDosCriticalError, EmptyDriveRetryGoesOnAndFailAsksAgain)
+TEST_P(KernelCriticalError, EmptyDriveRetryGoesOnAndFailAsksAgain)
 {
-    SKIP_WITHOUT_FREEDOS();
-    const std::string dir = case_dir("empty-drive");
+    const Kernel kernel = GetParam();
+    REQUIRE_KERNEL(kernel);
+    const std::string dir = case_dir(kernel, "empty-drive");
     const Distribution d = make_images(dir, DosMode::Native, 1200);
-    freedos::make_drive_c(dir + "/C.IMG", {}, install_commands("INSTALL"));
-    freedos::Machine machine(dir, drive_a(d.image("DISK1")));
+    real_dos::make_drive_c(kernel, dir + "/C.IMG", {}, install_commands("INSTALL"));
+    real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1")));
     ASSERT_TRUE(machine.started());
     answer(machine, 1, "y");
     std::string expected = up_to_disk_2(machine, d);
     ASSERT_TRUE(machine.wait_for_com1(expected));
     machine.change_diskette("");
     machine.key("spc");
-    ASSERT_TRUE(machine.wait_for_screen(CRITICAL_ERROR_PROMPT)) << machine.screen();
+    ASSERT_TRUE(machine.wait_for_screen(critical_error_prompt(kernel))) << machine.screen();
     machine.change_diskette("DISK2.IMG");
     machine.type("r");
     expected += "\r\n" + copies(d.disks.at("DISK2"), "Disk 2 of 4") + until_key(disk_request(3));
@@ -559,7 +636,7 @@ TEST(FreeDosCriticalError, EmptyDriveRetryGoesOnAndFailAsksAgain)
 
     machine.change_diskette("");
     machine.key("spc");
-    ASSERT_TRUE(machine.wait_for_screen(CRITICAL_ERROR_PROMPT, 2)) << machine.screen();
+    ASSERT_TRUE(machine.wait_for_screen(critical_error_prompt(kernel), 2)) << machine.screen();
     machine.type("f");
     // The requests for Disks 2 and 3, then Disk 3's again.
     ASSERT_TRUE(machine.wait_for_com1("Press any key to continue", 3)) << "no request again after Fail";
@@ -580,33 +657,60 @@ TEST(FreeDosCriticalError, EmptyDriveRetryGoesOnAndFailAsksAgain)
     ASSERT_TRUE(machine.wait_for_com1(expected));
     machine.change_diskette("DISK1.IMG");
     machine.key("spc");
-    ASSERT_TRUE(machine.finish()) << "FreeDOS did not end; see " << dir << "/STUCK.TXT";
+    ASSERT_TRUE(machine.finish()) << "DOS did not end; see " << dir << "/STUCK.TXT";
     EXPECT_EQ(machine.com1(), expected + "\r\n" + config_copy() + screen(REBOOT_SCREEN) + screen(COMPLETE_SCREEN));
+}
+
+// Abort at the same prompt: DOS ends the installer there, which writes
+// nothing more; Disk 1's files stay.
+TEST_P(KernelCriticalError, EmptyDriveAbortEndsTheRun)
+{
+    const Kernel kernel = GetParam();
+    REQUIRE_KERNEL(kernel);
+    const std::string dir = case_dir(kernel, "empty-drive-abort");
+    const Distribution d = make_images(dir, DosMode::Native, 1200);
+    real_dos::make_drive_c(kernel, dir + "/C.IMG", {}, install_commands("INSTALL"));
+    {
+        real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1")));
+        ASSERT_TRUE(machine.started());
+        answer(machine, 1, "y");
+        const std::string request = up_to_disk_2(machine, d);
+        ASSERT_TRUE(machine.wait_for_com1(request));
+        machine.change_diskette("");
+        machine.key("spc");
+        ASSERT_TRUE(machine.wait_for_screen(critical_error_prompt(kernel))) << machine.screen();
+        machine.type("a");
+        ASSERT_TRUE(machine.finish_batch()) << "DOS did not end; see " << dir << "/STUCK.TXT";
+        EXPECT_EQ(machine.com1(), request + "\r\n");
+    }
+    test_files::expect_trees_equal(without_exit_codes(real_dos::read_drive_c(kernel, dir + "/C.IMG")),
+                                   disk_1_installed(d), "drive C");
 }
 
 // A write-protected target diskette in drive B: DOS asks; Fail makes the
 // copy's create fail, which the installer reports on its own line before
 // it ends.
-TEST(FreeDosCriticalError, WriteProtectedTargetFailIsReportedAndTheRunEnds)
+TEST_P(KernelCriticalError, WriteProtectedTargetFailIsReportedAndTheRunEnds)
 {
-    SKIP_WITHOUT_FREEDOS();
-    const std::string dir = case_dir("write-protected");
+    const Kernel kernel = GetParam();
+    REQUIRE_KERNEL(kernel);
+    const std::string dir = case_dir(kernel, "write-protected");
     const Distribution d = make_images(dir, DosMode::Native, 1200, [](const std::string& source) {
         test_files::run("rm '" + source + "/DEMO/LEDGER.DAT' '" + source + "/DEMO/ACCOUNTS.DAT'");
     });
     ASSERT_EQ(test_files::run("cd '" + dir + "' && MTOOLSRC=/dev/null mformat -C -f 1200 -i B.IMG :: && "
                               "MTOOLSRC=/dev/null mmd -i B.IMG ::KD500"),
               0);
-    freedos::make_drive_c(dir + "/C.IMG", {}, install_commands("INSTALL demodata"));
-    freedos::Drives drives = drive_a(d.image("DISK1"));
+    real_dos::make_drive_c(kernel, dir + "/C.IMG", {}, install_commands("INSTALL demodata"));
+    real_dos::Drives drives = drive_a(d.image("DISK1"));
     drives.b = "B.IMG";
     drives.b_write_protected = true;
-    freedos::Machine machine(dir, drives);
+    real_dos::Machine machine(kernel, dir, drives);
     ASSERT_TRUE(machine.started());
     install_demo_data(machine, 'b');
-    ASSERT_TRUE(machine.wait_for_screen(CRITICAL_ERROR_PROMPT)) << machine.screen();
+    ASSERT_TRUE(machine.wait_for_screen(critical_error_prompt(kernel))) << machine.screen();
     machine.type("f");
-    ASSERT_TRUE(machine.finish()) << "FreeDOS did not end; see " << dir << "/STUCK.TXT";
+    ASSERT_TRUE(machine.finish()) << "DOS did not end; see " << dir << "/STUCK.TXT";
     EXPECT_EQ(machine.com1(), screen(WELCOME_SCREEN) + welcome() + drive_question(FROM_FILE, "b") +
                                   confirmation('B') + yes_no("Do you wish to continue?", "y") + demo_request() +
                                   banner("Demo Data", 'B') + text_mode("\nCHAIN.FLE") +
@@ -617,23 +721,32 @@ TEST(FreeDosCriticalError, WriteProtectedTargetFailIsReportedAndTheRunEnds)
     EXPECT_EQ(test_files::read(dir + "/B.TXT"), "");
 }
 
+INSTANTIATE_TEST_SUITE_P(Kernels, KernelCriticalError, testing::ValuesIn(real_dos::KERNELS),
+                         [](const auto& info) { return kernel_name(info.param); });
+
 // ----- Divide by zero -------------------------------------------------------
+
+class KernelDivideByZero : public testing::TestWithParam<Kernel> {};
 
 // The processor's divide error, or the interpreter's in its place, goes to
 // DOS's INT 0 handler, which ends the program; the batch goes on.
-TEST(FreeDosDivideByZero, EndsTheProgramThroughDos)
+TEST_P(KernelDivideByZero, EndsTheProgramThroughDos)
 {
-    SKIP_WITHOUT_FREEDOS();
-    const std::string dir = case_dir("divide");
+    const Kernel kernel = GetParam();
+    REQUIRE_KERNEL(kernel);
+    const std::string dir = case_dir(kernel, "divide");
     const std::string program = build_dir() + "/dos/tests/DIVIDE.EXE";
-    freedos::make_drive_c(dir + "/C.IMG",
-                          {{"DIVIDE.EXE", test_files::dos_program(program, DosMode::Native)},
-                           {"DIVIDEI.EXE", test_files::dos_program(program, DosMode::Interpreted)}},
-                          "DIVIDE.EXE > COM1\necho native ended> COM1\nDIVIDEI.EXE > COM1\necho interpreted ended> COM1\n");
-    freedos::Machine machine(dir, {});
+    real_dos::make_drive_c(kernel, dir + "/C.IMG",
+                           {{"DIVIDE.EXE", test_files::dos_program(program, DosMode::Native)},
+                            {"DIVIDEI.EXE", test_files::dos_program(program, DosMode::Interpreted)}},
+                           "DIVIDE.EXE > COM1\necho native ended> COM1\nDIVIDEI.EXE > COM1\necho interpreted ended> COM1\n");
+    real_dos::Machine machine(kernel, dir, {});
     ASSERT_TRUE(machine.started());
-    ASSERT_TRUE(go_on_with_the_batch(machine)) << "FreeDOS did not end; see " << dir << "/STUCK.TXT";
+    ASSERT_TRUE(machine.finish_batch()) << "DOS did not end; see " << dir << "/STUCK.TXT";
     EXPECT_EQ(machine.com1(), "dividing\r\nnative ended\r\ndividing\r\ninterpreted ended\r\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Kernels, KernelDivideByZero, testing::ValuesIn(real_dos::KERNELS),
+                         [](const auto& info) { return kernel_name(info.param); });
 
 }  // namespace
