@@ -50,7 +50,7 @@ san_objects = $(patsubst %,$(SAN)/host/obj/%.o,$(basename $(1)))
 PROGRAMS := $(BUILD)/host/launcher $(BUILD)/dos/LAUNCHER.EXE $(BUILD)/host/install $(BUILD)/dos/INSTALL.EXE \
 	$(BUILD)/host/command
 
-.PHONY: all check test test-dos test-keyboard test-freedos diskettes demo clean check-test-tools fuzz test-sanitizers test-fuzz-corpus \
+.PHONY: all check test test-dos test-keyboard test-freedos test-kernels diskettes demo clean check-test-tools fuzz test-sanitizers test-fuzz-corpus \
 	test-random-programs fuzz-interpreter
 # With the stand-in module that the sample distribution's modules are.
 all: $(PROGRAMS) $(BUILD)/dos/tests/PROBE.EXE
@@ -280,7 +280,7 @@ HOST_TEST_SOURCES := $(CASES) $(call sources,tests/host)
 DOS_TEST_SOURCES := $(CASES) $(call sources,tests/dos) $(sort $(wildcard tests/interpreter/*_test.cpp))
 KEYBOARD_TEST_SOURCES := $(call sources,tests/keyboard)
 RUNNERS := $(BUILD)/host/tests/host_tests $(BUILD)/host/tests/dos_tests $(BUILD)/host/tests/keyboard_tests \
-	$(BUILD)/host/tests/console_tests $(BUILD)/host/tests/console_output_tests $(BUILD)/host/tests/freedos_tests
+	$(BUILD)/host/tests/console_tests $(BUILD)/host/tests/console_output_tests $(BUILD)/host/tests/kernel_tests
 $(RUNNERS): HOST_LDFLAGS :=
 $(RUNNERS): HOST_LIBS := -lgtest -lgtest_main -pthread -lutil
 $(BUILD)/host/tests/host_tests: $(call host_objects,$(HOST_TEST_SOURCES) $(TEST_HELPERS) $(HOST_RUNTIME))
@@ -302,22 +302,22 @@ $(eval $(call com_program,$(BUILD)/dos/tests/QEXIT.COM,tests/kernels/programs/qe
 $(eval $(call dos_program,$(BUILD)/dos/tests/DIVIDE.EXE,full,no_command_words,tests/kernels/programs/divide.cpp))
 $(eval $(call dos_program,$(BUILD)/dos/tests/DIVAGAIN.EXE,full,no_command_words,platform/console.cpp platform/format.cpp \
 	tests/interpreter/programs/divide_again.cpp tests/interpreter/programs/divide_handler.S))
-FREEDOS_SOURCES := $(call sources,tests/kernels) tests/cases/launcher_scenarios.cpp $(TEST_HELPERS)
-$(BUILD)/host/tests/freedos_tests: $(call host_objects,$(FREEDOS_SOURCES))
+KERNEL_SOURCES := $(call sources,tests/kernels) tests/cases/launcher_scenarios.cpp $(TEST_HELPERS)
+$(BUILD)/host/tests/kernel_tests: $(call host_objects,$(KERNEL_SOURCES))
 	$(host_link)
 
 .PHONY: test-kernels
 test-freedos: test-kernels
-test-kernels: check-test-tools $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/freedos_tests
+test-kernels: check-test-tools $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/kernel_tests
 	@missing=0; for image in '$(FREEDOS_IMAGE)' '$(MSDOS_DISK)'; do \
 		if [ ! -f "$$image" ]; then echo "  FAIL real-kernel runs: no image at $$image"; missing=1; fi; done; \
 	[ $$missing = 0 ] || exit 1; \
 	echo "  TEST FreeDOS and MS-DOS in QEMU, $(KERNEL_JOBS) machines at once"; \
 	logs=$(BUILD)/test/kernels/logs; rm -rf $$logs; mkdir -p $$logs; \
-	$(BUILD)/host/tests/freedos_tests --gtest_list_tests | \
+	$(BUILD)/host/tests/kernel_tests --gtest_list_tests | \
 		awk '/^[^ ]/ { suite = $$1 } /^  / { print suite $$1 }' > $$logs/cases.txt; \
 	FREEDOS_IMAGE='$(FREEDOS_IMAGE)' MSDOS_DISK='$(MSDOS_DISK)' xargs -P $(KERNEL_JOBS) -I{} sh -c \
-		'$(BUILD)/host/tests/freedos_tests --gtest_brief=1 --gtest_filter="$$1" > "$$2/$$(echo "$$1" | tr / _).log" 2>&1' \
+		'$(BUILD)/host/tests/kernel_tests --gtest_brief=1 --gtest_filter="$$1" > "$$2/$$(echo "$$1" | tr / _).log" 2>&1' \
 		case {} $$logs < $$logs/cases.txt; \
 	failed=$$(grep -l '^\[  FAILED  \]' $$logs/*.log); [ -z "$$failed" ] || cat $$failed; \
 	echo "  $$(grep -l '^\[  PASSED  \] 1 test' $$logs/*.log | wc -l) of $$(wc -l < $$logs/cases.txt) cases passed"; \
@@ -358,13 +358,13 @@ test-keyboard: $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/keyboard_tests
 	$(BUILD)/host/tests/keyboard_tests
 
 # Everything: both platforms, the random programs, the keyboard sessions,
-# the sanitizer run, the fuzz targets' seeds and the FreeDOS runs, one
+# the sanitizer run, the fuzz targets' seeds and the real-kernel runs, one
 # after another.
 test: check-test-tools
 	@$(MAKE) --no-print-directory check
 	@$(MAKE) --no-print-directory test-dos test-random-programs
 	@$(MAKE) --no-print-directory test-keyboard
-	@$(MAKE) --no-print-directory test-sanitizers test-fuzz-corpus test-freedos
+	@$(MAKE) --no-print-directory test-sanitizers test-fuzz-corpus test-kernels
 
 # ----- The host under the sanitizers ----------------------------------------
 

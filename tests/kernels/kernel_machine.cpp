@@ -1,4 +1,4 @@
-#include "freedos_machine.h"
+#include "kernel_machine.h"
 #include "test_files.h"
 
 #include <fcntl.h>

@@ -11,7 +11,7 @@
 // goes by the screen; what DOS itself shows (its prompts, the echo of a
 // typed line) is read from the text screen.  Keys are typed on the
 // emulated keyboard, so they take the BIOS and DOS's console device.
-#include "freedos_machine.h"
+#include "kernel_machine.h"
 #include "launcher_scenarios.h"
 #include "screens.h"
 #include "test_files.h"
