@@ -551,8 +551,18 @@ class KernelCopyBreak : public testing::TestWithParam<std::tuple<Kernel, CopyBre
 
 // With BREAK ON the installer's handler removes the copy cut short.  With
 // BREAK off DOS sees the key only after the copy, so the file is whole:
-// MS-DOS ends the program at its next line, before that line is written;
-// FreeDOS stops there and never goes on.  The disk checks clean.
+// MS-DOS ends the program at its next line, before that line is written.
+// FreeDOS hangs there through no fault of the installer's: its handler is
+// unhooked by then, and a bare program that writes to COM1 with a Ctrl-C
+// waiting does the same.  On a write to a device other than the console
+// FreeDOS peeks at the console for Ctrl-C and, finding one, calls itself
+// again, 34 bytes deeper on its stack each time, never taking the key.
+// After about 40 rounds the stack has run down onto the request the
+// console driver answers into, and the driver's 03h lands on the high
+// byte of a return address: 05E2:13DE becomes 03E2:13DE, inside DOS's
+// disk buffers.  There the CPU runs BIG.DAT's last sector, whose 62h is
+// BOUND: its fault, INT 5 (the BIOS's print screen), returns to it for
+// ever.  The disk checks clean.
 TEST_P(KernelCopyBreak, LeavesNoPartialFileAndACleanDisk)
 {
     const auto& [kernel, run, mode] = GetParam();
