@@ -28,8 +28,8 @@ EDGES = [0, 1, 2, 0x7f, 0x80, 0xff, 0x100, 0x7fff, 0x8000, 0x8001, 0xfffe, 0xfff
          0x80000000, 0x80000001, 0xfffffffe, 0xffffffff]
 # Sizes the operand-size prefix changes: the kinds of operands, and handlers with none.
 SIZED_KINDS = {'rm', 'r', 'ax', 'iv', 'zr', 'rel', 'm', 'ibs'}
-SIZED_HANDLERS = {'cbw', 'cwd', 'pusha', 'popa', 'pushf', 'popf', 'leave', 'ret', 'lret', 'push_sreg', 'pop_sreg',
-                  'stos', 'movs'}
+SIZED_HANDLERS = {'cbw', 'cwd', 'pusha', 'popa', 'pushf', 'popf', 'leave', 'ret', 'ret_imm', 'lret', 'push_sreg',
+                  'pop_sreg', 'stos', 'movs'}
 A16_MODES = [(EBX, ESI), (EBX, EDI), (EBP, ESI), (EBP, EDI), (ESI,), (EDI,), (EBP,), (EBX,)]
 DOS_FUNCTIONS = (0x30, 0x19, 0x54)
 
@@ -520,7 +520,7 @@ class Maker:
                                              0xffffffff, 0x10000, 0xfff0)) & ((1 << (8 * width)) - 1)
                 i.flow = Target(absolute=-1)
             i.falls_through = h not in ('jmp_short', 'jmp')
-        elif h in ('ret', 'lret'):
+        elif h in ('ret', 'ret_imm', 'lret'):
             target = i.flow = self.target_for(sequence)
             values = [(target, osz)]
             if h == 'lret':
