@@ -176,7 +176,19 @@ class Maker:
         self.sweep = [(f, a, mod, rm, sib) for f in self.forms if self.has_mod_rm(f)
                       for a in (2, 4) for mod in range(3) for rm in range(8)
                       for sib in (range(256) if a == 4 and rm == 4 else (None,))]
-        self.sweep_at = rnd.randrange(len(self.sweep)) if self.sweep else 0
+        self.sweep_at = self.sweep_start = rnd.randrange(len(self.sweep)) if self.sweep else 0
+
+    KINDS = ('sweep', 'form', 'form', 'sequence')
+
+    def numbered(self, seed, n):
+        """Case n from seed, of the kind n picks (a fourth of them the sweep's,
+        each the next encoding), made alone: the same case whatever ran before."""
+        self.rnd = random.Random('%d-%d' % (seed, n))
+        kind = self.KINDS[n % 4]
+        if kind == 'sweep':
+            self.sweep_at = self.sweep_start + n // 4
+            return kind, self.swept()
+        return kind, self.single() if kind == 'form' else self.sequence()
 
     def knows(self, opcode, member=-1):
         return (opcode, member) in self.known_opcodes
