@@ -1,6 +1,6 @@
 // The DOS programs' interpreter against the processor: cases made from the
 // interpreter's own table of forms (as RUNCASES.EXE keeps it, printed by
-// tools/interpreter-forms), each form in its operand sizes and
+// tools/build/interpreter-forms), each form in its operand sizes and
 // addressing modes with operands at the edges, run by RUNCASES.EXE
 // natively and interpreted in one DOSBox session.  Every register, the
 // segment registers, the flags the 386 defines for the form, whether a
@@ -30,7 +30,7 @@ struct Form {
 };
 
 // The forms RUNCASES.EXE's interpreter was assembled with, as
-// tools/interpreter-forms prints them: six tab-separated fields a line.
+// tools/build/interpreter-forms prints them: six tab-separated fields a line.
 std::vector<Form> read_forms()
 {
     const std::string listed = build_dir() + "/test/interpreter-forms.txt";
@@ -156,7 +156,7 @@ public:
         // Forms with an operand of the operand size run in both sizes.
         static const char* const sized[] = {"rm", "r", "ax", "iv", "zr", "rel", "m", "iw", "ibs"};
         static const char* const sized_handlers[] = {"cbw", "cwd", "pusha", "popa", "pushf", "popf",
-                                                     "leave", "ret", "push_sreg", "pop_sreg"};
+                                                     "leave", "ret", "ret_imm", "push_sreg", "pop_sreg"};
         bool both = form.mnemonic == "stos" || form.mnemonic == "movs";
         std::stringstream split(form.operands);
         for (std::string kind; std::getline(split, kind, ',');)
@@ -195,7 +195,7 @@ private:
             return jump_relative();
         if (h == "call_rm" || h == "jmp_rm")
             return jump_indirect();
-        if (h == "ret")
+        if (h == "ret" || h == "ret_imm")
             return returns();
         if (h == "lret")   // to the harness's CS, which no case knows: the installer's Ctrl-C runs take it
             return;
@@ -837,15 +837,18 @@ TEST(Interpreter, AgreesWithTheProcessorOnEveryFormItKnows)
 
 // Where the interpreter ends the program, saying so, with exit code 255:
 // an operand beyond FFFFh, which faults on a 386 in real mode (a string
-// instruction's dword too, at the first or a later repetition, the word
-// bt's number picks, and a shift's operand for a count of 0), and the
-// compiler's trap instruction.
+// instruction's word or dword too, at the first or a later repetition,
+// the word bt's number picks, and a shift's operand for a count of 0), a
+// 32-bit jump, call or return to an IP beyond FFFFh, past CS's limit, and
+// the compiler's trap instruction.
 TEST(Interpreter, EndsTheProgramWhereTheCodeCannotGoOn)
 {
     struct Ending {
         std::vector<uint8_t> code;
         std::vector<std::pair<Register, uint32_t>> registers;
         const char* said;
+        uint32_t flags = 0x0002;
+        std::vector<std::pair<uint8_t, uint32_t>> area = {};   // dwords at offsets in the area
     };
     const Ending endings[] = {
         // movl (%eax), %ebx: a dword at FFFEh, its last bytes beyond the segment
@@ -861,6 +864,29 @@ TEST(Interpreter, EndsTheProgramWhereTheCodeCannotGoOn)
         // shlw $32, (%eax) and shlw %cl, (%eax) with CL 0 at FFFFh: a count of 0 still reads it
         {{0x67, 0xc1, 0x20, 0x20}, {{EAX, 0xffff}}, "Memory access beyond the 64 KB segment: 67C12020 at "},
         {{0x67, 0xd3, 0x20, 0x90}, {{EAX, 0xffff}, {ECX, 0x100}}, "Memory access beyond the 64 KB segment: 67D32090 at "},
+        // stosw to FFFFh, movsw from FFFFh, rep movsw whose third word is at
+        // FFFFh, and rep stosw downwards whose third is
+        {{0xab, 0x90, 0x90, 0x90}, {{EDI, 0xffff}}, "Memory access beyond the 64 KB segment: AB909090 at "},
+        {{0xa5, 0x90, 0x90, 0x90}, {{ESI, 0xffff}, {EDI, 0x20}}, "Memory access beyond the 64 KB segment: A5909090 at "},
+        {{0xf3, 0xa5, 0x90, 0x90}, {{ESI, 0xfffb}, {EDI, 0x20}, {ECX, 3}},
+         "Memory access beyond the 64 KB segment: F3A59090 at "},
+        {{0xf3, 0xab, 0x90, 0x90}, {{EDI, 0x0003}, {ECX, 3}}, "Memory access beyond the 64 KB segment: F3AB9090 at ",
+         0x0402},
+        // calll, jmpl and a taken jel by 10000h; calll *%eax and jmpl *(%eax)
+        // to 10000h; retl, retl $4 and lretl to 10000h
+        {{0x66, 0xe8, 0x00, 0x00, 0x01, 0x00}, {}, "Memory access beyond the 64 KB segment: 66E80000 at "},
+        {{0x66, 0xe9, 0x00, 0x00, 0x01, 0x00}, {}, "Memory access beyond the 64 KB segment: 66E90000 at "},
+        {{0x66, 0x0f, 0x84, 0x00, 0x00, 0x01, 0x00}, {}, "Memory access beyond the 64 KB segment: 660F8400 at ",
+         0x0042},
+        {{0x66, 0xff, 0xd0, 0x90}, {{EAX, 0x10000}}, "Memory access beyond the 64 KB segment: 66FFD090 at "},
+        {{0x67, 0x66, 0xff, 0x20}, {{EAX, 0x20}}, "Memory access beyond the 64 KB segment: 6766FF20 at ", 0x0002,
+         {{0x20, 0x10000}}},
+        {{0x66, 0xc3, 0x90, 0x90}, {}, "Memory access beyond the 64 KB segment: 66C39090 at ", 0x0002,
+         {{STACK_TOP, 0x10000}}},
+        {{0x66, 0xc2, 0x04, 0x00}, {}, "Memory access beyond the 64 KB segment: 66C20400 at ", 0x0002,
+         {{STACK_TOP, 0x10000}}},
+        {{0x66, 0xcb, 0x90, 0x90}, {}, "Memory access beyond the 64 KB segment: 66CB9090 at ", 0x0002,
+         {{STACK_TOP, 0x10000}}},
         {{0x0f, 0x0b, 0x90, 0x90}, {}, "Trap instruction: 0F0B9090 at "},
     };
     const std::string dir = build_dir() + "/test/interpreter-endings";
@@ -875,7 +901,9 @@ TEST(Interpreter, EndsTheProgramWhereTheCodeCannotGoOn)
         for (const auto& [r, value] : endings[i].registers)
             c.registers[r] = value;
         c.registers[ESP] = STACK_TOP;
-        c.flags = 0x0002;
+        c.flags = endings[i].flags;
+        for (const auto& [offset, value] : endings[i].area)
+            std::memcpy(c.area + offset, &value, sizeof value);
         std::memcpy(c.code, endings[i].code.data(), endings[i].code.size());
         c.length = static_cast<uint8_t>(endings[i].code.size());
         const std::string n = std::to_string(i);
@@ -912,7 +940,7 @@ TEST(Interpreter, RaisesTheDivideErrorAtTheDivideAsA386Does)
 
 // ----- The build's check ---------------------------------------------------
 
-// tools/check-forms on a program, with the forms it was built with or
+// tools/build/check-forms on a program, with the forms it was built with or
 // those of the list `forms`.
 int check_forms(const std::string& elf, const std::string& forms, std::string* said)
 {

@@ -163,7 +163,7 @@ nested_exit:
         lretw
 
 /* CB, CA: a far return, within the program's segment or to the frame of
-   a handler DOS called. */
+   a handler DOS called; the IP checked first, as a 386 checks it. */
 h_lret: xorw    %cx, %cx
         cmpb    $0xca, opcode
         jne     1f
@@ -171,6 +171,8 @@ h_lret: xorw    %cx, %cx
         movw    %ax, %cx
 1:      pushw   %cx
         call    pop_value
+        orw     %dx, %dx                /* a 32-bit IP beyond FFFFh */
+        jnz     3f
         pushw   %ax
         call    pop_value
         popw    %bx
@@ -184,4 +186,5 @@ h_lret: xorw    %cx, %cx
         movw    %bx, %si
         jmp     next
 2:      jmp     h_bad                   /* out of the program's segment */
+3:      jmp     beyond_cs
 #endif

@@ -56,7 +56,11 @@ dispatch:
 #else
         /* A table of handlers' addresses, one word an opcode: the small
            interpreter has a byte an opcode and a table of handlers
-           instead, about 400 bytes less and slower. */
+           instead, about 400 bytes less and slower.  A one-byte
+           opcode's handler starts with AL = the opcode and BX = the
+           opcode times two, here and after a prefix (h_push_reg,
+           h_pop_reg and jcc8_taken take the register or BH = 0 from
+           it). */
         shlw    %bx
         jmp     *optable(%bx)
         /* A group, from its entry in optable (BX = its members' table):

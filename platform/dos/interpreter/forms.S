@@ -34,7 +34,10 @@
         .set    .Lform_\op, .Lidx_\name
 #ifndef SMALL_INTERPRETER
         .ifc    \name, jcc8
-        jcc8_form \op, %(\op - 0x70)
+        jcc_form jcc8, \op, %(\op - 0x70)
+        .endif
+        .ifc    \name, jcc
+        jcc_form jcc, \op, %(\op - 0x0f80)
         .endif
 #endif
         .else
@@ -46,8 +49,9 @@
         group_member %(.Lgroup_\op), \member, \name
         .endif
         .endm
-        .macro  jcc8_form op, k
-        .set    .Lform_\op, .Ljcc8_\k
+        /* A conditional jump's entry of its own (control.S). */
+        .macro  jcc_form kind, op, k
+        .set    .Lform_\op, .L\kind\()_\k
         .endm
         .macro  group_form op, group
 #ifdef SMALL_INTERPRETER
@@ -64,7 +68,7 @@
         handler \name
         .endif
         form_entry %(\op), \member, \name
-        /* The forms as assembled, for tools/interpreter-forms; not loaded. */
+        /* The forms as assembled, for tools/build/interpreter-forms; not loaded. */
         .pushsection .interpreter_forms, ""
         .ascii  "\op\t\member\t\name\t"
         .ascii  \operands
@@ -330,7 +334,10 @@ handlers:
         form 0xff, 2, call_rm, "rm", "-", "call"
         form 0xff, 4, jmp_rm, "rm", "-", "jmp"
         form 0xc3, -, ret, "-", "-", "ret"
-        form 0xc2, -, ret, "iw", "-", "ret"
+#ifdef SMALL_INTERPRETER
+        .set    .Lidx_ret_imm, .Lidx_ret        /* C3's handler takes C2 too */
+#endif
+        form 0xc2, -, ret_imm, "iw", "-", "ret"
         form 0xc9, -, leave, "-", "-", "leave"
         form 0xcd, -, int, "ib", "-", "int"
         /* Processor flags */

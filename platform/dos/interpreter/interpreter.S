@@ -22,7 +22,7 @@
  *
  * The table of instruction forms at the end is the one list of what it
  * knows: the dispatch tables are made from it, and each image keeps it
- * (tools/interpreter-forms prints it), from which tools/check-forms
+ * (tools/build/interpreter-forms prints it), from which tools/build/check-forms
  * refuses an image with any other form and the differential test
  * (tests/interpreter_test.cpp) makes its cases.
  */

@@ -261,11 +261,11 @@ ea16_regs:
 load:   cmpb    $2, osz
         jb      2f
         je      1f
-        past_segment_end 4, fault_address
+        past_segment_end 4, 3f
         movw    %es:(%di), %ax
         movw    %es:2(%di), %dx
         ret
-1:      past_segment_end 2, fault_address
+1:      past_segment_end 2, 3f
         movw    %es:(%di), %ax
         xorw    %dx, %dx
         ret
@@ -273,20 +273,22 @@ load:   cmpb    $2, osz
         xorb    %ah, %ah
         xorw    %dx, %dx
         ret
+3:      jmp     fault_address           /* within a short jump: the checks' own jumps not taken */
 
 /* The operand at ES:DI = DX:AX. */
 store:  cmpb    $2, osz
         jb      2f
         je      1f
-        past_segment_end 4, fault_address
+        past_segment_end 4, 3f
         movw    %ax, %es:(%di)
         movw    %dx, %es:2(%di)
         ret
-1:      past_segment_end 2, fault_address
+1:      past_segment_end 2, 3f
         movw    %ax, %es:(%di)
         ret
 2:      movb    %al, %es:(%di)
         ret
+3:      jmp     fault_address
 
 /* DX:AX = the register at BX, zero-extended. */
 rd:     movw    (%bx), %ax

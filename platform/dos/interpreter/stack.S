@@ -1,93 +1,102 @@
 /* The guest's stack, and the segment registers. */
 
 
-/* Pushes DX:AX (2 or 4 bytes) onto the guest's stack at SS:SP; a push or
-   pop past the segment's end ends the program, as it faults on a 386, and
-   so does a push below the program's stack, whatever lies there. */
-push_value:
-        guest_stack_top
+#ifndef SMALL_INTERPRETER
+push_then_next:
+        call    push_value
+        jmp     next
+#endif
+h_push_reg:                             /* 50-57 */
+#ifdef SMALL_INTERPRETER
+        movb    opcode, %bl
+        call    reg_slot
+        call    rd
+        call    push_value
+        jmp     next
+#else
+        andw    $14, %bx                /* BX = the opcode times two: */
+        shlw    %bx                     /* its register's slot */
+        movw    regs(%bx), %ax          /* push_value takes the low half at 16 bits */
+        movw    regs + 2(%bx), %dx
         cmpb    $4, osz
-        je      1f
-        decw    %di
-        decw    %di
-        past_segment_end 2, stack_fault
-        cmpw    stack_floor, %di
+        jne     push_then_next
+        movw    $next, %bp              /* the compiler's 32-bit push, in line */
+#endif
+/* The one 32-bit push, which push_value and the short ways (the
+   compiler's push of a register, its call) share: DX:AX onto the guest's
+   stack at SS:SP - 4, then on to BP.  Checked, then stored: a push past
+   the segment's end ends the program, as it faults on a 386 (SP 1 to 3;
+   SP 0 wraps to FFFCh), and so does a push below the program's stack,
+   whatever lies there. */
+push_dword:
+        guest_stack_top
+        subw    $4, %di
+        jc      2f
+1:      cmpw    stack_floor, %di
         jb      stack_overflow
-        jmp     2f
-1:      subw    $4, %di
-        past_segment_end 4, stack_fault
-        cmpw    stack_floor, %di
-        jb      stack_overflow
+        movw    %ax, %es:(%di)
         movw    %dx, %es:2(%di)
-2:      movw    %ax, %es:(%di)          /* checked, then stored, as push_dword */
         movw    %di, regs + ESP
 #ifdef COUNT_INSTRUCTIONS
-        cmpw    lowest_sp, %di
-        jae     3f
-        movw    %di, lowest_sp
-3:
+        call    count_stack
 #endif
-        ret
+        jmp     *%bp
+2:      within_segment 4, 1b
 stack_fault:
         jmp     fault_address
 stack_overflow:
         movw    $msg_stack, %dx
         jmp     fail
 
-/* DX:AX = a value popped off the guest's stack. */
-pop_value:
-        guest_stack_top
-        xorw    %dx, %dx
+/* DX:AX (2 or 4 bytes) pushed onto the guest's stack at SS:SP, by the
+   same rules; at 32 bits by push_dword, which comes back through BP (BP
+   not kept). */
+push_value:
         cmpb    $4, osz
         jne     1f
-        past_segment_end 4, stack_fault
-        movw    %es:2(%di), %dx
-        movw    %es:(%di), %ax
-        addw    $4, %di
-        jmp     2f
-1:      past_segment_end 2, stack_fault
-        movw    %es:(%di), %ax
-        addw    $2, %di
-2:      movw    %di, regs + ESP
-        ret
-
-h_push_reg:                             /* 50-57 */
-        movb    opcode, %bl
-#ifdef SMALL_INTERPRETER
-        call    reg_slot
-        call    rd
-#else
-        register_slot bx                /* push_value takes the low half at 16 bits */
-        movw    regs(%bx), %ax
-        movw    regs + 2(%bx), %dx
-        cmpb    $4, osz                 /* the compiler's 32-bit push, in line */
-        jne     1f
-/* DX:AX pushed at 32 bits as push_value does, then the next instruction. */
-push_dword:
-        guest_stack_top
-        subw    $4, %di
-        jc      5f
-6:      cmpw    stack_floor, %di
-        jb      2f
+        popw    %bp
+        jmp     push_dword
+1:      guest_stack_top
+        decw    %di
+        decw    %di
+        past_segment_end 2, stack_fault
+        cmpw    stack_floor, %di
+        jb      stack_overflow
         movw    %ax, %es:(%di)
-        movw    %dx, %es:2(%di)
         movw    %di, regs + ESP
 #ifdef COUNT_INSTRUCTIONS
+count_stack:
         cmpw    lowest_sp, %di
-        jae     4f
+        jae     3f
         movw    %di, lowest_sp
-4:
+3:
 #endif
-        jmp     next
-2:      jmp     stack_overflow
-5:      within_segment 4, 6b       /* as push_value: SP 0 wraps to FFFCh */
-/* stack_fault within a short jump of push_dword and h_pop_reg. */
-stack_fault_near:
-        jmp     stack_fault
-1:
-#endif
-        call    push_value
-        jmp     next
+        ret
+
+/* The one 32-bit pop, which pop_value and the short ways (the compiler's
+   pop of a register, its return) share: DX:AX = the dword at SS:SP, SP
+   moved past it.  Checked, then read: past the segment's end it ends the
+   program, as it faults on a 386; SP FFFCh wraps to 0. */
+pop_dword:
+        guest_stack_top
+        past_segment_end 4, stack_fault
+        movw    %es:(%di), %ax
+        movw    %es:2(%di), %dx
+        addw    $4, regs + ESP
+        ret
+
+/* DX:AX = a value of 2 or 4 bytes popped off the guest's stack, DX 0 at
+   2, by the same rules; at 32 bits by pop_dword.  BX kept. */
+pop_value:
+        cmpb    $4, osz
+        je      pop_dword
+        guest_stack_top
+        past_segment_end 2, stack_fault
+        movw    %es:(%di), %ax
+        xorw    %dx, %dx
+        addw    $2, regs + ESP
+        ret
+
 h_pop_reg:                              /* 58-5F */
 #ifdef SMALL_INTERPRETER
         call    pop_value
@@ -95,21 +104,17 @@ h_pop_reg:                              /* 58-5F */
         call    reg_slot
         call    wr
 #else
-        cmpb    $4, osz                 /* the compiler's 32-bit pop, in line */
+        cmpb    $4, osz                 /* the compiler's 32-bit pop, the short way */
         jne     1f
-        guest_stack_top
-        past_segment_end 4, stack_fault_near
-        movb    opcode, %bl
-        register_slot bx
-        movw    %es:(%di), %ax
-        movw    %es:2(%di), %dx
-        addw    $4, regs + ESP          /* before the register: pop %esp */
+        call    pop_dword               /* BX kept: the opcode times two, */
+        andw    $14, %bx                /* its register's slot, stored after */
+        shlw    %bx                     /* SP moves (pop %esp) */
         movw    %ax, regs(%bx)
         movw    %dx, regs + 2(%bx)
         jmp     next
 1:      call    pop_value
-        movb    opcode, %bl
-        register_slot bx
+        andw    $14, %bx
+        shlw    %bx
         movw    %ax, regs(%bx)
 #endif
         jmp     next

@@ -37,10 +37,29 @@ string_end:
         jz      1f
         movw    %cx, regs + ECX
 1:      jmp     next
-/* A dword beyond the segment's end ends the program, as it faults on a 386. */
+/* A word or dword beyond the segment's end ends the program, as it
+   faults on a 386. */
 string_beyond:
         cld
         jmp     fault_address
+
+/* CX = the repetitions of a 16-bit word string that come before its
+   word at offset FFFFh, which the 386 faults at (CX itself when none
+   does); decided once, for the whole run.  From offset AX (SI or DI),
+   moving by 2, down with DF, only an odd one meets FFFFh: upwards after
+   (FFFFh - AX) / 2 words, downwards after (AX + 1) / 2, mod 8000h. */
+words_before_end:
+        testb   $1, %al
+        jz      2f
+        incw    %ax
+        testb   $0x04, %cs:sflags + 1
+        jnz     1f
+        negw    %ax                     /* -(AX + 1) = FFFFh - AX */
+1:      shrw    %ax
+        cmpw    %cx, %ax
+        jae     2f
+        movw    %ax, %cx
+2:      ret
 
 h_stos: call    byte_if_even            /* AA, AB */
         call    string_start
@@ -51,7 +70,18 @@ h_stos: call    byte_if_even            /* AA, AB */
         je      1f
         rep     stosb
         jmp     string_end
-1:      rep     stosw
+1:      testw   $1, %di                 /* a word at FFFFh ahead */
+        jnz     6f
+        rep     stosw
+        jmp     string_end
+6:      movw    %cx, %dx
+        pushw   %ax
+        movw    %di, %ax
+        call    words_before_end
+        popw    %ax
+        cmpw    %dx, %cx                /* fewer: the run ends at FFFFh */
+        rep     stosw
+        jb      string_beyond
         jmp     string_end
 2:      movw    $4, %bx
         testb   $0x04, sflags + 1
@@ -81,7 +111,20 @@ h_movs: call    byte_if_even            /* A4, A5 */
         je      2f
         rep     movsb
         jmp     5f
-2:      rep     movsw
+2:      movw    %si, %ax                /* a word at FFFFh ahead */
+        orw     %di, %ax
+        testb   $1, %al
+        jnz     6f
+        rep     movsw
+        jmp     5f
+6:      movw    %cx, %dx
+        movw    %si, %ax
+        call    words_before_end
+        movw    %di, %ax
+        call    words_before_end
+        cmpw    %dx, %cx                /* fewer: the run ends at FFFFh */
+        rep     movsw
+        jb      string_beyond
         jmp     5f
 3:      movw    $4, %bx                 /* a dword read whole before it is */
         testb   $0x04, %cs:sflags + 1   /* written: the two may overlap */

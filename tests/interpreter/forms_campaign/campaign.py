@@ -5,7 +5,11 @@ and on the interpreter of a linked DOS image (machines.py), their ends
 compared (agreement.py).  A case that differs is kept as a file in KEPT
 and run again, first, by every later run of that interpreter; one whose
 386 run met a known difference (known_differences.py) is counted under
-it instead.
+it instead.  The cases run in a child process; where the emulator ends it
+(its "tcg fatal error" on some code it translates), the case it was at
+runs alone in one of its own, and where that ends too the case is kept
+and counted as one the emulator failed at, neither a difference nor an
+agreement, and the rest go on in a new child.
 
   campaign.py NAME IMAGE.elf SEED [--cases N] [--seconds S] [--kept KEPT]
 
@@ -15,8 +19,10 @@ import argparse
 import json
 import os
 import random
+import signal
 import sys
 import time
+import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -78,61 +84,200 @@ def case_from_file(data):
     return case
 
 
+# The cases run in a child process: the emulator can end a whole process
+# (the "tcg fatal error" of some code it translates), and the campaign
+# goes on after it in a new one, the case it met kept and counted.
+
+
 class Campaign:
-    def __init__(self, name, elf, kept):
-        self.name, self.kept = name, kept
-        self.interpreter = machines.Interpreter(elf)
-        self.native = machines.Native386(self.interpreter.windows, known_differences.KNOWN_DIFFERENCES)
+    def __init__(self, name, elf, kept, seed):
+        self.name, self.kept, self.seed = name, kept, seed
+        self.elf = elf
+        # The machines are made in each child as it starts: this process
+        # never holds an emulator, so that none can end it.
+        self.machines = None
+        windows = machines.scratch_windows(machines.symbols_of(elf)['__memory_top'])
         tool = os.path.join(PROJECT, 'tools', 'build', 'interpreter-forms')
         self.forms = generator.read_forms(elf, tool)
+        self.maker = generator.Maker(self.forms, windows, random.Random(seed))
         self.known = {k.name: 0 for k in known_differences.KNOWN_DIFFERENCES}
         self.not_comparable = 0
         self.first_known = {}
         self.failures = 0
+        self.errors = 0                 # cases where the campaign's own code raised
+        self.emulator_failed = []       # (label, how the process ended), a case each
+        self.kinds = {'sweep': 0, 'form': 0, 'sequence': 0}
         self.started = time.monotonic()
 
-    def run(self, case, label, keep=True):
-        native = self.native.run(case)
+    # ----- In the child ---------------------------------------------------------
+
+    def case_of(self, job):
+        """The case a job names: a number, the seed's case, or a kept file's name."""
+        if isinstance(job, int):
+            return self.maker.numbered(self.seed, job)[1], self.label_of(job)
+        with open(os.path.join(self.kept, job)) as f:
+            data = json.load(f)
+        case = case_from_file(data)
+        case.emulator_failed = data.get('emulator_failed', False)
+        return case, self.label_of(job)
+
+    def run(self, job):
+        """One job's run and what it came to: agrees, not comparable, known, differs."""
+        case, label = self.case_of(job)
+        record = {'job': job, 'label': label}
+        if self.machines is None:
+            interpreter = machines.Interpreter(self.elf)
+            self.machines = machines.Native386(interpreter.windows, known_differences.KNOWN_DIFFERENCES), interpreter
+        native_386, interpreter = self.machines
+        native = native_386.run(case)
         if native.outcome.startswith('not comparable'):
-            self.not_comparable += 1
-            return True
-        interpreted = self.interpreter.run(case)
+            return dict(record, outcome='not comparable')
+        interpreted = interpreter.run(case)
         found = agreement.differences(case, native, interpreted)
         if not found:
-            return True
+            return dict(record, outcome='agrees')
         if native.known:
-            for name in native.known:
-                self.known[name] += 1
-                self.first_known.setdefault(name, (label, time.monotonic() - self.started))
-            return True
-        self.failures += 1
+            return dict(record, outcome='known', known=sorted(native.known), at=time.monotonic() - self.started)
         text = report(case, native, interpreted, found)
         print('forms campaign, %s interpreter: case %s differs\n%s\n' % (self.name, label, text), file=sys.stderr)
-        if keep:
-            os.makedirs(self.kept, exist_ok=True)
-            path = os.path.join(self.kept, '%s-%s.json' % (self.name, label))
-            with open(path, 'w') as f:
+        if isinstance(job, int):
+            self.keep(case, label, text)
+        elif getattr(case, 'emulator_failed', False):
+            # Kept where the emulator failed, it runs now: the file says how it differs.
+            with open(os.path.join(self.kept, job), 'w') as f:
                 json.dump(case_file(case, self.name, text), f, indent=1)
-            print('  kept in %s' % path, file=sys.stderr)
-        return False
+        return dict(record, outcome='differs')
+
+    def keep(self, case, label, text, emulator_failed=False):
+        os.makedirs(self.kept, exist_ok=True)
+        path = os.path.join(self.kept, '%s-%s.json' % (self.name, label))
+        data = case_file(case, self.name, text)
+        if emulator_failed:
+            data['emulator_failed'] = True
+        with open(path, 'w') as f:
+            json.dump(data, f, indent=1)
+        print('  kept in %s' % path, file=sys.stderr)
+
+    def child(self, jobs, deadline, out):
+        for job in jobs:
+            if deadline is not None and time.monotonic() >= deadline:
+                break
+            try:
+                record = self.run(job)
+            except Exception:
+                record = {'job': job, 'label': self.label_of(job), 'outcome': 'error', 'error': traceback.format_exc()}
+            out.write(json.dumps(record) + '\n')
+            out.flush()
+
+    # ----- In the parent --------------------------------------------------------
+
+    def in_child(self, jobs, deadline=None):
+        """Runs jobs in order in a child process: the records of those it
+        finished, and how it ended (None when it ended well)."""
+        sys.stdout.flush()
+        sys.stderr.flush()
+        read, write = os.pipe()
+        pid = os.fork()
+        if pid == 0:
+            os.close(read)
+            status = 0
+            try:
+                with os.fdopen(write, 'w') as out:
+                    self.child(jobs, deadline, out)
+            except BaseException:
+                traceback.print_exc()
+                status = 2
+            finally:
+                sys.stdout.flush()
+                sys.stderr.flush()
+                os._exit(status)
+        os.close(write)
+        with os.fdopen(read) as records:
+            done = [json.loads(line) for line in records]
+        _, status = os.waitpid(pid, 0)
+        if os.WIFSIGNALED(status):
+            return done, 'killed by signal %d (%s)' % (os.WTERMSIG(status), signal.Signals(os.WTERMSIG(status)).name)
+        if os.WEXITSTATUS(status):
+            return done, 'exit status %d' % os.WEXITSTATUS(status)
+        return done, None
+
+    def count(self, record):
+        job = record['job']
+        if isinstance(job, int):
+            self.kinds[generator.Maker.KINDS[job % 4]] += 1
+        outcome = record['outcome']
+        if outcome == 'not comparable':
+            self.not_comparable += 1
+        elif outcome == 'known':
+            for name in record['known']:
+                self.known[name] += 1
+                self.first_known.setdefault(name, (record['label'], record['at']))
+        elif outcome in ('differs', 'error'):
+            if outcome == 'differs':
+                self.failures += 1
+            else:
+                self.errors += 1
+                print('forms campaign, %s interpreter: case %s stopped the campaign\'s own code\n%s' % (
+                    self.name, record['label'], record['error']), file=sys.stderr)
+            return
+        if not isinstance(job, int):
+            print('  kept case %s agrees now: removed' % job)
+            os.remove(os.path.join(self.kept, job))
+
+    def run_jobs(self, jobs, deadline=None):
+        """Runs jobs (a sequence) in a child process until the deadline; where
+        the child dies, the case it was running runs alone in a child of its
+        own: where that dies too, the emulator failed at the case, which is
+        kept and counted, and the rest go on in a new child.  The number of
+        jobs reached, in order."""
+        reached = 0
+        while reached < len(jobs):
+            done, died = self.in_child(jobs[reached:], deadline)
+            for record in done:
+                self.count(record)
+            reached += len(done)
+            if died is None:
+                break
+            if reached == len(jobs):
+                print('forms campaign, %s interpreter: a child process died (%s) after its last case' % (
+                    self.name, died), file=sys.stderr)
+                break
+            job = jobs[reached]
+            alone, died_alone = self.in_child([job])
+            label = alone[0]['label'] if alone else self.label_of(job)
+            if died_alone is None:
+                print('forms campaign, %s interpreter: the emulator\'s process died (%s) at case %s after others; '
+                      'alone it ran' % (self.name, died, label), file=sys.stderr)
+                for record in alone:
+                    self.count(record)
+            else:
+                self.emulator_failed.append((label, died_alone))
+                if isinstance(job, int):
+                    self.kinds[generator.Maker.KINDS[job % 4]] += 1
+                print('forms campaign, %s interpreter: the emulator failed at case %s: its process died (%s)' % (
+                    self.name, label, died_alone), file=sys.stderr)
+                if isinstance(job, int):
+                    case, _ = self.case_of(job)
+                    self.keep(case, label, 'the emulator failed: its process died (%s)\n%s' % (
+                        died_alone, disassembly(case.code)), emulator_failed=True)
+            reached += 1
+        return reached
+
+    def label_of(self, job):
+        return '%d-%d' % (self.seed, job) if isinstance(job, int) else 'kept ' + job
 
     def rerun_kept(self):
         if not os.path.isdir(self.kept):
             return 0
-        count = 0
+        jobs = []
         for entry in sorted(os.listdir(self.kept)):
-            path = os.path.join(self.kept, entry)
             if not entry.endswith('.json'):
                 continue
-            with open(path) as f:
-                data = json.load(f)
-            if data.get('interpreter') != self.name:
-                continue
-            count += 1
-            if self.run(case_from_file(data), 'kept ' + entry, keep=False):
-                print('  kept case %s agrees now: removed' % entry)
-                os.remove(path)
-        return count
+            with open(os.path.join(self.kept, entry)) as f:
+                if json.load(f).get('interpreter') == self.name:
+                    jobs.append(entry)
+        self.run_jobs(jobs)
+        return len(jobs)
 
 
 def main():
@@ -144,20 +289,15 @@ def main():
     parser.add_argument('--seconds', type=float)
     parser.add_argument('--kept', default=os.path.join(PROJECT, 'build', 'forms', 'kept'))
     args = parser.parse_args()
-    campaign = Campaign(args.name, args.elf, args.kept)
+    campaign = Campaign(args.name, args.elf, args.kept, args.seed)
     kept = campaign.rerun_kept()
-    maker = generator.Maker(campaign.forms, campaign.interpreter.windows, random.Random(args.seed))
+    maker = campaign.maker
+    campaign.kinds = {'sweep': 0, 'form': 0, 'sequence': 0}
     start = time.monotonic()
-    n = 0
-    kinds = {'sweep': 0, 'form': 0, 'sequence': 0}
-    while (args.cases is None or n < args.cases) and (args.seconds is None or time.monotonic() - start < args.seconds):
-        maker.rnd = random.Random('%d-%d' % (args.seed, n))
-        kind = ('sweep', 'form', 'form', 'sequence')[n % 4]
-        kinds[kind] += 1
-        case = maker.swept() if kind == 'sweep' else maker.single() if kind == 'form' else maker.sequence()
-        campaign.run(case, '%d-%d' % (args.seed, n))
-        n += 1
+    deadline = start + args.seconds if args.seconds is not None else None
+    n = campaign.run_jobs(range(args.cases if args.cases is not None else 1 << 62), deadline)
     elapsed = time.monotonic() - start
+    kinds = campaign.kinds
     print('  forms campaign, %s interpreter (%d forms): %d cases from seed %d (%d of the sweep of %d ModR/M and '
           'SIB encodings, %d of one form, %d sequences) in %.1f s, %.0f a second; %d differ%s' % (
               args.name, len(maker.forms), n, args.seed, kinds['sweep'], len(maker.sweep), kinds['form'],
@@ -165,6 +305,12 @@ def main():
               '; %d kept case(s) run again first' % kept if kept else ''))
     if campaign.not_comparable:
         print('    %d case(s) not compared: the emulator went past FFFFh where a 386 wraps' % campaign.not_comparable)
+    if campaign.errors:
+        print('    %d case(s) stopped by an error of the campaign\'s own code (above)' % campaign.errors)
+    if campaign.emulator_failed:
+        print('    %d case(s) the emulator failed at, its process ended, kept in %s: %s' % (
+            len(campaign.emulator_failed), args.kept,
+            ', '.join('%s (%s)' % failed for failed in campaign.emulator_failed)))
     for name, count in campaign.known.items():
         if count:
             label, when = campaign.first_known[name]
@@ -172,7 +318,7 @@ def main():
                                                                                             name))
         else:
             print('    known difference met in no case: %s' % name)
-    return 1 if campaign.failures else 0
+    return 1 if campaign.failures or campaign.errors else 0
 
 
 if __name__ == '__main__':

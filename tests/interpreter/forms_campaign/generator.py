@@ -1,4 +1,4 @@
-"""Cases made from an interpreter's table of forms (tools/interpreter-forms
+"""Cases made from an interpreter's table of forms (tools/build/interpreter-forms
 of its image): one instruction of a form with its operands, registers,
 memory and flags at their edges, each ModR/M and SIB the form admits in
 turn (the sweep), and random sequences of the forms.  What a form needs
@@ -28,8 +28,8 @@ EDGES = [0, 1, 2, 0x7f, 0x80, 0xff, 0x100, 0x7fff, 0x8000, 0x8001, 0xfffe, 0xfff
          0x80000000, 0x80000001, 0xfffffffe, 0xffffffff]
 # Sizes the operand-size prefix changes: the kinds of operands, and handlers with none.
 SIZED_KINDS = {'rm', 'r', 'ax', 'iv', 'zr', 'rel', 'm', 'ibs'}
-SIZED_HANDLERS = {'cbw', 'cwd', 'pusha', 'popa', 'pushf', 'popf', 'leave', 'ret', 'lret', 'push_sreg', 'pop_sreg',
-                  'stos', 'movs'}
+SIZED_HANDLERS = {'cbw', 'cwd', 'pusha', 'popa', 'pushf', 'popf', 'leave', 'ret', 'ret_imm', 'lret', 'push_sreg',
+                  'pop_sreg', 'stos', 'movs'}
 A16_MODES = [(EBX, ESI), (EBX, EDI), (EBP, ESI), (EBP, EDI), (ESI,), (EDI,), (EBP,), (EBX,)]
 DOS_FUNCTIONS = (0x30, 0x19, 0x54)
 
@@ -176,7 +176,19 @@ class Maker:
         self.sweep = [(f, a, mod, rm, sib) for f in self.forms if self.has_mod_rm(f)
                       for a in (2, 4) for mod in range(3) for rm in range(8)
                       for sib in (range(256) if a == 4 and rm == 4 else (None,))]
-        self.sweep_at = rnd.randrange(len(self.sweep)) if self.sweep else 0
+        self.sweep_at = self.sweep_start = rnd.randrange(len(self.sweep)) if self.sweep else 0
+
+    KINDS = ('sweep', 'form', 'form', 'sequence')
+
+    def numbered(self, seed, n):
+        """Case n from seed, of the kind n picks (a fourth of them the sweep's,
+        each the next encoding), made alone: the same case whatever ran before."""
+        self.rnd = random.Random('%d-%d' % (seed, n))
+        kind = self.KINDS[n % 4]
+        if kind == 'sweep':
+            self.sweep_at = self.sweep_start + n // 4
+            return kind, self.swept()
+        return kind, self.single() if kind == 'form' else self.sequence()
 
     def knows(self, opcode, member=-1):
         return (opcode, member) in self.known_opcodes
@@ -520,7 +532,7 @@ class Maker:
                                              0xffffffff, 0x10000, 0xfff0)) & ((1 << (8 * width)) - 1)
                 i.flow = Target(absolute=-1)
             i.falls_through = h not in ('jmp_short', 'jmp')
-        elif h in ('ret', 'lret'):
+        elif h in ('ret', 'ret_imm', 'lret'):
             target = i.flow = self.target_for(sequence)
             values = [(target, osz)]
             if h == 'lret':

@@ -196,7 +196,8 @@ class Native386:
         for known in self.known_differences:
             if known.met(instruction, uc):
                 self.known.add(known.name)
-        if instruction.valid and segment_limits.beyond(instruction, uc):
+        if instruction.valid and (segment_limits.beyond(instruction, uc) or
+                                  segment_limits.target_beyond(instruction, uc, ip)):
             self.end = End('beyond the segment', ip)
             uc.emu_stop()
         elif segment_limits.most_negative_by_minus_one(instruction, uc):
