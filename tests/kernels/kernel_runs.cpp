@@ -127,11 +127,12 @@ std::string until_key(const std::string& transcript)
     return transcript.substr(0, transcript.size() - 2);
 }
 
-// The batch lines that run the installer with its output to COM1 and
-// record its exit code.
-std::string install_commands(const std::string& command)
+// The batch lines that run the installer with its output to COM1 (or
+// left on the screen) and record its exit code.
+std::string install_commands(const std::string& command, bool to_com1 = true)
 {
-    return "A:\n" + command + " > COM1\nif errorlevel 2 echo two> C:\\RC2.TXT\nif errorlevel 1 echo one> C:\\RC1.TXT\n";
+    return "A:\n" + command + (to_com1 ? " > COM1" : "") +
+           "\nif errorlevel 2 echo two> C:\\RC2.TXT\nif errorlevel 1 echo one> C:\\RC1.TXT\n";
 }
 
 // A case's name: its kernel, then its own parts.
@@ -534,10 +535,12 @@ std::string echo_of_a_break_found(Kernel kernel)
 }
 
 // Ctrl-C while a large file is copied, with BREAK ON (DOS looks for it at
-// every call) and with BREAK off (only at console input and output).
+// every call) and with BREAK off (only at console input and output);
+// and with BREAK off and the output on the screen, as a user runs it.
 struct CopyBreak {
     const char* name;
     bool break_on;
+    bool on_screen = false;   // standard output left on CON, not sent to COM1
 };
 
 void PrintTo(const CopyBreak& run, std::ostream* out)
@@ -545,7 +548,7 @@ void PrintTo(const CopyBreak& run, std::ostream* out)
     *out << run.name;
 }
 
-const CopyBreak COPY_BREAKS[] = {{"break_on", true}, {"break_off", false}};
+const CopyBreak COPY_BREAKS[] = {{"break_on", true}, {"break_off", false}, {"break_off_screen", false, true}};
 
 class KernelCopyBreak : public testing::TestWithParam<std::tuple<Kernel, CopyBreak, DosMode>> {};
 
@@ -562,7 +565,9 @@ class KernelCopyBreak : public testing::TestWithParam<std::tuple<Kernel, CopyBre
 // byte of a return address: 05E2:13DE becomes 03E2:13DE, inside DOS's
 // disk buffers.  There the CPU runs BIG.DAT's last sector, whose 62h is
 // BOUND: its fault, INT 5 (the BIOS's print screen), returns to it for
-// ever.  The disk checks clean.
+// ever.  The disk checks clean.  With the output on the screen, as a
+// user has it, FreeDOS ends the program at its next line; MS-DOS finds
+// the key only some names later.
 TEST_P(KernelCopyBreak, LeavesNoPartialFileAndACleanDisk)
 {
     const auto& [kernel, run, mode] = GetParam();
@@ -574,33 +579,63 @@ TEST_P(KernelCopyBreak, LeavesNoPartialFileAndACleanDisk)
         test_files::write(source + "/DISK2/BIG.DAT", big);
     });
     real_dos::make_drive_c(kernel, dir + "/C.IMG", {},
-                           (run.break_on ? "break on\n" : "break off\n") + install_commands("INSTALL"));
-    const bool stops = !run.break_on && kernel == Kernel::FreeDos;
+                           (run.break_on ? "break on\n" : "break off\n") +
+                               install_commands("INSTALL", !run.on_screen));
+    const bool stops = !run.break_on && !run.on_screen && kernel == Kernel::FreeDos;
     {
         real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1")));
         ASSERT_TRUE(machine.started());
-        answer(machine, 1, "y");
-        const std::string expected = up_to_disk_2(machine, d) + "\r\n" + banner("Disk 2 of 4", 'C') + "\r\nBIG.DAT";
-        ASSERT_TRUE(machine.wait_for_com1(until_key(disk_request(2))));
+        std::string expected;
+        if (run.on_screen) {
+            // The screen's lines, their trailing blanks cut, are all there is to go by.
+            ASSERT_TRUE(machine.wait_for_screen("Do you have the required diskettes? (Y/N):"));
+            machine.type("y");
+            ASSERT_TRUE(machine.wait_for_screen("Type the letter of the hard drive and press Return:"));
+            machine.type("c\n");
+            ASSERT_TRUE(machine.wait_for_screen("Do you wish to continue? (Y/N):"));
+            machine.type("y");
+            ASSERT_TRUE(machine.wait_for_screen("Please insert TAVO LEDGER COMPANION 500 Disk 2 of 4 in drive A"));
+        } else {
+            answer(machine, 1, "y");
+            expected = up_to_disk_2(machine, d) + "\r\n" + banner("Disk 2 of 4", 'C') + "\r\nBIG.DAT";
+            ASSERT_TRUE(machine.wait_for_com1(until_key(disk_request(2))));
+        }
         machine.change_diskette("DISK2.IMG");
         machine.key("spc");
-        ASSERT_TRUE(machine.wait_for_com1(expected));
+        ASSERT_TRUE(run.on_screen ? machine.wait_for_screen("\nBIG.DAT") : machine.wait_for_com1(expected));
         machine.key("ctrl-c");
         if (run.break_on && kernel == Kernel::FreeDos) {
             EXPECT_TRUE(machine.wait_for_screen("^C")) << "DOS's echo of the Ctrl-C";
+        }
+        if (run.on_screen) {
+            // DOS's echo of the Ctrl-C on the screen: FreeDOS's at the
+            // installer's next write, right after the name; MS-DOS's some
+            // names later.
+            if (kernel == Kernel::FreeDos) {
+                EXPECT_TRUE(machine.wait_for_screen("\nBIG.DAT^C\n")) << machine.screen();
+            } else {
+                EXPECT_TRUE(machine.wait_for_screen("\nBIG.DAT\n")) << machine.screen();
+                EXPECT_TRUE(machine.wait_for_screen("^C\n")) << machine.screen();
+            }
         }
         if (stops) {
             EXPECT_FALSE(machine.finish(5)) << "FreeDOS went on";   // the copy ends in well under 5 s
         } else {
             ASSERT_TRUE(machine.finish_batch()) << "DOS did not end; see " << dir << "/STUCK.TXT";
         }
-        EXPECT_EQ(machine.com1(), expected + (stops ? "" : echo_of_a_break_found(kernel)));
+        EXPECT_EQ(machine.com1(), expected + (stops || run.on_screen ? "" : echo_of_a_break_found(kernel)));
     }
+    const Tree after = without_exit_codes(real_dos::read_drive_c(kernel, dir + "/C.IMG"));
     Tree installed = disk_1_installed(d);
     if (!run.break_on)
         installed["KD500/BIG.DAT"] = big;
-    test_files::expect_trees_equal(without_exit_codes(real_dos::read_drive_c(kernel, dir + "/C.IMG")), installed,
-                                   "drive C");
+    if (run.on_screen && kernel == Kernel::MsDos) {
+        // The files copied before MS-DOS took the key stand whole.
+        for (const std::string& file : names(d.disks.at("DISK2")))
+            if (after.count("KD500/" + file))
+                installed["KD500/" + file] = d.disks.at("DISK2").at(file);
+    }
+    test_files::expect_trees_equal(after, installed, "drive C");
     if (run.break_on) {
         // The copy was under way: \KD500 keeps BIG.DAT's entry, marked deleted.
         EXPECT_NE(test_files::read(dir + "/C.IMG").find("\xe5" "IG     DAT"), std::string::npos)
