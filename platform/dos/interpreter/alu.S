@@ -24,9 +24,9 @@ h_alu:  movb    opcode, %al
 #ifndef SMALL_INTERPRETER
         /* Two registers, the short way. */
         testb   $4, %al                 /* else an accumulator form */
-        jnz     1f
+        jnz     .Lalu_operand
         cmpb    $0xc0, (%si)
-        jb      1f
+        jb      .Lalu_operand
 /* AL = the opcode, CL = the operation, a ModR/M byte of mode 3 at SI. */
 alu_pair:
         testb   $1, %al                 /* byte_if_even, in line */
@@ -59,7 +59,7 @@ alu_pair:
 2:      movw    regs + 2(%bx), %bp
         movw    regs(%bx), %bx
         jmp     alu_registers
-1:
+.Lalu_operand:
 #endif
         call    byte_if_even
         andb    $7, %al
@@ -125,7 +125,7 @@ h_grp1:
         andb    $7, %cl                 /* the operation */
         call    byte_if_even
         call    short_memory
-        jc      1f
+        jc      .Limmediate_operand
         cmpb    $0x83, opcode
         je      6f
         call    imm
@@ -179,7 +179,7 @@ alu_registers:
         jae     9b
         movb    %al, (%di)
         jmp     next
-1:
+.Limmediate_operand:
 #endif
         call    byte_if_even
         call    modrm
@@ -412,12 +412,12 @@ h_incdec_reg:
 #else
         movb    opcode, %al
         call    reg_operand
-        jmp     1f
+        jmp     .Lincdec_operation
 #endif
 h_incdec:
         call    byte_if_even
         call    modrm
-1:      movb    $0, %cl                 /* add */
+.Lincdec_operation:      movb    $0, %cl                 /* add */
         movb    opcode, %al
         cmpb    $0x48, %al
         jb      2f

@@ -95,11 +95,11 @@ after_int:
 trampoline_23:
         pushw   %bx
         movw    $handler_23, %bx
-        jmp     1f
+        jmp     trampoline_common
 trampoline_24:
         pushw   %bx
         movw    $handler_24, %bx
-1:      pushw   %cs:saved_sp            /* what a nested INT overwrites */
+trampoline_common:      pushw   %cs:saved_sp            /* what a nested INT overwrites */
         pushw   %cs:resume_ip
         pushw   %cs:insn_ip
         pushw   %cs:regs + ESP

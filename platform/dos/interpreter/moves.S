@@ -119,7 +119,7 @@ short_memory:
 h_mov_rm_r8:                            /* 88 */
         movb    $1, osz
         cmpb    $0xc0, (%si)            /* two byte registers, the short way */
-        jb      1f
+        jb      .Lmov_rm_r_operand
         call    register_pair
         movb    regs(%bx), %al
         movb    %al, regs(%di)
@@ -131,7 +131,7 @@ h_mov_rm_r:                             /* 89; 88 in the small interpreter */
         jb      2f
         mov_reg cx, ax
 2:      call    short_memory
-        jc      1f
+        jc      .Lmov_rm_r_operand
         movw    (%bx), %ax
         movw    %ax, %es:(%di)
         cmpb    $2, osz
@@ -139,7 +139,7 @@ h_mov_rm_r:                             /* 89; 88 in the small interpreter */
         movw    2(%bx), %ax
         movw    %ax, %es:2(%di)
 3:      jmp     next
-1:
+.Lmov_rm_r_operand:
 #endif
         call    byte_if_even
         call    modrm
@@ -150,7 +150,7 @@ h_mov_rm_r:                             /* 89; 88 in the small interpreter */
 h_mov_r_rm8:                            /* 8A */
         movb    $1, osz
         cmpb    $0xc0, (%si)
-        jb      1f
+        jb      .Lmov_r_rm_operand
         call    register_pair
         movb    regs(%di), %al
         movb    %al, regs(%bx)
@@ -162,7 +162,7 @@ h_mov_r_rm:                             /* 8B; 8A in the small interpreter */
         jb      2f
         mov_reg ax, cx
 2:      call    short_memory            /* the compiler's load of a local */
-        jc      1f
+        jc      .Lmov_r_rm_operand
         movw    %es:(%di), %ax
         movw    %ax, (%bx)
         cmpb    $2, osz
@@ -170,7 +170,7 @@ h_mov_r_rm:                             /* 8B; 8A in the small interpreter */
         movw    %es:2(%di), %ax
         movw    %ax, 2(%bx)
 3:      jmp     next
-1:
+.Lmov_r_rm_operand:
 #endif
         call    byte_if_even
         call    modrm
