@@ -123,22 +123,27 @@ InstallRun comspec_edge(const char* name, uint16_t length, const std::string& li
             .comspec_length = length};
 }
 
+// A first installation to C with no CONFIG.SYS there: Disk 1's is copied.
+std::string first_installation_on_c()
+{
+    return opening() + target('C') + full_copies('C', "y") + config_copy() + screen(REBOOT_SCREEN) +
+           screen(COMPLETE_SCREEN);
+}
+
+Tree installed_on_c_with_disk_1s_config()
+{
+    Tree t = installed('C');
+    t["CONFIG.SYS"] = all_disk().at("CONFIG.SYS");
+    return t;
+}
+
 const std::vector<InstallRun> RUNS = {
     // A first installation on exactly the space it needs; CONFIG.SYS missing.
     {.name = "FULLC",
      .keys = "yc\nykkkyk",
      .c_space = EXACT_SPACE,
-     .output =
-         [] {
-             return opening() + target('C') + full_copies('C', "y") + config_copy() + screen(REBOOT_SCREEN) +
-                    screen(COMPLETE_SCREEN);
-         },
-     .c_after =
-         [] {
-             Tree t = installed('C');
-             t["CONFIG.SYS"] = all_disk().at("CONFIG.SYS");
-             return t;
-         }},
+     .output = first_installation_on_c,
+     .c_after = installed_on_c_with_disk_1s_config},
     // To D, started from C; CONFIG.SYS (always on C) lacks BUFFERS only.
     {.name = "FULLD",
      .keys = "yd\nykkkykyny",
@@ -160,17 +165,8 @@ const std::vector<InstallRun> RUNS = {
      .keys = "yc\nykkkyk",
      .c_space = EXACT_SPACE,
      .from_a_subdirectory = true,
-     .output =
-         [] {
-             return opening() + target('C') + full_copies('C', "y") + config_copy() + screen(REBOOT_SCREEN) +
-                    screen(COMPLETE_SCREEN);
-         },
-     .c_after =
-         [] {
-             Tree t = installed('C');
-             t["CONFIG.SYS"] = all_disk().at("CONFIG.SYS");
-             return t;
-         }},
+     .output = first_installation_on_c,
+     .c_after = installed_on_c_with_disk_1s_config},
     // Over an existing \kd500 on a nearly full drive: no space check; the
     // data kept; all three statements there.
     {.name = "REPEAT",
