@@ -28,7 +28,7 @@ comma := ,
 LAUNCHER_SOURCES := launcher/launcher.cpp launcher/start_program.cpp platform/run_program.cpp
 SHARED_RUNTIME := platform/console.cpp platform/format.cpp platform/run_program.cpp
 # The installer's building blocks, and the runtime both platforms share.
-INSTALL_PARTS := install/dialogue.cpp install/screens.cpp install/drive_checks.cpp install/copier.cpp \
+INSTALL_PARTS := install/failed_steps.cpp install/run_end.cpp install/dialogue.cpp install/screens.cpp install/drive_checks.cpp install/copier.cpp \
 	install/diskette_steps.cpp install/config_sys.cpp install/append_line.cpp
 INSTALL_SOURCES := install/main.cpp $(INSTALL_PARTS) $(SHARED_RUNTIME)
 # Each DOS program adds one of platform/dos/command_words.cpp (main gets

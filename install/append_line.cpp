@@ -1,19 +1,19 @@
 #include "append_line.h"
 
+#include "copier.h"
 #include "dos_services.h"
 #include "format.h"
-#include "target.h"
 #include "text.h"
 
 namespace {
 
 constexpr uint8_t END_OF_FILE_MARK = 0x1a;
 
-// Where the text goes and what it will cover.
+// Where the text goes and what it will move.
 struct Insertion {
     uint32_t at;            // the first mark, or the end of the file
     uint32_t old_length;
-    bool needs_line_end;    // the last line before `at` has no line end
+    char before;            // the byte before `at`; '\n' when none
 };
 
 // Scans an open file a byte at a time (it is a short text file) for its
@@ -21,7 +21,7 @@ struct Insertion {
 bool find_insertion(uint16_t handle, Insertion* insertion)
 {
     char byte;
-    char before = '\n';   // the byte before the insertion point; none yet
+    insertion->before = '\n';
     uint32_t at = 0;
     for (;;) {
         uint16_t moved = 0;
@@ -29,11 +29,10 @@ bool find_insertion(uint16_t handle, Insertion* insertion)
             return false;
         if (moved == 0 || static_cast<uint8_t>(byte) == END_OF_FILE_MARK)
             break;
-        before = byte;
+        insertion->before = byte;
         ++at;
     }
     insertion->at = at;
-    insertion->needs_line_end = before != '\n';
     return dos::seek_file(handle, 0, dos::SEEK_FROM_END, &insertion->old_length) == 0 && insertion->old_length >= at;
 }
 
@@ -45,7 +44,7 @@ bool has_room(uint8_t drive, uint32_t length, uint32_t growth)
 {
     dos::DiskFreeInfo info;
     dos::get_disk_free_space(drive, &info);
-    if (info.sectors_per_cluster == dos::INVALID_DRIVE || growth == 0)
+    if (info.sectors_per_cluster == dos::INVALID_DRIVE)
         return true;
     const uint32_t cluster = static_cast<uint32_t>(info.sectors_per_cluster) * info.bytes_per_sector;
     if (cluster == 0)
@@ -62,19 +61,12 @@ bool write_at(uint16_t handle, uint32_t position, const char* bytes, uint16_t co
            dos::write_file(handle, bytes, count, &written) == 0 && written == count;
 }
 
-// What stood from `at` on before the append, and how long the file was.
-struct Saved {
-    uint32_t at;
-    uint32_t old_length;
-    char bytes[APPEND_TEXT_MAX + 3];
-    uint16_t count;
-};
-
-// Puts back the bytes the addition covered and cuts the file back to its
-// old length (a write of no bytes sets the length on DOS).
-bool restore(uint16_t handle, const Saved& saved)
+// Puts back the part from the mark on, kept in `tail`, and cuts the file
+// back to its old length (a write of no bytes sets the length on DOS).
+bool restore(uint16_t handle, const Insertion& insertion, const char* tail)
 {
-    return write_at(handle, saved.at, saved.bytes, saved.count) && write_at(handle, saved.old_length, "", 0);
+    return write_at(handle, insertion.at, tail, static_cast<uint16_t>(insertion.old_length - insertion.at)) &&
+           write_at(handle, insertion.old_length, "", 0);
 }
 
 }  // namespace
@@ -85,10 +77,11 @@ int16_t append_line(const char* path, const char* text)
 
     uint16_t handle;
     const uint16_t opened = dos::open_file(path, dos::OPEN_READ_WRITE, &handle);
-    // Only a missing file is created: one that cannot be opened for
-    // another reason must not be cut to nothing.
-    const bool created = opened == dos::ERROR_FILE_NOT_FOUND;
-    if (opened != 0 && (!created || dos::create_file(path, dos::ATTRIBUTES_NONE, &handle) != 0)) {
+    // Only a file that is not there is created, and only where none is:
+    // one that cannot be opened for another reason, or that a look took
+    // for missing, must not be cut to nothing.
+    const bool created = dos::is_absent(opened);
+    if (opened != 0 && (!created || dos::create_new_file(path, dos::ATTRIBUTES_NONE, &handle) != 0)) {
         print("error on file: %s\n", path);
         return 0;
     }
@@ -106,40 +99,35 @@ int16_t append_line(const char* path, const char* text)
         return nothing_added("read error, nothing added: %s\n");
     }
 
-    // The addition: a line end when needed, the text, and a mark when
-    // bytes of the old file would follow it.
-    char addition[APPEND_TEXT_MAX + 3];
+    // In the buffer: a line end when needed, the text, then the part from
+    // the mark on, read from the file and kept to put back on failure.
+    char* const addition = copy_buffer;
     uint16_t length = 0;
-    bool fits = text_length <= APPEND_TEXT_MAX;
-    if (fits) {
-        if (insertion.needs_line_end) {
+    if (insertion.before != '\n') {
+        if (insertion.before != '\r')
             addition[length++] = '\r';
-            addition[length++] = '\n';
-        }
-        for (uint16_t i = 0; i < text_length; ++i)
-            addition[length++] = text[i];
-        if (insertion.at + length < insertion.old_length)
-            addition[length++] = static_cast<char>(END_OF_FILE_MARK);
+        addition[length++] = '\n';
     }
-
-    // The dead bytes the addition covers, kept to put back on failure.
-    Saved saved = {insertion.at, insertion.old_length, {}, 0};
-    const uint32_t behind = insertion.old_length - insertion.at;
-    saved.count = static_cast<uint16_t>(behind < length ? behind : length);
+    const uint32_t tail_length = insertion.old_length - insertion.at;
+    if (text_length > APPEND_TEXT_MAX || tail_length > sizeof copy_buffer - APPEND_TEXT_MAX - 2) {
+        dos::close_file(handle);
+        return nothing_added("write error, nothing added: %s\n");
+    }
+    text::copy_bytes(addition + length, text, text_length);
+    length = static_cast<uint16_t>(length + text_length);
+    char* const tail = addition + length;
     uint32_t position;
     uint16_t moved = 0;
     if (dos::seek_file(handle, static_cast<int32_t>(insertion.at), dos::SEEK_FROM_START, &position) != 0 ||
-        dos::read_file(handle, saved.bytes, saved.count, &moved) != 0 || moved != saved.count) {
+        dos::read_file(handle, tail, static_cast<uint16_t>(tail_length), &moved) != 0 || moved != tail_length) {
         dos::close_file(handle);
         return nothing_added("read error, nothing added: %s\n");
     }
 
-    const uint32_t end = insertion.at + length;
-    const uint32_t growth = end > insertion.old_length ? end - insertion.old_length : 0;
-    bool done = fits && has_room(text::drive_of(path), insertion.old_length, growth) &&
-                write_at(handle, insertion.at, addition, length);
+    bool done = has_room(text::drive_of(path), insertion.old_length, length) &&
+           write_at(handle, insertion.at, addition, static_cast<uint16_t>(length + tail_length));
     if (!done)
-        restore(handle, saved);
+        restore(handle, insertion, tail);
     // A close that fails may not have recorded the new length, and may
     // have left the handle open with writes still to land: close it for
     // good, then put the old file back through a fresh handle.
@@ -147,7 +135,7 @@ int16_t append_line(const char* path, const char* text)
         done = false;
         dos::close_file(handle);
         if (dos::open_file(path, dos::OPEN_READ_WRITE, &handle) == 0) {
-            restore(handle, saved);
+            restore(handle, insertion, tail);
             dos::close_file(handle);
         }
     }

@@ -7,6 +7,7 @@
 #include "diskette_steps.h"
 #include "dos_services.h"
 #include "drive_checks.h"
+#include "failed_steps.h"
 #include "format.h"
 #include "product.h"
 #include "run_program.h"
@@ -27,8 +28,9 @@ const struct {
 constexpr uint16_t INTERPRETER_BYTES = 128;
 
 // Hands "/C `command` `path`" to the command interpreter that COMSPEC
-// names and waits for it; nothing runs when COMSPEC is not set.  Whether
-// it ran is not looked at.
+// names and waits for it; nothing runs when COMSPEC is not set.  One that
+// cannot be started is told, and counted unless it is not there: the
+// user then answers without the list.
 void run_command(const char* command, const char* path)
 {
     // One byte more than the name may take, to see a name that is cut.
@@ -44,19 +46,28 @@ void run_command(const char* command, const char* path)
     format_to(tail, sizeof tail, "/C %s %s", command, path);
     // What we printed must be on the screen before the listing.
     console::flush();
-    if (run_program(interpreter, tail) == 0)
+    const uint16_t error = run_program(interpreter, tail);
+    if (error == 0) {
         dos::child_status();
+        return;
+    }
+    print("COMSPEC cannot be run: the file is not listed\n");
+    if (!dos::is_absent(error))
+        count_failed_step();
 }
 
-void copy_from_disk_1(const char* path)
+// True when it was copied.  A CONFIG.SYS that has appeared since the look
+// is the user's: it is kept.
+bool copy_from_disk_1(const char* path)
 {
     wait_for_disk_1();
     print("\n***** Copying CONFIG.SYS file to root directory *****\n");
-    copy_matching_files("a:\\config.sys", path);
+    return copy_matching_files("a:\\config.sys", path, Existing::Kept) > 0;
 }
 
 // Lists the file and asks about each statement; true when any was added
-// (a statement that could not be written is told where it failed).
+// (a statement that could not be written is told where it failed, and
+// counted).
 bool complete_existing(const char* path)
 {
     print("\n\n\n\n\n\n\n\n\n\n\n The following list shows the contents of your config.sys file: \n");
@@ -69,8 +80,12 @@ bool complete_existing(const char* path)
     print("  DEVICE=ANSI.SYS (make sure the file ANSI.SYS is in your root directory)\n\n");
     bool changed = false;
     for (const auto& statement : STATEMENTS) {
-        if (ask_yes_no(statement.question) == 'N' && append_line(path, statement.line) > 0)
-            changed = true;
+        if (ask_yes_no(statement.question) == 'N') {
+            if (append_line(path, statement.line) > 0)
+                changed = true;
+            else
+                count_failed_step();
+        }
     }
     return changed;
 }
@@ -79,13 +94,12 @@ bool complete_existing(const char* path)
 
 void check_config_sys(const char* path)
 {
-    if (!entry_exists(path)) {
-        copy_from_disk_1(path);
-        // The copier removes a copy that failed: a file there is whole.
-        if (entry_exists(path))
-            show_screen(REBOOT_SCREEN);
+    // A look that failed leaves the file as it is, whatever it holds.
+    uint16_t attributes;
+    const Found config = find_entry(path, &attributes);
+    if (config == Found::Failed)
         return;
-    }
-    if (complete_existing(path))
+    // The copier removes a copy that failed: a file it copied is whole.
+    if (config == Found::No ? copy_from_disk_1(path) : complete_existing(path))
         show_screen(REBOOT_SCREEN);
 }

@@ -2,6 +2,7 @@
 
 #include "console.h"
 #include "dos_services.h"
+#include "failed_steps.h"
 #include "format.h"
 #include "same_file.h"
 #include "text.h"
@@ -22,7 +23,6 @@ constexpr uint16_t DESTINATION_BYTES = 64;
 constexpr uint16_t PATTERN_PREFIX_CHARS = 63;
 
 // One of each for the whole run, shared by every call.
-char copy_buffer[COPY_CHUNK_BYTES];
 char name_list[NAME_LIST_BYTES];
 const char* name_table[NAME_TABLE_SLOTS];
 // Files of the whole run that were not copied, each told by its error line.
@@ -33,6 +33,14 @@ constexpr uint16_t INDEXED_NAMES = NAME_TABLE_SLOTS - 1;
 bool is_separator(char c)
 {
     return c == ':' || c == '\\' || c == '/';
+}
+
+bool has_wildcard(const char* pattern)
+{
+    for (; *pattern; ++pattern)
+        if (*pattern == '*' || *pattern == '?')
+            return true;
+    return false;
 }
 
 // Points the table at up to 399 names from `next` on; returns how many,
@@ -52,9 +60,12 @@ uint16_t index_names(const char*& next)
 // What can go wrong while one file's bytes move, each with its message.
 enum class CopyFailure : uint8_t { None, Read, Write };
 
+// Each error line begins a line of its own: after the name of the file
+// it concerns, which has no line end yet.  The next name, or the count,
+// ends it.
 const char* failure_message(CopyFailure failure)
 {
-    return failure == CopyFailure::Read ? "read error, copy removed: %s\n" : "write error, copy removed: %s\n";
+    return failure == CopyFailure::Read ? "\nread error, copy removed: %s" : "\nwrite error, copy removed: %s";
 }
 
 // Moves the bytes of one open source to one open target.
@@ -81,10 +92,20 @@ struct NameSearch {
     bool pending;            // found.name is not in a list yet
     char prefix[PATTERN_PREFIX_CHARS + 2];
     uint16_t prefix_length;
+    uint16_t error;          // why the search failed, or 0: an end is no failure
 };
 
+// Whether the search goes on after a find that answered `error`; a
+// failure is kept, to be told once the names found are copied.
+bool found_next(NameSearch& search, uint16_t error)
+{
+    if (error && !dos::is_absent(error))
+        search.error = error;
+    return error == 0;
+}
+
 // Starts the search (ordinary files only) for `pattern`; false when
-// nothing matches.
+// nothing matches or the search failed.
 bool start_name_search(NameSearch& search, const char* pattern)
 {
     // Each name found goes behind the pattern's drive part ("a:") and its
@@ -100,7 +121,8 @@ bool start_name_search(NameSearch& search, const char* pattern)
     text::copy_bytes(search.prefix, pattern, prefix_length);
     search.prefix[prefix_length] = '\0';
     search.prefix_length = prefix_length;
-    search.pending = dos::find_first(pattern, dos::ATTRIBUTES_NONE, &search.found) == 0;
+    search.error = 0;
+    search.pending = found_next(search, dos::find_first(pattern, dos::ATTRIBUTES_NONE, &search.found));
     return search.pending;
 }
 
@@ -126,7 +148,7 @@ int16_t next_names(NameSearch& search, char* list, uint16_t size)
                          name_bytes);
         used = static_cast<uint16_t>(used + entry);
         ++count;
-        search.pending = dos::find_next(&search.found) == 0;
+        search.pending = found_next(search, dos::find_next(&search.found));
     }
     list[used] = '\0';
     return count;
@@ -139,11 +161,11 @@ int16_t next_names(NameSearch& search, char* list, uint16_t size)
 // in its drive's ':' or a '\' or '/', comes the name DOS found, which has
 // none, so it needs no scan for them.
 bool copy_one(const char* name, uint16_t name_start, char (&destination)[DESTINATION_BYTES], uint16_t prefix_length,
-              bool directory_mode)
+              bool directory_mode, Existing existing)
 {
     uint16_t source;
     if (dos::open_file(name, dos::OPEN_READ, &source) != 0) {
-        print("open error on file: %s\n", name);
+        print("\nopen error on file: %s", name);
         return false;
     }
     // A new line and the name, as each file is begun: one piece for the
@@ -166,9 +188,12 @@ bool copy_one(const char* name, uint16_t name_start, char (&destination)[DESTINA
     }
     // Created, the target would be cut to nothing: a source that is the
     // target itself (reached through another drive letter) would be lost.
+    // A file that is to be kept is created only where none is.
     uint16_t target;
-    if (same_file(name, destination) || dos::create_file(destination, dos::ATTRIBUTES_NONE, &target) != 0) {
-        print("error on file: %s\n", destination);
+    if (same_file(name, destination) ||
+        (existing == Existing::Kept ? dos::create_new_file : dos::create_file)(destination, dos::ATTRIBUTES_NONE,
+                                                                              &target) != 0) {
+        print("\nerror on file: %s", destination);
         dos::close_file(source);
         return false;
     }
@@ -189,19 +214,18 @@ bool copy_one(const char* name, uint16_t name_start, char (&destination)[DESTINA
 
 }  // namespace
 
-int16_t copy_matching_files(const char* source_pattern, const char* destination_path)
+char copy_buffer[COPY_CHUNK_BYTES];
+
+int16_t copy_matching_files(const char* source_pattern, const char* destination_path, Existing existing)
 {
     char destination[DESTINATION_BYTES];
     uint16_t prefix_length = text::copy(destination, sizeof destination, destination_path);
     // The path's bare name (what follows its last ':', '\' or '/') is
     // empty when the path is, or ends in one of them.
     const uint16_t path_length = text::length(destination_path);
-    bool directory_mode = path_length == 0 || is_separator(destination_path[path_length - 1]);
-    if (!directory_mode) {
-        uint16_t attributes;
-        directory_mode = dos::get_attributes(destination_path, &attributes) == 0 &&
-                         (attributes & dos::ATTRIBUTE_DIRECTORY);
-    }
+    // A directory where a file must go fails its create: it is not
+    // taken as a place to copy into.
+    const bool directory_mode = path_length == 0 || is_separator(destination_path[path_length - 1]);
     // Each name goes after one backslash: the one the path already ends
     // in (as a drive's root "C:\" does), or one added.
     const char last = prefix_length ? destination[prefix_length - 1] : '\0';
@@ -220,7 +244,8 @@ int16_t copy_matching_files(const char* source_pattern, const char* destination_
             for (int16_t done = 0; done < listed;) {
                 const uint16_t indexed = index_names(next);
                 for (uint16_t slot = 0; slot < indexed; ++slot) {
-                    if (copy_one(name_table[slot], search.prefix_length, destination, prefix_length, directory_mode))
+                    if (copy_one(name_table[slot], search.prefix_length, destination, prefix_length, directory_mode,
+                                 existing))
                         ++count;
                     else
                         ++failures;
@@ -230,6 +255,14 @@ int16_t copy_matching_files(const char* source_pattern, const char* destination_
                     break;
             }
         }
+    } else if (!search.error && !has_wildcard(source_pattern)) {
+        // The one file named is not there: it is not copied.
+        print("\nfile not found: %s", source_pattern);
+        ++failures;
+    }
+    if (search.error) {
+        print("\nsearch error on file: %s", source_pattern);
+        count_failed_step();
     }
 
     print("\n     %d File(s) copied\n", count);

@@ -5,13 +5,23 @@
 
 // The most one read and one write move: a file is copied in chunks of it.
 constexpr uint16_t COPY_CHUNK_BYTES = 32767;
+// The copier's buffer, which append_line borrows: the two never run at
+// once.
+extern char copy_buffer[COPY_CHUNK_BYTES];
+
+// What a copy does with a destination file that exists already.
+enum class Existing : uint8_t { Replaced, Kept };
 
 // Copies every ordinary file that `source_pattern` matches into the
-// directory `destination_path` under its own name, or, when that path is
-// not a directory, onto it.  Prints each file's name, a line for each
-// file that could not be copied, and the count of files copied; returns
-// that count.  A source that is the target itself is not copied.
-int16_t copy_matching_files(const char* source_pattern, const char* destination_path);
+// directory `destination_path` names when it ends in ':', '\' or '/'
+// (or is empty), under the file's own name, and otherwise onto that one
+// file: a directory there fails the copy.  Prints each file's name, a
+// line for each file that could not be copied, and the count of files
+// copied; returns that count.  A source that is the target itself is not
+// copied.  A pattern with no wildcard that matches nothing is a file not
+// copied; a search that fails is a failed step (failed_steps.h).
+int16_t copy_matching_files(const char* source_pattern, const char* destination_path,
+                            Existing existing = Existing::Replaced);
 
 // How many files of the whole run could not be copied.
 int16_t failed_copies();

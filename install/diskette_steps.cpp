@@ -6,6 +6,7 @@
 #include "drive_checks.h"
 #include "format.h"
 #include "product.h"
+#include "run_end.h"
 
 namespace {
 
@@ -33,22 +34,35 @@ const DisketteStep STEPS[] = {
 constexpr const DisketteStep& DISK_1 = STEPS[0];
 constexpr const DisketteStep& DEMO_DATA = STEPS[4];
 
+// Whether the step's probe file is in drive A.  A drive that cannot be
+// searched (the user's Fail at DOS's prompt, say) ends the run there: no
+// key makes it answer.
+bool probe_found(const DisketteStep& step)
+{
+    const Found probe = find_file(step.probe);
+    if (probe == Found::Failed)
+        finish_run();
+    return probe == Found::Yes;
+}
+
 // Returns once the step's probe file is in drive A; shows its request and
 // waits for a key until then.
 void wait_for(const DisketteStep& step)
 {
-    if (!step.always_ask && file_exists(step.probe))
+    if (!step.always_ask && probe_found(step))
         return;
     do
         press_any_key(step.request);
-    while (!file_exists(step.probe));
+    while (!probe_found(step));
 }
 
-// Data already in \kd500 is replaced only when the user says so.
+// Data already in \kd500 is replaced only when the user says so, and
+// never when the look for it failed.
 bool may_replace_data(const Target& target)
 {
-    if (!file_exists(target.existing_data))
-        return true;
+    const Found data = find_file(target.existing_data);
+    if (data != Found::Yes)
+        return data == Found::No;
     ring_bell();
     print("\n\n\n\n\n\n****************************");
     print("\n\nData files already exist in the \\%ssub-directory.", DIRECTORY_WORD);

@@ -2,6 +2,7 @@
 
 #include "dialogue.h"
 #include "dos_services.h"
+#include "failed_steps.h"
 #include "format.h"
 #include "run_end.h"
 #include "screens.h"
@@ -36,27 +37,44 @@ char ask_target_drive()
     }
 }
 
-bool file_exists(const char* path)
+namespace {
+
+Found found(uint16_t error, const char* path)
+{
+    if (error == 0)
+        return Found::Yes;
+    if (dos::is_absent(error))
+        return Found::No;
+    show_error("search error on file: %s", path);
+    count_failed_step();
+    return Found::Failed;
+}
+
+}  // namespace
+
+Found find_file(const char* path)
 {
     dos::FindRecord record;
-    return dos::find_first(path, dos::ATTRIBUTES_NONE, &record) == 0;
+    return found(dos::find_first(path, dos::ATTRIBUTES_NONE, &record), path);
 }
 
-bool entry_exists(const char* path)
+Found find_entry(const char* path, uint16_t* attributes)
 {
-    uint16_t attributes;
-    return dos::get_attributes(path, &attributes) == 0;
-}
-
-bool directory_exists(const char* path)
-{
-    uint16_t attributes;
-    return dos::get_attributes(path, &attributes) == 0 && (attributes & dos::ATTRIBUTE_DIRECTORY);
+    return found(dos::get_attributes(path, attributes), path);
 }
 
 bool make_directory(const char* path)
 {
-    return directory_exists(path) || dos::create_directory(path) == 0;
+    uint16_t attributes;
+    switch (find_entry(path, &attributes)) {
+    case Found::Yes:
+        // Anything else of the name would make the create fail.
+        return attributes & dos::ATTRIBUTE_DIRECTORY;
+    case Found::No:
+        return dos::create_directory(path) == 0;
+    default:
+        return false;
+    }
 }
 
 bool has_free_space(uint8_t drive, int32_t required)
@@ -78,6 +96,5 @@ void fail_no_space(int32_t required)
 {
     show_error("Insufficient disk space to install TAVO LEDGER COMPANION");
     print("       TAVO LEDGER COMPANION requires %ld bytes free\n", required);
-    show_screen(RESTART_SCREEN);
-    end_run();
+    restart_run();
 }

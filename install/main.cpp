@@ -32,24 +32,6 @@ Target target_on(char letter)
     return target;
 }
 
-[[noreturn]] void restart()
-{
-    show_screen(RESTART_SCREEN);
-    end_run();
-}
-
-// The run's last screen.  A run in which a file could not be copied is no
-// installation, though it went to its end: it must not say it is complete.
-[[noreturn]] void finish()
-{
-    if (const int16_t failed = failed_copies()) {
-        show_error("%d file(s) not copied: the installation is not complete", failed);
-        restart();
-    }
-    show_screen(COMPLETE_SCREEN);
-    end_run();
-}
-
 InstallMode mode_from(int argc, char** argv)
 {
     const InstallMode mode = mode_of(argc, argv);
@@ -63,8 +45,13 @@ InstallMode mode_from(int argc, char** argv)
 
 void install_everything(const Target& target)
 {
-    // Space matters only for a first installation.
-    if (!entry_exists(target.directory) && !has_free_space(target.drive, REQUIRED_FREE_BYTES))
+    // Space matters only for a first installation; a drive that cannot
+    // say whether this is one gets nothing.
+    uint16_t attributes;
+    const Found directory = find_entry(target.directory, &attributes);
+    if (directory == Found::Failed)
+        finish_run();
+    if (directory == Found::No && !has_free_space(target.drive, REQUIRED_FREE_BYTES))
         fail_no_space(REQUIRED_FREE_BYTES);
     print("\n***** Creating %s sub-directory *****\n", DIRECTORY_WORD);
     if (!make_directory(target.directory)) {
@@ -87,14 +74,14 @@ int main(int argc, char** argv)
             wait_for_disk_1();
         show_screen(REQUIREMENTS_SCREEN);
         if (ask_yes_no("Do you have the required diskettes?") == 'N')
-            restart();
+            restart_run();
     } else {
         show_screen(WELCOME_SCREEN);
         print("\n\nPress any key to continue \n\n ");
         read_one_key();
         if (mode == InstallMode::ConfigOnly) {
             check_config_sys(CONFIG_SYS);
-            finish();
+            finish_run();
         }
     }
 
@@ -102,18 +89,22 @@ int main(int argc, char** argv)
     print("%s will now be installed in the \\%ssub-directory\n\ron drive %c.", PRODUCT_TITLE, DIRECTORY_WORD,
           target.letter);
     if (ask_yes_no("Do you wish to continue?") == 'N')
-        restart();
+        restart_run();
 
     if (mode == InstallMode::Full) {
         install_everything(target);
     } else {
         // Without the directory every file of the diskette would be copied
         // onto one file named kd500, each over the one before.
-        if (!directory_exists(target.directory)) {
+        uint16_t attributes;
+        const Found directory = find_entry(target.directory, &attributes);
+        if (directory == Found::Failed)
+            finish_run();
+        if (directory == Found::No || !(attributes & dos::ATTRIBUTE_DIRECTORY)) {
             show_error("The \\%ssub-directory is not on drive %c", DIRECTORY_WORD, target.letter);
             end_run();
         }
         install_demo_data(target);
     }
-    finish();
+    finish_run();
 }

@@ -21,6 +21,14 @@ constexpr uint16_t ERROR_INVALID_FORMAT = 11;
 constexpr uint16_t ERROR_INVALID_ACCESS = 12;
 constexpr uint16_t ERROR_NO_MORE_FILES = 18;
 constexpr uint16_t ERROR_SEEK = 25;
+constexpr uint16_t ERROR_FILE_EXISTS = 80;
+
+// Whether an error says that what was looked for is not there, where any
+// other says the look itself failed.
+constexpr bool is_absent(uint16_t error)
+{
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_NO_MORE_FILES;
+}
 
 // The INT 21h services (AH) of this interface that can fail, by name: the
 // host's faults for tests (DOS_FAULT, platform/host/faults.h) and the DOS
@@ -38,6 +46,7 @@ enum class Service : uint8_t {
     LoadAndExecute = 0x4b,
     FindFirst = 0x4e,
     FindNext = 0x4f,
+    CreateNewFile = 0x5b,
 };
 
 // A program's command tail as DOS hands it over: a count byte, the
@@ -88,6 +97,11 @@ uint16_t open_file(const char* path, uint8_t access, uint16_t* handle);
 // unclosed_files::SLOTS such files at once (unclosed_files.h), on both
 // platforms.
 uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle);
+// 5Bh: the same, but only where nothing of the name exists
+// (ERROR_FILE_EXISTS otherwise), so that no failed look beforehand can
+// cut a file to nothing.  DOS 2 has no 5Bh: there the name is looked up
+// (4300h) right before 3Ch.
+uint16_t create_new_file(const char* path, uint16_t attributes, uint16_t* handle);
 // 3Fh and 40h: move up to count bytes; *moved says how many did.
 uint16_t read_file(uint16_t handle, void* buffer, uint16_t count, uint16_t* moved);
 uint16_t write_file(uint16_t handle, const void* buffer, uint16_t count, uint16_t* moved);

@@ -5,18 +5,12 @@
 
 #include "dos_call.h"
 #include "dos_services.h"
+#include "dos_version.h"
 #include "text.h"
 
 namespace {
 
 constexpr uint16_t NAME_BYTES = 128;
-
-uint8_t dos_major_version()
-{
-    dos::RegistersWithBx r = {.ax = 0x3000};
-    dos::call_dos(r);
-    return static_cast<uint8_t>(r.ax);
-}
 
 bool true_name(const char* path, char* name)
 {
@@ -94,8 +88,7 @@ bool normalised_name(const char* path, char* name)
 
 bool qualified_name(const char* path, char* name)
 {
-    static const uint8_t major = dos_major_version();
-    return major >= 3 ? true_name(path, name) : normalised_name(path, name);
+    return dos::major_version() >= 3 ? true_name(path, name) : normalised_name(path, name);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // so every near pointer is an offset in the one segment.
 #include "dos_services.h"
 #include "dos_call.h"
+#include "dos_version.h"
 #include "partial_files.h"
 #include "psp.h"
 
@@ -63,13 +64,36 @@ uint16_t open_file(const char* path, uint8_t access, uint16_t* handle)
     return result_of(r, handle);
 }
 
-uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
+namespace {
+
+// 3Ch or 5Bh, as `function` (AX) says.
+uint16_t create_with(uint16_t function, const char* path, uint16_t attributes, uint16_t* handle)
 {
-    Registers r = {.ax = 0x3c00, .cx = attributes, .dx = offset_of(path)};
+    Registers r = {.ax = function, .cx = attributes, .dx = offset_of(path)};
     const uint16_t error = result_of(r, handle);
     if (error == 0)
         partial_files::created(*handle, path);
     return error;
+}
+
+}  // namespace
+
+uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
+{
+    return create_with(0x3c00, path, attributes, handle);
+}
+
+uint16_t create_new_file(const char* path, uint16_t attributes, uint16_t* handle)
+{
+    uint16_t function = 0x5b00;
+    if (major_version() < 3) {
+        uint16_t found;
+        const uint16_t error = get_attributes(path, &found);
+        if (error != ERROR_FILE_NOT_FOUND)
+            return error ? error : ERROR_FILE_EXISTS;
+        function = 0x3c00;
+    }
+    return create_with(function, path, attributes, handle);
 }
 
 uint16_t read_file(uint16_t handle, void* buffer, uint16_t count, uint16_t* moved)

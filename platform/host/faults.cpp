@@ -25,6 +25,7 @@ bool can_fail(unsigned long number)
     case dos::Service::LoadAndExecute:
     case dos::Service::FindFirst:
     case dos::Service::FindNext:
+    case dos::Service::CreateNewFile:
         return number <= 0xff;
     }
     return false;

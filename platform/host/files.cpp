@@ -155,16 +155,20 @@ uint16_t open_file(const char* path, uint8_t access, uint16_t* handle)
     return checked_handle(fd, access != OPEN_READ, handle);
 }
 
-uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
+namespace {
+
+// 3Ch and 5Bh: `replace` says whether a file that exists is cut to
+// nothing or left as it is.
+uint16_t create(const char* path, uint16_t attributes, bool replace, uint16_t* handle)
 {
-    if (const uint16_t fault = host::injected_fault(Service::CreateFile))
-        return fault;
     const host::Resolved file = host::resolve(path);
     const SignalsHeld held;
     int fd;
     uint16_t error;
     switch (file.outcome) {
     case host::Resolved::Found:
+        if (!replace)
+            return ERROR_FILE_EXISTS;
         if (file.is_directory)
             return ERROR_ACCESS_DENIED;
         // Opened first and truncated only once it proves writable.
@@ -183,12 +187,12 @@ uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
         // since the lookup.
         if ((error = open_host(file.directory, file.name, O_RDWR | O_CREAT | O_EXCL,
                                host::is_program_name(file.name) ? 0777 : 0666, &fd)) != 0)
-            return error;
+            return errno == EEXIST && !replace ? ERROR_FILE_EXISTS : error;
         host::entry_created(file.directory, file.name, false);
         *handle = static_cast<uint16_t>(fd);
         break;
     case host::Resolved::Hidden:
-        return ERROR_ACCESS_DENIED;
+        return replace ? ERROR_ACCESS_DENIED : ERROR_FILE_EXISTS;
     default:
         return ERROR_PATH_NOT_FOUND;
     }
@@ -197,6 +201,22 @@ uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
         fchmod(fd, 0444);
     host::start_gathering(fd);
     return 0;
+}
+
+}  // namespace
+
+uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
+{
+    if (const uint16_t fault = host::injected_fault(Service::CreateFile))
+        return fault;
+    return create(path, attributes, true, handle);
+}
+
+uint16_t create_new_file(const char* path, uint16_t attributes, uint16_t* handle)
+{
+    if (const uint16_t fault = host::injected_fault(Service::CreateNewFile))
+        return fault;
+    return create(path, attributes, false, handle);
 }
 
 uint16_t read_file(uint16_t handle, void* buffer, uint16_t count, uint16_t* moved)

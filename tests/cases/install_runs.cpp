@@ -83,6 +83,7 @@ std::string target(char letter, const std::string& answer = "y")
 }
 
 const std::string LONG_COMSPEC_LINE = "COMSPEC is longer than 127 characters: the file is not listed\n";
+const std::string NO_INTERPRETER_LINE = "COMSPEC cannot be run: the file is not listed\n";
 
 // Host: a COMSPEC whose first 127 characters name the stand-in interpreter.
 std::string long_host_comspec()
@@ -236,7 +237,7 @@ const std::vector<InstallRun> RUNS = {
          },
      .c_after =
          [] {
-             return Tree{{"CONFIG.SYS", OLD_CONFIG + "FILES=20\r\nBUFFERS=14\r\nDEVICE=ANSI.SYS\r\n"}};
+             return Tree{{"CONFIG.SYS", OLD_CONFIG + "FILES=20\r\nBUFFERS=14\r\nDEVICE=ANSI.SYS\r\n\x1a"}};
          }},
     // Without COMSPEC nothing lists the file; the questions follow all the same.
     {.name = "NOCOMSPC",
@@ -270,7 +271,7 @@ const std::vector<InstallRun> RUNS = {
      .long_comspec = true},
     // At the edge of the buffer: 127 characters are handed on (here
     // naming no program, so nothing is listed), 128 are refused.
-    comspec_edge("COMSP127", 127, ""),
+    comspec_edge("COMSP127", 127, text_mode(NO_INTERPRETER_LINE)),
     comspec_edge("COMSP128", 128, text_mode(LONG_COMSPEC_LINE)),
     {.name = "CONFNEW",
      .words = {"CONFIG", "extra"},
@@ -307,7 +308,8 @@ InstallRun config_fault(const char* name, const char* fault, const std::string& 
             .output =
                 [=] {
                     return screen(WELCOME_SCREEN) + welcome() +
-                           config_listing(OLD_CONFIG, "nyy", {after_first_answer}) + screen(COMPLETE_SCREEN);
+                           config_listing(OLD_CONFIG, "nyy", {after_first_answer}) + steps_failed(1) +
+                           screen(RESTART_SCREEN);
                 },
             .c_after =
                 [] {
@@ -338,12 +340,12 @@ const std::vector<InstallRun> FAULTS = {
     config_fault("FAPWRITE", "40 4 5", "write error, nothing added: C:\\config.sys\n"),
     config_fault("FAPCLOSE", "3E 1 5", "write error, nothing added: C:\\config.sys\n"),
     // The copy of Disk 1's CONFIG.SYS (the 2nd write is the copy's).
-    config_copy_fault("FCFOPEN", "3D 1 5", "open error on file: a:\\CONFIG.SYS\r\n"),
-    config_copy_fault("FCFCREAT", "3C 1 5", "\r\nCONFIG.SYSerror on file: C:\\config.sys\r\n"),
-    config_copy_fault("FCFREAD", "3F 1 5", "\r\nCONFIG.SYSread error, copy removed: C:\\config.sys\r\n"),
-    config_copy_fault("FCFWRITE", "40 2 5", "\r\nCONFIG.SYSwrite error, copy removed: C:\\config.sys\r\n"),
+    config_copy_fault("FCFOPEN", "3D 1 5", "\r\nopen error on file: a:\\CONFIG.SYS"),
+    config_copy_fault("FCFCREAT", "5B 1 5", "\r\nCONFIG.SYS\r\nerror on file: C:\\config.sys"),
+    config_copy_fault("FCFREAD", "3F 1 5", "\r\nCONFIG.SYS\r\nread error, copy removed: C:\\config.sys"),
+    config_copy_fault("FCFWRITE", "40 2 5", "\r\nCONFIG.SYS\r\nwrite error, copy removed: C:\\config.sys"),
     // The 2nd close is the copy's (the source is closed first).
-    config_copy_fault("FCFCLOSE", "3E 2 5", "\r\nCONFIG.SYSwrite error, copy removed: C:\\config.sys\r\n"),
+    config_copy_fault("FCFCLOSE", "3E 2 5", "\r\nCONFIG.SYS\r\nwrite error, copy removed: C:\\config.sys"),
     // Ctrl-C at the write of the copy: the empty CONFIG.SYS goes, or the
     // next run would take it for the user's own.  What the buffer held is
     // lost with the program.
@@ -362,7 +364,7 @@ const std::vector<InstallRun> FAULTS = {
      .output =
          [] {
              return opening() + target('C') +
-                    full_copies('C', "y", {}, {{"KDS.EXE", "error on file: C:\\kd500\\KDS.EXE\n"}}) + config_copy() +
+                    full_copies('C', "y", {}, {{"KDS.EXE", "error on file: C:\\kd500\\KDS.EXE"}}) + config_copy() +
                     screen(REBOOT_SCREEN) + not_complete(1) + screen(RESTART_SCREEN);
          },
      .c_after =
@@ -378,7 +380,7 @@ const std::vector<InstallRun> FAULTS = {
      .output =
          [] {
              return opening() + target('C') +
-                    full_copies('C', "y", {{"KD5.BA1", "write error, copy removed: C:\\kd5.bat\n"}}) + config_copy() +
+                    full_copies('C', "y", {{"KD5.BA1", "write error, copy removed: C:\\kd5.bat"}}) + config_copy() +
                     screen(REBOOT_SCREEN) + not_complete(1) + screen(RESTART_SCREEN);
          },
      .c_after =

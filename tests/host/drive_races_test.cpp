@@ -156,7 +156,7 @@ TEST(DriveRaces, NothingCreatedOffTheDrive)
     const std::string dir = fresh("create", files, {{"KD500/", ""}}, {});
     symlink((dir + "/OUT").c_str(), (dir + "/C/LINK").c_str());
     const Swapper swapper(dir + "/C/KD500", dir + "/C/LINK");
-    race(swapper, [&] { run_in(dir, dir, {driver(), "copy", "A:\\*.*", "C:\\KD500"}); },
+    race(swapper, [&] { run_in(dir, dir, {driver(), "copy", "A:\\*.*", "C:\\KD500\\"}); },
          [&] {
              empty_directory(dir + "/C/KD500");
              empty_directory(dir + "/C/LINK");
@@ -197,7 +197,7 @@ TEST(DriveRaces, NothingDeletedOffTheDriveAfterAFailedCopy)
     const std::string dir = fresh("delete", {{"F1.EXE", "1"}}, {{"KD500/", ""}}, outside);
     symlink((dir + "/OUT").c_str(), (dir + "/C/LINK").c_str());
     const Swapper swapper(dir + "/C/KD500", dir + "/C/LINK");
-    race(swapper, [&] { run_in(dir, dir, {driver(), "copy", "A:\\F1.EXE", "C:\\KD500"}, {"DOS_FAULT=3e 2 5"}); },
+    race(swapper, [&] { run_in(dir, dir, {driver(), "copy", "A:\\F1.EXE", "C:\\KD500\\"}, {"DOS_FAULT=3e 2 5"}); },
          [&] { return test_files::read_tree(dir + "/OUT") == outside; });
     EXPECT_EQ(test_files::read_tree(dir + "/OUT"), outside);
 }
@@ -209,7 +209,7 @@ TEST(DriveRaces, SignalRemovesThePartialCopyOnly)
     // Sparse: far more to read than the test waits for, none of it on the disk.
     ASSERT_EQ(truncate((dir + "/A/BIG.EXE").c_str(), 512L << 20), 0);
     pid_t copier;
-    run_in(dir, dir, {driver(), "copy", "A:\\BIG.EXE", "C:\\KD500"}, {}, &copier);
+    run_in(dir, dir, {driver(), "copy", "A:\\BIG.EXE", "C:\\KD500\\"}, {}, &copier);
     const bool began = test_files::wait_until([&] { return test_files::exists(dir + "/C/KD500/BIG.EXE"); });
     ASSERT_EQ(rename((dir + "/C/KD500").c_str(), (dir + "/C/ASIDE").c_str()), 0);
     ASSERT_EQ(symlink((dir + "/OUT").c_str(), (dir + "/C/KD500").c_str()), 0);

@@ -48,7 +48,7 @@ TEST(FileSizeLimit, CopiesPastItFailAndTheRunGoesOn)
             setrlimit(RLIMIT_FSIZE, &limit);
             setenv("DOS_DRIVE_A", (dir + "/A").c_str(), 1);
             setenv("DOS_DRIVE_C", (dir + "/C").c_str(), 1);
-            execl(driver.c_str(), driver.c_str(), "copy", "A:\\*.*", "C:\\KD500", nullptr);
+            execl(driver.c_str(), driver.c_str(), "copy", "A:\\*.*", "C:\\KD500\\", nullptr);
             _exit(127);
         }
         close(output[1]);
@@ -60,9 +60,9 @@ TEST(FileSizeLimit, CopiesPastItFailAndTheRunGoesOn)
         int status = 0;
         waitpid(child, &status, 0);
         EXPECT_TRUE(WIFEXITED(status)) << "status " << status;
-        std::string expected = "\nBIG.EXEwrite error, copy removed: C:\\KD500\\BIG.EXE\n\nLAST.TXT";
+        std::string expected = "\nBIG.EXE\nwrite error, copy removed: C:\\KD500\\BIG.EXE\nLAST.TXT";
         if (!c.small_fits)
-            expected += "write error, copy removed: C:\\KD500\\LAST.TXT\n";
+            expected += "\nwrite error, copy removed: C:\\KD500\\LAST.TXT";
         // Only a whole copy counts.
         const int copied = c.small_fits ? 1 : 0;
         expected += "\n     " + std::to_string(copied) + " File(s) copied\nresult " + std::to_string(copied) + "\n";

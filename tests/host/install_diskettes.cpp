@@ -89,7 +89,7 @@ protected:
         std::map<std::string, std::string> failures;
         if (directory_gone_)
             for (const std::string& name : files)
-                failures[name] = "error on file: " + std::string(1, letter) + ":\\kd500\\" + name + "\n";
+                failures[name] = "error on file: " + std::string(1, letter) + ":\\kd500\\" + name;
         failed_ += static_cast<int>(failures.size());
         return banner(label, letter) + copied(files, failures);
     }

@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, HostRuns, testing::ValuesIn(FAULTS),
 // fails at the next host read, as a disk that fails part-way through a
 // file does, is a failed copy, not a file cut short.
 const InstallRun HOST_FAULTS[] = {
-    config_copy_fault("FSHORTRD", "3F 1 S 30", "\r\nCONFIG.SYSread error, copy removed: C:\\config.sys\r\n"),
+    config_copy_fault("FSHORTRD", "3F 1 S 30", "\r\nCONFIG.SYS\r\nread error, copy removed: C:\\config.sys"),
 };
 INSTANTIATE_TEST_SUITE_P(HostFaults, HostRuns, testing::ValuesIn(HOST_FAULTS),
                          [](const auto& info) { return std::string(info.param.name); });

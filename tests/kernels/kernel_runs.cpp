@@ -758,8 +758,7 @@ TEST_P(KernelCriticalError, WriteProtectedTargetFailIsReportedAndTheRunEnds)
     ASSERT_TRUE(machine.finish()) << "DOS did not end; see " << dir << "/STUCK.TXT";
     EXPECT_EQ(machine.com1(), screen(WELCOME_SCREEN) + welcome() + drive_question(FROM_FILE, "b") +
                                   confirmation('B') + yes_no("Do you wish to continue?", "y") + demo_request() +
-                                  banner("Demo Data", 'B') + text_mode("\nCHAIN.FLE") +
-                                  text_mode("error on file: B:\\kd500\\CHAIN.FLE\n") +
+                                  banner("Demo Data", 'B') + text_mode("\nCHAIN.FLE\nerror on file: B:\\kd500\\CHAIN.FLE") +
                                   text_mode("\n     0 File(s) copied\n") + not_complete(1) + screen(RESTART_SCREEN));
     // Nothing reached drive B: its \KD500 lists no file.
     ASSERT_EQ(test_files::run("MTOOLSRC=/dev/null mdir -b -i '" + dir + "/B.IMG' ::KD500 > '" + dir + "/B.TXT'"), 0);

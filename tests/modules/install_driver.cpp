@@ -3,7 +3,7 @@
 //
 //   copy PATTERN DESTINATION        copy_matching_files
 //   append PATH FILES|BUFFERS|DEVICE|PLAIN   append_line
-//   exists PATH                     file_exists and entry_exists
+//   exists PATH                     find_file and find_entry
 //   mkdir PATH                      make_directory (0, or -1 when it fails)
 //   space LETTER BYTES              has_free_space
 //   nospace                         fail_no_space
@@ -69,7 +69,9 @@ int main(int argc, char** argv)
     } else if (text::equal_ignoring_case(command, "append")) {
         print("result %d\n", append_line(argument(2), statement(argument(3))));
     } else if (text::equal_ignoring_case(command, "exists")) {
-        print("path %d entry %d\n", file_exists(argument(2)) ? 1 : 0, entry_exists(argument(2)) ? 1 : 0);
+        uint16_t attributes;
+        print("path %d entry %d\n", find_file(argument(2)) == Found::Yes ? 1 : 0,
+              find_entry(argument(2), &attributes) == Found::Yes ? 1 : 0);
     } else if (text::equal_ignoring_case(command, "mkdir")) {
         print("result %d\n", make_directory(argument(2)) ? 0 : -1);
     } else if (text::equal_ignoring_case(command, "space")) {

@@ -64,9 +64,9 @@ std::string copied(const std::vector<std::string>& names, const std::map<std::st
         if (failure == failures.end())
             out += text_mode("\n" + name);
         else if (failure->second.rfind("open error", 0) == 0)
-            out += text_mode(failure->second);
+            out += text_mode("\n" + failure->second);
         else
-            out += text_mode("\n" + name + failure->second);
+            out += text_mode("\n" + name + "\n" + failure->second);
     }
     return out + text_mode("\n     " + std::to_string(names.size() - failures.size()) + " File(s) copied\n");
 }
@@ -74,6 +74,11 @@ std::string copied(const std::vector<std::string>& names, const std::map<std::st
 std::string not_complete(int failed)
 {
     return error_line(std::to_string(failed) + " file(s) not copied: the installation is not complete");
+}
+
+std::string steps_failed(int failed)
+{
+    return error_line(std::to_string(failed) + " step(s) failed: the installation is not complete");
 }
 
 std::string demo_warning(const std::string& answer)

@@ -25,11 +25,14 @@ std::string creating();
 std::string batch_banner();
 std::string banner(const std::string& label, char letter);
 // The names a copy prints and its count line.  A name in `failures` is
-// not counted, and its error line follows it; the copier prints a name
-// once its source is open, so an open error stands in its place.
+// not counted, and its error line (given without a line end) follows it
+// on a line of its own; the copier prints a name once its source is
+// open, so an open error stands in its place.
 std::string copied(const std::vector<std::string>& names, const std::map<std::string, std::string>& failures = {});
 // The closing error of a run in which files could not be copied.
 std::string not_complete(int failed);
+// The same for a run in which other steps failed, and no copy.
+std::string steps_failed(int failed);
 std::string demo_warning(const std::string& answer);
 // The listing and the three questions; after[i], when given, follows the
 // answer to question i.
