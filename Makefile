@@ -426,7 +426,7 @@ $(FUZZ)/drive_paths: $(call fuzz_objects,fuzz/drive_paths.cpp $(HOST_RUNTIME))
 	$(fuzz_link)
 $(FUZZ)/interpreter: $(call fuzz_objects,fuzz/interpreter.cpp $(SHARED_RUNTIME) $(HOST_RUNTIME))
 	$(fuzz_link)
-$(FUZZ)/append: $(call fuzz_objects,fuzz/append.cpp install/append_line.cpp $(SHARED_RUNTIME) $(HOST_RUNTIME))
+$(FUZZ)/append: $(call fuzz_objects,fuzz/append.cpp install/append_line.cpp install/copier.cpp install/failed_steps.cpp $(SHARED_RUNTIME) $(HOST_RUNTIME))
 	$(fuzz_link)
 
 test-fuzz-corpus: $(addprefix $(FUZZ)/,$(FUZZ_TARGETS))

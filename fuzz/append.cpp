@@ -1,7 +1,9 @@
 // append_line on any CONFIG.SYS: every byte before the first end-of-file
-// mark stays, the statement follows it (after a line end when the last
-// line lacks one), and what followed the mark stays dead behind a mark.
+// mark stays, the statement follows it (after a line end, or the LF of a
+// lone CR, when the last line lacks one), and the mark and every byte
+// after it follow the statement.
 #include "append_line.h"
+#include "copier.h"
 #include "program_end.h"
 
 #include <stddef.h>
@@ -51,18 +53,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fclose(file);
     }
     const std::string statement = STATEMENTS[size % 3];
-    if (append_line("C:\\config.sys", statement.c_str()) != static_cast<int16_t>(statement.size()))
-        abort();
+    const int16_t added = append_line("C:\\config.sys", statement.c_str());
     const std::string now = read_all(config_path);
-    const std::string live = old.substr(0, old.find('\x1a'));
-    const std::string line_end = !live.empty() && live.back() != '\n' ? "\r\n" : "";
-    const std::string expected = live + line_end + statement;
-    if (now.compare(0, expected.size(), expected) != 0)
+    const size_t mark = old.find('\x1a');
+    const std::string live = old.substr(0, mark);
+    const std::string tail = mark == std::string::npos ? "" : old.substr(mark);
+    // What does not fit the copier's buffer with the statement is refused whole.
+    if (tail.size() > COPY_CHUNK_BYTES - APPEND_TEXT_MAX - 2) {
+        if (added != 0 || now != old)
+            abort();
+        return 0;
+    }
+    if (added != static_cast<int16_t>(statement.size()))
         abort();
-    // Behind the new text: nothing, or a mark when the old file went on.
-    if (now.size() > expected.size() && now[expected.size()] != '\x1a')
-        abort();
-    if (now.size() != (old.size() > expected.size() ? old.size() : expected.size()))
+    std::string line_end;
+    if (!live.empty() && live.back() != '\n')
+        line_end = live.back() == '\r' ? "\n" : "\r\n";
+    if (now != live + line_end + statement + tail)
         abort();
     return 0;
 }

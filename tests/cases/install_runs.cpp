@@ -58,17 +58,41 @@ const std::string OLD_CONFIG = "FILES=10\r\nBUFFERS=5\r\n";
 // the demonstration data, with the one diskette in drive A.
 // Failures as copied() takes them, of the batch file and of Disk 1's programs.
 using Failures = std::map<std::string, std::string>;
+std::string disk_1_programs(char letter, const Failures& programs = {}, const std::string& told = "")
+{
+    return banner("Disk 1 of 4", letter) + copied(names(all_disk(), ".EXE"), programs, told);
+}
+
+// The one diskette's names, but `left_out`.
+std::vector<std::string> disk_names(const std::string& left_out = "")
+{
+    std::vector<std::string> all = names(all_disk());
+    std::erase(all, left_out);
+    return all;
+}
+
+std::string disks_2_to_4(char letter, const std::string& left_out = "")
+{
+    std::string out;
+    for (int disk = 2; disk <= 4; ++disk)
+        out += disk_request(disk) + banner("Disk " + std::to_string(disk) + " of 4", letter) +
+               copied(disk_names(left_out));
+    return out;
+}
+
+std::string demo_data(char letter, const std::string& demo_answer, const std::string& left_out = "")
+{
+    std::string out = demo_warning(demo_answer);
+    if (demo_answer == "y")
+        out += demo_request() + banner("Demo Data", letter) + copied(disk_names(left_out));
+    return out;
+}
+
 std::string full_copies(char letter, const std::string& demo_answer, const Failures& batch = {},
                         const Failures& programs = {})
 {
-    std::string out = creating() + batch_banner() + copied({"KD5.BA1"}, batch) + banner("Disk 1 of 4", letter) +
-                      copied(names(all_disk(), ".EXE"), programs);
-    for (int disk = 2; disk <= 4; ++disk)
-        out += disk_request(disk) + banner("Disk " + std::to_string(disk) + " of 4", letter) + copied(names(all_disk()));
-    out += demo_warning(demo_answer);
-    if (demo_answer == "y")
-        out += demo_request() + banner("Demo Data", letter) + copied(names(all_disk()));
-    return out;
+    return creating() + batch_banner() + copied({"KD5.BA1"}, batch) + disk_1_programs(letter, programs) +
+           disks_2_to_4(letter) + demo_data(letter, demo_answer);
 }
 
 std::string opening(const std::string& answer = "y")
@@ -191,6 +215,24 @@ const std::vector<InstallRun> RUNS = {
      .from_c = true,
      .a_blank = true,
      .output = [] { return disk_request(1) + disk_request(1) + error_line("No more input: the installation stops here"); }},
+    // A directory named KD5.BAT in the root does not take the batch file
+    // in: the copy fails, and the run is not complete.
+    {.name = "BATDIR",
+     .keys = "yc\nykkkyk",
+     .c_before = {{"KD5.BAT/", ""}},
+     .c_space = EXACT_SPACE,
+     .output =
+         [] {
+             return opening() + target('C') + full_copies('C', "y", {{"KD5.BA1", "error on file: C:\\kd5.bat"}}) +
+                    config_copy() + screen(REBOOT_SCREEN) + not_complete(1) + screen(RESTART_SCREEN);
+         },
+     .c_after =
+         [] {
+             Tree t = installed_on_c_with_disk_1s_config();
+             t.erase("KD5.BAT");
+             t["KD5.BAT/"] = "";
+             return t;
+         }},
     {.name = "NOSPACE",
      .keys = "yc\ny",
      .c_space = SHORT_SPACE,
@@ -391,10 +433,124 @@ const std::vector<InstallRun> FAULTS = {
              return t;
          },
      .fault = "3E 2 5"},
+    // A look that fails is no answer: CONFIG.SYS is not taken for missing
+    // when the look at it fails (error 53h, a Fail at DOS's prompt), nor
+    // created anew when its open says it is not there.
+    {.name = "FCFGLOOK",
+     .words = {"config"},
+     .keys = "k",
+     .c_before = {{"CONFIG.SYS", OLD_CONFIG}},
+     .output =
+         [] {
+             return screen(WELCOME_SCREEN) + welcome() + error_line("search error on file: C:\\config.sys") +
+                    steps_failed(1) + screen(RESTART_SCREEN);
+         },
+     .c_after = [] { return Tree{{"CONFIG.SYS", OLD_CONFIG}}; },
+     .fault = "43 1 83"},
+    config_fault("FAPNOTF", "3D 1 2", "error on file: C:\\config.sys\n"),
+    // A search that fails lists no file as none: the batch file's (the
+    // 2nd find first), a listing cut short (the 2nd find next: Disk 1's
+    // programs after the first), the data already there (the 10th).
+    {.name = "FFINDBAT",
+     .keys = "yc\nykkkyk",
+     .c_space = EXACT_SPACE,
+     .output =
+         [] {
+             return opening() + target('C') + creating() + batch_banner() +
+                    copied({}, {}, search_error("a:\\kd5.ba1")) + disk_1_programs('C') + disks_2_to_4('C') +
+                    demo_data('C', "y") + config_copy() + screen(REBOOT_SCREEN) + steps_failed(1) +
+                    screen(RESTART_SCREEN);
+         },
+     .c_after =
+         [] {
+             Tree t = installed_on_c_with_disk_1s_config();
+             t.erase("KD5.BAT");
+             return t;
+         },
+     .fault = "4E 2 31"},
+    {.name = "FNEXTEXE",
+     .keys = "yc\nykkkyk",
+     .c_space = EXACT_SPACE,
+     .output =
+         [] {
+             return opening() + target('C') + creating() + batch_banner() + copied({"KD5.BA1"}) +
+                    banner("Disk 1 of 4", 'C') +
+                    copied({names(all_disk(), ".EXE").front()}, {}, search_error("a:\\*.exe")) +
+                    disks_2_to_4('C') + demo_data('C', "y") + config_copy() + screen(REBOOT_SCREEN) +
+                    steps_failed(1) + screen(RESTART_SCREEN);
+         },
+     .c_after = installed_on_c_with_disk_1s_config,
+     .fault = "4F 2 31"},
+    {.name = "FDATALK",
+     .keys = "yc\nykkkyyy",
+     .c_before = {{"KD500/", ""}, {"KD500/CHAIN.FLE", "my data"}, {"CONFIG.SYS", OLD_CONFIG}},
+     .output =
+         [] {
+             return opening() + target('C') + creating() + batch_banner() + copied({"KD5.BA1"}) +
+                    disk_1_programs('C') + disks_2_to_4('C') +
+                    error_line("search error on file: C:\\kd500\\chain.fle") + config_listing(OLD_CONFIG, "yyy") +
+                    steps_failed(1) + screen(RESTART_SCREEN);
+         },
+     .c_after = [] { return installed('C', {{"CONFIG.SYS", OLD_CONFIG}}); },
+     .fault = "4E 10 83"},
     {.name = "FMKDIR",
      .keys = "yc\ny",
      .output = [] { return opening() + target('C') + creating() + error_line("Cannot Create kd500  sub-directory"); },
      .fault = "39 1 5"},
+};
+
+const std::vector<InstallRun> HOST_ONLY_RUNS = {
+    // Disk 1 without the batch file, or without the CONFIG.SYS that C
+    // lacks: the file named is not there, so it is not copied.
+    {.name = "NOBATCH",
+     .keys = "yc\nykkkyk",
+     .c_space = EXACT_SPACE,
+     .output =
+         [] {
+             return opening() + target('C') + creating() + batch_banner() + copied({}, {}, not_found("a:\\kd5.ba1")) +
+                    disk_1_programs('C') + disks_2_to_4('C', "KD5.BA1") + demo_data('C', "y", "KD5.BA1") +
+                    config_copy() + screen(REBOOT_SCREEN) + not_complete(1) + screen(RESTART_SCREEN);
+         },
+     .c_after =
+         [] {
+             Tree t = installed_on_c_with_disk_1s_config();
+             t.erase("KD5.BAT");
+             t.erase("KD500/KD5.BA1");
+             return t;
+         },
+     .a_missing = {"KD5.BA1"}},
+    {.name = "NOCONFIG",
+     .words = {"config"},
+     .keys = "k",
+     .output =
+         [] {
+             return screen(WELCOME_SCREEN) + welcome() + config_copy_failing(text_mode(not_found("a:\\config.sys"))) +
+                    not_complete(1) + screen(RESTART_SCREEN);
+         },
+     .a_missing = {"CONFIG.SYS"}},
+    // A COMSPEC relative to the current directory, as a user may set it:
+    // a DOS path, not there, and the user is told so.
+    {.name = "RELCOMSP",
+     .words = {"config"},
+     .keys = "kyyy",
+     .c_before = {{"CONFIG.SYS", OLD_CONFIG}},
+     .output = [] { return screen(WELCOME_SCREEN) + welcome() + config_listing(text_mode(NO_INTERPRETER_LINE), "yyy") +
+                           screen(COMPLETE_SCREEN); },
+     .c_after = [] { return Tree{{"CONFIG.SYS", OLD_CONFIG}}; },
+     .comspec = "build/host/command"},
+    // A drive that says its sectors hold no bytes: the room is not
+    // reckoned by it, and nothing divides by zero.
+    {.name = "ZEROSECT",
+     .words = {"config"},
+     .keys = "knnn",
+     .c_before = {{"CONFIG.SYS", OLD_CONFIG}},
+     .c_space = "0,1,4000,3000",
+     .output =
+         [] {
+             return screen(WELCOME_SCREEN) + welcome() + config_listing(OLD_CONFIG, "nnn") + screen(REBOOT_SCREEN) +
+                    screen(COMPLETE_SCREEN);
+         },
+     .c_after = [] { return Tree{{"CONFIG.SYS", OLD_CONFIG + "FILES=20\r\nBUFFERS=14\r\nDEVICE=ANSI.SYS\r\n"}}; }},
 };
 
 Tree namesakes()
@@ -433,10 +589,20 @@ void run_on_host(const InstallRun& run)
         write_tree(a + "/SUB", namesakes());
         start = a + "/SUB";
     }
-    std::string command = "cd '" + start + "' && DOS_DRIVE_A='" + a + "' DOS_DRIVE_C='" + dir + "/C' DOS_DRIVE_D='" +
+    if (!run.a_missing.empty()) {
+        Tree disk = all_disk();
+        for (const std::string& name : run.a_missing)
+            disk.erase(name);
+        a = start = dir + "/A";
+        write_tree(a, disk);
+    }
+    std::string command = run.descriptor_limit ? "ulimit -n " + std::to_string(run.descriptor_limit) + " && " : "";
+    command += "cd '" + start + "' && DOS_DRIVE_A='" + a + "' DOS_DRIVE_C='" + dir + "/C' DOS_DRIVE_D='" +
                           dir + "/D' ";
     if (run.host_only_without_comspec)
         command += "env -u COMSPEC ";
+    else if (run.comspec)
+        command += "COMSPEC='" + std::string(run.comspec) + "' ";
     else if (run.comspec_length)
         command += "COMSPEC='" + comspec_of(run.comspec_length) + "' ";
     else

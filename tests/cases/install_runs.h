@@ -48,6 +48,10 @@ struct InstallRun {
     uint16_t comspec_length = 0;               // COMSPEC of this many characters, naming no program
     const char* fault = nullptr;               // "ss n ee": the n-th call of DOS service ss fails with ee
     bool interrupted = false;                  // Ctrl-C ends the run (fault "ss n C")
+    // Host only:
+    std::vector<std::string> a_missing = {};   // drive A the one diskette without these files
+    const char* comspec = nullptr;             // COMSPEC as given, not the stand-in's path
+    int descriptor_limit = 0;                  // ulimit -n, when set
 };
 void PrintTo(const InstallRun& run, std::ostream* out);
 
@@ -55,6 +59,9 @@ void PrintTo(const InstallRun& run, std::ostream* out);
 // can fail it.
 extern const std::vector<InstallRun> RUNS;
 extern const std::vector<InstallRun> FAULTS;
+// Runs only the host can set up: a diskette without a file, a COMSPEC as
+// a user may give it, a limit on open files, a drive's odd figures.
+extern const std::vector<InstallRun> HOST_ONLY_RUNS;
 // `install config` copying Disk 1's CONFIG.SYS, with `fault`: the copy
 // fails as `failure` says, and the run is not complete.
 InstallRun config_copy_fault(const char* name, const char* fault, const std::string& failure);

@@ -40,6 +40,8 @@ const InstallRun HOST_FAULTS[] = {
 };
 INSTANTIATE_TEST_SUITE_P(HostFaults, HostRuns, testing::ValuesIn(HOST_FAULTS),
                          [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(HostOnly, HostRuns, testing::ValuesIn(HOST_ONLY_RUNS),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Standard input from /dev/null counts as ended, as NUL does on DOS.
 TEST(HostInput, FromDevNullEndsTheRunAtTheFirstQuestion)

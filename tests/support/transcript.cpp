@@ -56,7 +56,8 @@ std::string banner(const std::string& label, char letter)
     return text_mode("\n***** Copying TAVO LEDGER COMPANION 500 " + label + " to " + letter + ":\\kd500  *****\n\n");
 }
 
-std::string copied(const std::vector<std::string>& names, const std::map<std::string, std::string>& failures)
+std::string copied(const std::vector<std::string>& names, const std::map<std::string, std::string>& failures,
+                   const std::string& before_count)
 {
     std::string out;
     for (const std::string& name : names) {
@@ -68,12 +69,22 @@ std::string copied(const std::vector<std::string>& names, const std::map<std::st
         else
             out += text_mode("\n" + name + "\n" + failure->second);
     }
-    return out + text_mode("\n     " + std::to_string(names.size() - failures.size()) + " File(s) copied\n");
+    return out + text_mode(before_count + "\n     " + std::to_string(names.size() - failures.size()) + " File(s) copied\n");
 }
 
 std::string not_complete(int failed)
 {
     return error_line(std::to_string(failed) + " file(s) not copied: the installation is not complete");
+}
+
+std::string search_error(const std::string& pattern)
+{
+    return "\nsearch error on file: " + pattern;
+}
+
+std::string not_found(const std::string& pattern)
+{
+    return "\nfile not found: " + pattern;
 }
 
 std::string steps_failed(int failed)

@@ -27,8 +27,14 @@ std::string banner(const std::string& label, char letter);
 // The names a copy prints and its count line.  A name in `failures` is
 // not counted, and its error line (given without a line end) follows it
 // on a line of its own; the copier prints a name once its source is
-// open, so an open error stands in its place.
-std::string copied(const std::vector<std::string>& names, const std::map<std::string, std::string>& failures = {});
+// open, so an open error stands in its place.  `before_count` is what
+// the copier tells after the last name: a search that failed.
+std::string copied(const std::vector<std::string>& names, const std::map<std::string, std::string>& failures = {},
+                   const std::string& before_count = "");
+// The copier's line for a search that failed, and for a file named that
+// is not there.
+std::string search_error(const std::string& pattern);
+std::string not_found(const std::string& pattern);
 // The closing error of a run in which files could not be copied.
 std::string not_complete(int failed);
 // The same for a run in which other steps failed, and no copy.
