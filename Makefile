@@ -342,14 +342,19 @@ HOST_TEST_PROGRAMS = $(filter $(BUILD)/host/%,$(PROGRAMS) $(TEST_PROGRAMS))
 # platforms, takes seconds too.  The host suite first, and the cases
 # first in it: the longest compile, then the longest run.
 default_jobs = $(if $(findstring -j,$(MAKEFLAGS)),,-j$(shell nproc))
-.PHONY: check-console check-host
+.PHONY: check-console check-host test-fault-sweep
 check:
 	@$(MAKE) --no-print-directory $(default_jobs) --output-sync=target check-host check-forms-campaign check-console
 check-console: $(BUILD)/host/tests/console_tests $(BUILD)/host/tests/console_output_tests
 	$(BUILD)/host/tests/console_tests --gtest_brief=1
 	$(BUILD)/host/tests/console_output_tests --gtest_brief=1
+# The sweep of every failable call of a whole installation takes minutes:
+# `make test` runs it once, on its own.
+FAULT_SWEEP := Scenarios/FaultSweep.*
 check-host: $(BUILD)/host/tests/host_tests $(HOST_TEST_PROGRAMS)
-	$(BUILD)/host/tests/host_tests --gtest_brief=1
+	$(BUILD)/host/tests/host_tests --gtest_brief=1 --gtest_filter=-$(FAULT_SWEEP)
+test-fault-sweep: $(BUILD)/host/tests/host_tests $(HOST_TEST_PROGRAMS)
+	$(BUILD)/host/tests/host_tests --gtest_filter=$(FAULT_SWEEP)
 
 test-dos: $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/dos_tests
 	$(BUILD)/host/tests/dos_tests
@@ -362,7 +367,7 @@ test-keyboard: $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/keyboard_tests
 # after another.
 test: check-test-tools
 	@$(MAKE) --no-print-directory check
-	@$(MAKE) --no-print-directory test-dos test-random-programs
+	@$(MAKE) --no-print-directory test-dos test-random-programs test-fault-sweep
 	@$(MAKE) --no-print-directory test-keyboard
 	@$(MAKE) --no-print-directory test-sanitizers test-fuzz-corpus test-kernels
 
@@ -391,7 +396,7 @@ test-sanitizers: $(SAN_PROGRAMS) $(BUILD)/host/tests/host_tests
 	@echo "  TEST san  host tests on the sanitized programs"
 	$(Q)TEST_BUILD_DIR=$(CURDIR)/$(SAN) ASAN_OPTIONS=log_path=$(CURDIR)/$(SAN)/reports/asan \
 		UBSAN_OPTIONS=log_path=$(CURDIR)/$(SAN)/reports/ubsan:print_stacktrace=1 \
-		$(BUILD)/host/tests/host_tests --gtest_brief=1
+		$(BUILD)/host/tests/host_tests --gtest_brief=1 --gtest_filter=-$(FAULT_SWEEP)
 	@if [ -n "$$(ls $(SAN)/reports)" ]; then cat $(SAN)/reports/*; echo "sanitizer reports above" >&2; exit 1; fi
 
 # ----- Fuzzing --------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 namespace host {
 
@@ -37,6 +38,7 @@ struct Fault {
     unsigned long error = 0;
     bool ctrl_c = false;            // "ss n C": Ctrl-C at that call instead
     bool after_short_read = false;  // "3F n S ee": a short read first
+    const char* mark = nullptr;     // DOS_FAULT_MARK: made when the fault is met
 };
 
 Fault read_setting()
@@ -58,6 +60,9 @@ Fault read_setting()
         ++end;
     fault.ctrl_c = *end == 'C' || *end == 'c';
     unsetenv("DOS_FAULT");
+    if (const char* mark = getenv("DOS_FAULT_MARK"))
+        fault.mark = strdup(mark);
+    unsetenv("DOS_FAULT_MARK");
     if (fault.calls_left != 0 && !can_fail(fault.service)) {
         fprintf(stderr, "DOS_FAULT: no service %lX to fail\n", fault.service);
         fault.calls_left = 0;
@@ -77,6 +82,10 @@ uint16_t injected_fault(dos::Service service, bool* after_short_read)
     static Fault fault = read_setting();
     if (fault.calls_left == 0 || static_cast<unsigned long>(service) != fault.service || --fault.calls_left != 0)
         return 0;
+    // A test that sweeps every call learns here that this one was met.
+    if (fault.mark)
+        if (FILE* mark = fopen(fault.mark, "w"))
+            fclose(mark);
     // Ctrl-C: SIGINT, which ends the program unless it is ignored; then
     // the call goes on, as DOS goes on with it.
     if (fault.ctrl_c) {

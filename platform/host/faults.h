@@ -6,8 +6,10 @@
 // with ee, as a disk that fails part-way through a file does.  A setting
 // that names no
 // such service is told on standard error and fails nothing.
-// The setting is read once, at the first service call, and taken out of
-// the environment, so that the programs this one starts run unharmed.
+// With DOS_FAULT_MARK=path, that file is made when the fault is met, so
+// that a test can tell a call that was never made.  The settings are read
+// once, at the first service call, and taken out of the environment, so
+// that the programs this one starts run unharmed.
 #pragma once
 
 #include "dos_services.h"

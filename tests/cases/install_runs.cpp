@@ -610,7 +610,7 @@ void run_on_host(const InstallRun& run)
     if (run.c_space)
         command += "DOS_DRIVE_C_SPACE=" + std::string(run.c_space) + " ";
     if (run.fault)
-        command += "DOS_FAULT='" + std::string(run.fault) + "' ";
+        command += "DOS_FAULT='" + std::string(run.fault) + "' DOS_FAULT_MARK='" + dir + "/FAULT.MET' ";
     command += "'" + build_dir() + "/host/install'";
     for (const std::string& word : run.words)
         command += " " + word;

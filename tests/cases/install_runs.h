@@ -75,7 +75,8 @@ extern const std::string LONG_DOS_COMSPEC;
 std::string comspec_of(uint16_t length);
 
 // A run of the host installer in its own directory, checked for its exit
-// status; host_dir holds its drives and OUT.TXT.
+// status; host_dir holds its drives and OUT.TXT, and FAULT.MET once the
+// run's fault was met.
 std::string host_dir(const InstallRun& run);
 void run_on_host(const InstallRun& run);
 
