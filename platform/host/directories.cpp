@@ -82,7 +82,7 @@ uint16_t create_directory(const char* path)
     if (entry.outcome == host::Resolved::Found || entry.outcome == host::Resolved::Hidden)
         return ERROR_ACCESS_DENIED;
     if (entry.outcome != host::Resolved::Missing)
-        return ERROR_PATH_NOT_FOUND;
+        return host::not_found_error(entry);
     if (mkdirat(entry.directory.fd(), entry.name.c_str(), 0777) != 0)
         return dos_error(errno);
     host::entry_created(entry.directory, entry.name, true);
@@ -149,6 +149,8 @@ uint16_t find_first(const char* pattern, uint16_t attributes, FindRecord* record
     if (name_pattern.empty())
         return ERROR_FILE_NOT_FOUND;
     host::Resolved directory = host::resolve(directory_part.empty() ? "." : (directory_part + ".").c_str());
+    if (directory.outcome == host::Resolved::Failed)
+        return directory.error;
     if (directory.outcome != host::Resolved::Found || !directory.is_directory)
         return ERROR_PATH_NOT_FOUND;
 
@@ -157,9 +159,13 @@ uint16_t find_first(const char* pattern, uint16_t attributes, FindRecord* record
     // copied in that order; host names that differ only in case, once.
     Search search;
     search.attributes = attributes;
+    host::take_failure();
     for (std::string& name : host::visible_names(directory))
         if (host::matches_pattern(name, name_pattern))
             search.names.push_back(std::move(name));
+    // A directory that could not be read is no empty one.
+    if (const uint16_t error = host::take_failure())
+        return error;
     search.directory = std::move(directory);
     // The search's number goes where DOS keeps its own state.
     const uint32_t id = next_search_number++;

@@ -1,7 +1,9 @@
 #include "drives.h"
 
+#include "errors.h"
 #include "listings.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -56,8 +58,10 @@ DriveRoot drive_root(int drive)
     // What is opened is what counts, whatever the look before it saw.
     Descriptor directory(open(value, O_PATH | O_DIRECTORY | O_CLOEXEC));
     char real[PATH_MAX];
-    if (!directory || fstat(directory.fd(), &info) != 0 || !realpath(value, real))
+    if (!directory || fstat(directory.fd(), &info) != 0 || !realpath(value, real)) {
+        note_failure(errno);
         return {};
+    }
     directory.known(info);
     known = {value, {directory, real, info}, reports_every_change(directory.fd())};
     return known.root;

@@ -25,4 +25,24 @@ uint16_t dos_error(int error)
     }
 }
 
+namespace {
+
+int kept_failure;
+
+}  // namespace
+
+void note_failure(int error)
+{
+    // Not there, or a link the walk does not follow: an answer, no failure.
+    if (error != ENOENT && error != ENOTDIR && error != ELOOP && kept_failure == 0)
+        kept_failure = error;
+}
+
+uint16_t take_failure()
+{
+    const int error = kept_failure;
+    kept_failure = 0;
+    return error ? dos_error(error) : 0;
+}
+
 }  // namespace host

@@ -194,7 +194,7 @@ uint16_t create(const char* path, uint16_t attributes, bool replace, uint16_t* h
     case host::Resolved::Hidden:
         return replace ? ERROR_ACCESS_DENIED : ERROR_FILE_EXISTS;
     default:
-        return ERROR_PATH_NOT_FOUND;
+        return host::not_found_error(file);
     }
     note_created(*handle, file.target_directory, file.target_name);
     if (attributes & ATTRIBUTE_READ_ONLY)

@@ -1,6 +1,7 @@
 #include "listings.h"
 
 #include "dos_names.h"
+#include "errors.h"
 #include "text.h"
 
 #include <dirent.h>
@@ -211,8 +212,10 @@ std::vector<const DirectoryEntry*> Listing::in_name_order() const
 const Listing* listing_of(const Descriptor& directory)
 {
     Identity identity;
-    if (!directory.identity(&identity.first, &identity.second))
+    if (!directory.identity(&identity.first, &identity.second)) {
+        note_failure(errno);
         return nullptr;
+    }
     auto& kept = listings();
     auto known = kept.find(identity);
     if (known != kept.end() && (known->second.watch >= 0 || known->second.call == this_call))
@@ -235,6 +238,7 @@ const Listing* listing_of(const Descriptor& directory)
     }
     const int fd = openat(directory.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
+        note_failure(errno);
         if (watch >= 0)
             inotify_rm_watch(inotify, watch);
         return nullptr;

@@ -4,9 +4,11 @@
 #include "dos_names.h"
 #include "dos_services.h"
 #include "drives.h"
+#include "errors.h"
 #include "listings.h"
 #include "text.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -35,7 +37,21 @@ bool is_file_or_directory(const struct stat& status)
 // A directory entry by name, never through a link.
 Descriptor open_directory(int directory, const std::string& name)
 {
-    return Descriptor(openat(directory, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    Descriptor opened(openat(directory, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!opened)
+        note_failure(errno);
+    return opened;
+}
+
+// A walk that met a failure is no answer of "not there".
+Resolved failed_or(Resolved result)
+{
+    if (result.outcome != Resolved::Found)
+        if (const uint16_t error = take_failure()) {
+            result.outcome = Resolved::Failed;
+            result.error = error;
+        }
+    return result;
 }
 
 // The walk so far: the drive's root and the directories opened below it,
@@ -267,6 +283,7 @@ Resolved resolve(const char* dos_path)
 Resolved resolve(const char* dos_path, DriveMap& drives)
 {
     take_reports();
+    take_failure();
     Resolved invalid;
     invalid.outcome = Resolved::InvalidDrive;
     const char* p = dos_path;
@@ -283,7 +300,7 @@ Resolved resolve(const char* dos_path, DriveMap& drives)
     invalid.drive = drive;
     const DriveRoot& root = drives.root(drive);
     if (!root.directory)
-        return invalid;
+        return failed_or(invalid);
     // A drive's current directory is the working directory's place below
     // its root when it is the current drive, its root otherwise; a drive
     // that does not hold the working directory needs no look at the rest.
@@ -292,7 +309,7 @@ Resolved resolve(const char* dos_path, DriveMap& drives)
         ++p;
     else if (is_inside(drives.working_directory(), root.real_path) && drive == drives.current())
         place = place_below(drives.working_directory(), root.real_path);
-    return resolve_from(drive, root, place, p);
+    return failed_or(resolve_from(drive, root, place, p));
 }
 
 Resolved resolve_program(const char* dos_path)
@@ -304,7 +321,7 @@ Resolved resolve_program(const char* dos_path)
         here.real_path = drives.working_directory();
         here.directory = Descriptor(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (here.directory && !here.real_path.empty())
-            return resolve_from(drives.current(), here, {}, dos_path);
+            return failed_or(resolve_from(drives.current(), here, {}, dos_path));
     }
     return resolve(dos_path, drives);
 }
@@ -312,6 +329,8 @@ Resolved resolve_program(const char* dos_path)
 uint16_t not_found_error(const Resolved& path)
 {
     switch (path.outcome) {
+    case Resolved::Failed:
+        return path.error;
     case Resolved::Missing:
     case Resolved::Hidden:
     case Resolved::BadName:

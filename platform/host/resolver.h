@@ -30,7 +30,9 @@ struct Resolved {
         BadName,       // the last component cannot be a DOS name
         NoPath,        // a directory on the way does not exist
         InvalidDrive,
+        Failed,        // a host call on the way failed: `error` says how
     } outcome = NoPath;
+    uint16_t error = 0;
     int drive = -1;
     // The directory holding the entry (or where it would go) and the
     // entry's host name in it; for the drive's root, the root and "".
@@ -60,7 +62,8 @@ Resolved resolve(const char* dos_path, DriveMap& drives);
 Resolved resolve_program(const char* dos_path);
 
 // The DOS error for a path that was not found: 2 when only its last part
-// is missing (or cannot be seen), 3 when the way to it is.
+// is missing (or cannot be seen), 3 when the way to it is; the failure's
+// own when the look failed.
 uint16_t not_found_error(const Resolved& path);
 
 // The status of what a Found path names, a link followed on the drive.

@@ -538,6 +538,13 @@ const std::vector<InstallRun> HOST_ONLY_RUNS = {
                            screen(COMPLETE_SCREEN); },
      .c_after = [] { return Tree{{"CONFIG.SYS", OLD_CONFIG}}; },
      .comspec = "build/host/command"},
+    // Out of file descriptors: the look for Disk 1 fails, is told once,
+    // and the run ends, where it asked for Disk 1 at every key.
+    {.name = "FEWFDS",
+     .keys = "kkk",
+     .from_c = true,
+     .output = [] { return error_line("search error on file: a:\\kds.exe") + steps_failed(1) + screen(RESTART_SCREEN); },
+     .descriptor_limit = 6},
     // A drive that says its sectors hold no bytes: the room is not
     // reckoned by it, and nothing divides by zero.
     {.name = "ZEROSECT",
@@ -596,8 +603,7 @@ void run_on_host(const InstallRun& run)
         a = start = dir + "/A";
         write_tree(a, disk);
     }
-    std::string command = run.descriptor_limit ? "ulimit -n " + std::to_string(run.descriptor_limit) + " && " : "";
-    command += "cd '" + start + "' && DOS_DRIVE_A='" + a + "' DOS_DRIVE_C='" + dir + "/C' DOS_DRIVE_D='" +
+    std::string command = "cd '" + start + "' && DOS_DRIVE_A='" + a + "' DOS_DRIVE_C='" + dir + "/C' DOS_DRIVE_D='" +
                           dir + "/D' ";
     if (run.host_only_without_comspec)
         command += "env -u COMSPEC ";
@@ -611,6 +617,10 @@ void run_on_host(const InstallRun& run)
         command += "DOS_DRIVE_C_SPACE=" + std::string(run.c_space) + " ";
     if (run.fault)
         command += "DOS_FAULT='" + std::string(run.fault) + "' DOS_FAULT_MARK='" + dir + "/FAULT.MET' ";
+    // The limit set where the installer starts, past the shell's own
+    // redirections.
+    if (run.descriptor_limit)
+        command += "sh -c 'ulimit -n " + std::to_string(run.descriptor_limit) + " && exec \"$0\" \"$@\"' ";
     command += "'" + build_dir() + "/host/install'";
     for (const std::string& word : run.words)
         command += " " + word;

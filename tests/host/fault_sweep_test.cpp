@@ -27,6 +27,10 @@ struct Scenario {
     const char* keys;
     Tree c_before;
 };
+void PrintTo(const Scenario& scenario, std::ostream* out)
+{
+    *out << scenario.name;
+}
 
 // A first installation, where Disk 1's CONFIG.SYS is copied, and one over
 // the user's CONFIG.SYS, to which every statement is added.
