@@ -315,6 +315,11 @@ INSTANTIATE_TEST_SUITE_P(Kernels, KernelInstallation,
 
 // ----- Input from NUL, and the other two modes -----------------------------
 
+std::string fault_program()
+{
+    return test_files::read(build_dir() + "/dos/tests/FAULT.COM");
+}
+
 struct ShortRun {
     const char* name;
     std::string command;
@@ -409,6 +414,41 @@ const ShortRun SHORT_RUNS[] = {
          Tree t = in_kd500(d.disks.at("DEMO"));
          t["KD500/"] = "";
          return t;
+     }},
+    // The answer Fail at DOS's prompt gives a call error 53h: FAULT.COM
+    // gives it to the look at CONFIG.SYS (4300h), which is then neither
+    // there nor missing: the file is left as it is, and the run is not
+    // complete.
+    {"config_look_fails", "C:\\FAULT 43 1 83\nINSTALL config", {{"CONFIG.SYS", OLD_CONFIG}, {"FAULT.COM", fault_program()}},
+     [](real_dos::Machine& m, const Distribution&) {
+         ASSERT_TRUE(m.wait_for_com1(welcome()));
+         m.key("spc");
+     },
+     [](Kernel, const Distribution&) {
+         return screen(WELCOME_SCREEN) + welcome() + error_line("search error on file: C:\\config.sys") +
+                steps_failed(1) + screen(RESTART_SCREEN);
+     },
+     [](const Distribution&) {
+         return Tree{{"CONFIG.SYS", OLD_CONFIG}, {"FAULT.COM", fault_program()}};
+     }},
+    // The same at the search for data already there (4Eh): the user's
+    // data is not taken for none, and stays.
+    {"data_search_fails", "C:\\FAULT 4E 1 83\nINSTALL demodata",
+     {{"KD500/", ""}, {"KD500/CHAIN.FLE", "my data"}, {"FAULT.COM", fault_program()}},
+     [](real_dos::Machine& m, const Distribution&) {
+         ASSERT_TRUE(m.wait_for_com1(welcome()));
+         m.key("spc");
+         ASSERT_TRUE(m.wait_for_com1("Type the letter of the hard drive and press Return: "));
+         m.type("c\n");
+         answer(m, 1, "y");
+     },
+     [](Kernel, const Distribution&) {
+         return screen(WELCOME_SCREEN) + welcome() + drive_question(FROM_FILE, "c") + confirmation('C') +
+                yes_no("Do you wish to continue?", "y") + error_line("search error on file: C:\\kd500\\chain.fle") +
+                steps_failed(1) + screen(RESTART_SCREEN);
+     },
+     [](const Distribution&) {
+         return Tree{{"KD500/", ""}, {"KD500/CHAIN.FLE", "my data"}, {"FAULT.COM", fault_program()}};
      }},
 };
 
@@ -657,8 +697,8 @@ INSTANTIATE_TEST_SUITE_P(Kernels, KernelCopyBreak,
 class KernelCriticalError : public testing::TestWithParam<Kernel> {};
 
 // Drive A empty at a request: DOS asks.  Retry with the diskette put in
-// goes on; Fail makes the installer's look at the drive fail, and it asks
-// for the diskette again.
+// goes on; after Fail both kernels answer the search as finding nothing
+// (not error 53h), so the diskette is asked for again.
 TEST_P(KernelCriticalError, EmptyDriveRetryGoesOnAndFailAsksAgain)
 {
     const Kernel kernel = GetParam();
