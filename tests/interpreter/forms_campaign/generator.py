@@ -26,8 +26,9 @@ CONDITION_READS = [OF, OF, CF, CF, ZF, ZF, CF | ZF, CF | ZF, SF, SF, PF, PF, SF 
 EAX, ECX, EDX, EBX, ESP, EBP, ESI, EDI = range(8)
 EDGES = [0, 1, 2, 0x7f, 0x80, 0xff, 0x100, 0x7fff, 0x8000, 0x8001, 0xfffe, 0xffff, 0x10000, 0x7fffffff,
          0x80000000, 0x80000001, 0xfffffffe, 0xffffffff]
-# Sizes the operand-size prefix changes: the kinds of operands, and handlers with none.
-SIZED_KINDS = {'rm', 'r', 'ax', 'iv', 'zr', 'rel', 'm', 'ibs'}
+# Forms the operand-size prefix changes: by their operands' kinds (a rel8's jump then moves EIP, not IP:
+# past FFFFh it is beyond CS), and handlers with none.
+SIZED_KINDS = {'rm', 'r', 'ax', 'iv', 'zr', 'rel', 'rel8', 'm', 'ibs'}
 SIZED_HANDLERS = {'cbw', 'cwd', 'pusha', 'popa', 'pushf', 'popf', 'leave', 'ret', 'ret_imm', 'lret', 'push_sreg',
                   'pop_sreg', 'stos', 'movs'}
 A16_MODES = [(EBX, ESI), (EBX, EDI), (EBP, ESI), (EBP, EDI), (ESI,), (EDI,), (EBP,), (EBX,)]
