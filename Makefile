@@ -235,10 +235,11 @@ fuzz-interpreter: $(BUILD)/host/tests/random_program
 
 # The differential campaign on the CPU emulator (tests/interpreter/forms_campaign/): cases
 # from each interpreter's own table of forms, run by the 80386 and by the
-# interpreter of the linked image.  `make check` runs FORMS_CHECK_CASES of
-# them from a fixed seed for each; `make fuzz-forms` runs both for
-# FORMS_FUZZ_SECONDS from a seed it prints.  A case that differs is kept in
-# build/forms/kept/, and run again first by every later run.
+# interpreter of the linked image.  `make check` runs each form at each of
+# its edges, then FORMS_CHECK_CASES more from a fixed seed, for each;
+# `make fuzz-forms` runs both for FORMS_FUZZ_SECONDS from a seed it
+# prints.  A case that differs is kept in build/forms/kept/, and run again
+# first by every later run.
 FORMS_CAMPAIGN := tests/interpreter/forms_campaign/campaign.py
 FORMS_IMAGES := full:$(BUILD)/dos/INSTALL.elf small:$(BUILD)/dos/LAUNCHER.elf
 FORMS_CHECK_CASES := 1500
@@ -248,7 +249,7 @@ FORMS_SEED := $(shell date +%s)
 .PHONY: check-forms-campaign fuzz-forms
 check-forms-campaign: $(BUILD)/dos/INSTALL.EXE $(BUILD)/dos/LAUNCHER.EXE
 	@status=0; for image in $(FORMS_IMAGES); do \
-		$(FORMS_CAMPAIGN) $${image%%:*} $${image#*:} $(FORMS_CHECK_SEED) --cases $(FORMS_CHECK_CASES) || status=1; \
+		$(FORMS_CAMPAIGN) $${image%%:*} $${image#*:} $(FORMS_CHECK_SEED) --edges --cases $(FORMS_CHECK_CASES) || status=1; \
 	done; exit $$status
 fuzz-forms: $(BUILD)/dos/INSTALL.EXE $(BUILD)/dos/LAUNCHER.EXE
 	@echo "  FUZZ forms campaign, seed $(FORMS_SEED), $(FORMS_FUZZ_SECONDS) s"

@@ -210,6 +210,57 @@ TEST(MakeDiskettes, WarnsOfFilesNotInstalledAndOfAnInstallationBeyondTheFreeSpac
     EXPECT_TRUE(test_files::exists(image_path("warnings", "DEMO")));
 }
 
+// Every character the rule lets through is kept as it is.
+TEST(MakeDiskettes, KeepsEachCharacterANameMayTake)
+{
+    Tree source = valid_source();
+    source["DISK3/!#$%&()-.@^_"] = "x";
+    source["DISK3/`{}~"] = "x";
+    source["DISK3/Az09"] = "x";
+    const ToolRun run = make_diskettes("characters", source);
+    ASSERT_EQ(run.status, 0) << run.messages;
+    EXPECT_EQ(root_directory(image_path("characters", "DISK3"), 1200),
+              (std::vector<Entry>{{"KD500 DISK3", LABEL}, {"!#$%&()-@^_", ARCHIVE}, {"AZ09       ", ARCHIVE},
+                                  {"KDSDIS  EXE", ARCHIVE}, {"`{}~       ", ARCHIVE}}));
+}
+
+// A directory written other than as the source has it fails the run: an
+// mcopy in PATH that writes one file as mtools writes the names it will
+// not keep, under another name or with a long-name entry beside it.
+struct Mangling {
+    const char* name;
+    const char* mcopy;   // the stand-in's line that changes "$@" before the real mcopy runs with it
+    std::string message;
+};
+
+class Manglings : public testing::TestWithParam<Mangling> {};
+
+TEST_P(Manglings, FailTheRunAndWriteNoImage)
+{
+    const Mangling& mangling = GetParam();
+    const std::string bin = ROOT + "/bin-" + mangling.name;
+    test_files::remove_tree(bin);
+    test_files::write_tree(bin, {{"mcopy", std::string("#!/bin/bash\n") +
+                                               mangling.mcopy + "\nexec /usr/bin/mcopy \"$@\"\n"}});
+    ASSERT_EQ(test_files::run("chmod +x " + bin + "/mcopy"), 0);
+    const ToolRun run = make_diskettes(mangling.name, valid_source(), "", "PATH=" + bin + ":$PATH ");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.messages, "make-diskettes: " + mangling.message + "; no image written\n");
+    EXPECT_EQ(run.listing, "");
+    for (const char* disk : DISKS)
+        EXPECT_FALSE(test_files::exists(image_path(mangling.name, disk))) << disk;
+}
+
+const Mangling MANGLINGS[] = {
+    {"renamed", R"([ "${@: -1}" = ::CHAIN.FLE ] && set -- "${@:1:$#-1}" ::CHAINX.FLE)",
+     "DEMO.IMG: the directory mcopy wrote is not the source's: CHAIN.FLE missing, CHAINX.FLE added"},
+    {"long_name", R"([ "${@: -1}" = ::KDSBLD.EXE ] && { unset MTOOLS_NO_VFAT; set -- "${@:1:$#-1}" ::KdsBld.exe; })",
+     "DISK4.IMG: the directory mcopy wrote is not the source's: 1 long-name entry"},
+};
+
+INSTANTIATE_TEST_SUITE_P(MakeDiskettes, Manglings, testing::ValuesIn(MANGLINGS),
+                         [](const testing::TestParamInfo<Mangling>& info) { return std::string(info.param.name); });
+
 // Each rule broken alone: the message, and not one image written.
 struct Refusal {
     const char* name;
@@ -241,6 +292,13 @@ const Refusal REFUSALS[] = {
      "DEMO/LEDGER.DATA: not a valid 8.3 DOS name (the installer would not see it)"},
     {"blank_in_name", [](Tree& t) { t["DISK3/MY FILE.DAT"] = "x"; },
      "DISK3/MY FILE.DAT: not a valid 8.3 DOS name (the installer would not see it)"},
+    // Valid in DOS, but mtools writes the file as A_B~1.DAT with a long name.
+    {"apostrophe", [](Tree& t) { t["DISK2/A'B.DAT"] = "x"; },
+     "DISK2/A'B.DAT: mtools would store ' under another name (a name here takes letters, digits and "
+     "! # $ % & ( ) - @ ^ _ ` { } ~)"},
+    {"apostrophe_in_extension", [](Tree& t) { t["DEMO/it's.'s"] = "x"; },
+     "DEMO/it's.'s: mtools would store ' under another name (a name here takes letters, digits and "
+     "! # $ % & ( ) - @ ^ _ ` { } ~)"},
     // DOS opens the device, whatever the extension and case.
     {"device_with_extension", [](Tree& t) { t["DISK2/CON.DAT"] = "x"; },
      "DISK2/CON.DAT: CON is a DOS device (DOS would open the device, not the file)"},

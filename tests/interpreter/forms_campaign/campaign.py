@@ -11,10 +11,11 @@ runs alone in one of its own, and where that ends too the case is kept
 and counted as one the emulator failed at, neither a difference nor an
 agreement, and the rest go on in a new child.
 
-  campaign.py NAME IMAGE.elf SEED [--cases N] [--seconds S] [--kept KEPT]
+  campaign.py NAME IMAGE.elf SEED [--edges] [--cases N] [--seconds S] [--kept KEPT]
 
 runs N cases from SEED on, or as many as S seconds allow (at most N when
-both are given), and prints what it ran and met."""
+both are given), and prints what it ran and met; with --edges, each form
+at each of its edges first (generator.Maker.edges_of)."""
 import argparse
 import json
 import os
@@ -106,15 +107,18 @@ class Campaign:
         self.failures = 0
         self.errors = 0                 # cases where the campaign's own code raised
         self.emulator_failed = []       # (label, how the process ended), a case each
-        self.kinds = {'sweep': 0, 'form': 0, 'sequence': 0}
+        self.kinds = {'sweep': 0, 'form': 0, 'sequence': 0, 'edge': 0}
         self.started = time.monotonic()
 
     # ----- In the child ---------------------------------------------------------
 
     def case_of(self, job):
-        """The case a job names: a number, the seed's case, or a kept file's name."""
+        """The case a job names: a number, the seed's case; ['edge', k], the
+        seed's case at edge k; or a kept file's name."""
         if isinstance(job, int):
             return self.maker.numbered(self.seed, job)[1], self.label_of(job)
+        if isinstance(job, list):
+            return self.maker.at_edge(self.seed, job[1]), self.label_of(job)
         with open(os.path.join(self.kept, job)) as f:
             data = json.load(f)
         case = case_from_file(data)
@@ -140,7 +144,7 @@ class Campaign:
             return dict(record, outcome='known', known=sorted(native.known), at=time.monotonic() - self.started)
         text = report(case, native, interpreted, found)
         print('forms campaign, %s interpreter: case %s differs\n%s\n' % (self.name, label, text), file=sys.stderr)
-        if isinstance(job, int):
+        if not isinstance(job, str):
             self.keep(case, label, text)
         elif getattr(case, 'emulator_failed', False):
             # Kept where the emulator failed, it runs now: the file says how it differs.
@@ -201,10 +205,13 @@ class Campaign:
             return done, 'exit status %d' % os.WEXITSTATUS(status)
         return done, None
 
+    def kind_of(self, job):
+        return generator.Maker.KINDS[job % 4] if isinstance(job, int) else 'edge'
+
     def count(self, record):
         job = record['job']
-        if isinstance(job, int):
-            self.kinds[generator.Maker.KINDS[job % 4]] += 1
+        if not isinstance(job, str):
+            self.kinds[self.kind_of(job)] += 1
         outcome = record['outcome']
         if outcome == 'not comparable':
             self.not_comparable += 1
@@ -220,7 +227,7 @@ class Campaign:
                 print('forms campaign, %s interpreter: case %s stopped the campaign\'s own code\n%s' % (
                     self.name, record['label'], record['error']), file=sys.stderr)
             return
-        if not isinstance(job, int):
+        if isinstance(job, str):
             print('  kept case %s agrees now: removed' % job)
             os.remove(os.path.join(self.kept, job))
 
@@ -252,11 +259,11 @@ class Campaign:
                     self.count(record)
             else:
                 self.emulator_failed.append((label, died_alone))
-                if isinstance(job, int):
-                    self.kinds[generator.Maker.KINDS[job % 4]] += 1
+                if not isinstance(job, str):
+                    self.kinds[self.kind_of(job)] += 1
                 print('forms campaign, %s interpreter: the emulator failed at case %s: its process died (%s)' % (
                     self.name, label, died_alone), file=sys.stderr)
-                if isinstance(job, int):
+                if not isinstance(job, str):
                     case, _ = self.case_of(job)
                     self.keep(case, label, 'the emulator failed: its process died (%s)\n%s' % (
                         died_alone, disassembly(case.code)), emulator_failed=True)
@@ -264,7 +271,11 @@ class Campaign:
         return reached
 
     def label_of(self, job):
-        return '%d-%d' % (self.seed, job) if isinstance(job, int) else 'kept ' + job
+        if isinstance(job, int):
+            return '%d-%d' % (self.seed, job)
+        if isinstance(job, list):
+            return '%d-edge-%d' % (self.seed, job[1])
+        return 'kept ' + job
 
     def rerun_kept(self):
         if not os.path.isdir(self.kept):
@@ -285,6 +296,7 @@ def main():
     parser.add_argument('name')
     parser.add_argument('elf')
     parser.add_argument('seed', type=int)
+    parser.add_argument('--edges', action='store_true')
     parser.add_argument('--cases', type=int)
     parser.add_argument('--seconds', type=float)
     parser.add_argument('--kept', default=os.path.join(PROJECT, 'build', 'forms', 'kept'))
@@ -292,15 +304,19 @@ def main():
     campaign = Campaign(args.name, args.elf, args.kept, args.seed)
     kept = campaign.rerun_kept()
     maker = campaign.maker
-    campaign.kinds = {'sweep': 0, 'form': 0, 'sequence': 0}
+    campaign.kinds = {'sweep': 0, 'form': 0, 'sequence': 0, 'edge': 0}
     start = time.monotonic()
     deadline = start + args.seconds if args.seconds is not None else None
-    n = campaign.run_jobs(range(args.cases if args.cases is not None else 1 << 62), deadline)
+    edges = [['edge', k] for k in range(len(maker.edges))] if args.edges else []
+    n = campaign.run_jobs(edges, deadline)
+    n += campaign.run_jobs(range(args.cases if args.cases is not None else 1 << 62), deadline)
     elapsed = time.monotonic() - start
     kinds = campaign.kinds
-    print('  forms campaign, %s interpreter (%d forms): %d cases from seed %d (%d of the sweep of %d ModR/M and '
+    print('  forms campaign, %s interpreter (%d forms): %s%d cases from seed %d (%d of the sweep of %d ModR/M and '
           'SIB encodings, %d of one form, %d sequences) in %.1f s, %.0f a second; %d differ%s' % (
-              args.name, len(maker.forms), n, args.seed, kinds['sweep'], len(maker.sweep), kinds['form'],
+              args.name, len(maker.forms),
+              '%d of its forms\' %d edges and ' % (kinds['edge'], len(maker.edges)) if args.edges else '',
+              n - kinds['edge'], args.seed, kinds['sweep'], len(maker.sweep), kinds['form'],
               kinds['sequence'], elapsed, n / max(elapsed, 1e-9), campaign.failures,
               '; %d kept case(s) run again first' % kept if kept else ''))
     if campaign.not_comparable:

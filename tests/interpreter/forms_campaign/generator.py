@@ -1,7 +1,8 @@
 """Cases made from an interpreter's table of forms (tools/build/interpreter-forms
 of its image): one instruction of a form with its operands, registers,
 memory and flags at their edges, each ModR/M and SIB the form admits in
-turn (the sweep), and random sequences of the forms.  What a form needs
+turn (the sweep), and random sequences of the forms; and, for the fast
+tier, each form at each of its edges in turn (edges_of).  What a form needs
 to run at all (a segment register's value that is a data segment, a
 jump's target, a count that keeps a repeated string short, the function
 of an INT 21h) is the case's entry state for one instruction, and in a
@@ -26,8 +27,9 @@ CONDITION_READS = [OF, OF, CF, CF, ZF, ZF, CF | ZF, CF | ZF, SF, SF, PF, PF, SF 
 EAX, ECX, EDX, EBX, ESP, EBP, ESI, EDI = range(8)
 EDGES = [0, 1, 2, 0x7f, 0x80, 0xff, 0x100, 0x7fff, 0x8000, 0x8001, 0xfffe, 0xffff, 0x10000, 0x7fffffff,
          0x80000000, 0x80000001, 0xfffffffe, 0xffffffff]
-# Sizes the operand-size prefix changes: the kinds of operands, and handlers with none.
-SIZED_KINDS = {'rm', 'r', 'ax', 'iv', 'zr', 'rel', 'm', 'ibs'}
+# Forms the operand-size prefix changes: by their operands' kinds (a rel8's jump then moves EIP, not IP:
+# past FFFFh it is beyond CS), and handlers with none.
+SIZED_KINDS = {'rm', 'r', 'ax', 'iv', 'zr', 'rel', 'rel8', 'm', 'ibs'}
 SIZED_HANDLERS = {'cbw', 'cwd', 'pusha', 'popa', 'pushf', 'popf', 'leave', 'ret', 'ret_imm', 'lret', 'push_sreg',
                   'pop_sreg', 'stos', 'movs'}
 A16_MODES = [(EBX, ESI), (EBX, EDI), (EBP, ESI), (EBP, EDI), (ESI,), (EDI,), (EBP,), (EBX,)]
@@ -177,6 +179,8 @@ class Maker:
                       for a in (2, 4) for mod in range(3) for rm in range(8)
                       for sib in (range(256) if a == 4 and rm == 4 else (None,))]
         self.sweep_at = self.sweep_start = rnd.randrange(len(self.sweep)) if self.sweep else 0
+        self.edges = [(f, edge) for f in self.forms for edge in self.edges_of(f)]
+        self.edge = {}          # the choices the case being made has fixed
 
     KINDS = ('sweep', 'form', 'form', 'sequence')
 
@@ -189,6 +193,55 @@ class Maker:
             self.sweep_at = self.sweep_start + n // 4
             return kind, self.swept()
         return kind, self.single() if kind == 'form' else self.sequence()
+
+    def edges_of(self, form):
+        """Each edge of a form, as the choices that fix it: both operand sizes
+        where 66h changes it; a memory operand, a register, and the same
+        register on both sides; each value of the flags a condition reads,
+        and of the carry adc, sbb and cmc read; a jump forward past the code
+        and back by its most negative displacement; a string's pointers at
+        the segment's start and at each of its last three bytes."""
+        edges = [{}]
+
+        def each(choices):
+            edges[:] = [dict(e, **c) for e in edges for c in choices]
+        if self.sized(form) and 0x66 in self.prefix_bytes:
+            each([{'osz': 2}, {'osz': 4}])
+        if self.has_mod_rm(form):
+            operands = ['memory']
+            if 'm' not in form.kinds:
+                operands.append('register')
+                if any(k in ('r', 'r8') for k in form.kinds):
+                    operands.append('same register')
+            each([{'operand': o} for o in operands])
+        reads = []
+        if form.handler in ('jcc', 'jcc8', 'setcc'):
+            reads = [bit for bit in (CF, PF, ZF, SF, OF) if CONDITION_READS[form.opcode & 15] & bit]
+        elif form.mnemonic in ('adc', 'sbb') or form.handler == 'cmc':
+            reads = [CF]
+        if reads:
+            each([{'flags': (sum(reads), sum(bit for n, bit in enumerate(reads) if values >> n & 1))}
+                  for values in range(1 << len(reads))])
+        if form.handler in ('jcc', 'jcc8', 'jmp_short', 'jmp', 'call'):
+            each([{'jump': 'forward'}, {'jump': 'back'}])
+        if form.handler in ('stos', 'movs', 'scas'):
+            each([{'at': at} for at in (0, 0xfffd, 0xfffe, 0xffff)])
+        return edges
+
+    def at_edge(self, seed, k):
+        """Edge case k from seed: its form, with the choices of one of its
+        edges fixed and the rest made as for a case of one form."""
+        self.rnd = random.Random('%d-edge-%d' % (seed, k))
+        form, self.edge = self.edges[k]
+        try:
+            state = self.new_state()
+            if 'flags' in self.edge:
+                mask, values = self.edge['flags']
+                state.flags = state.flags & ~mask | values
+            i = self.instance(form, state)
+            return self.assemble([i], state, single=True)
+        finally:
+            self.edge = {}
 
     def knows(self, opcode, member=-1):
         return (opcode, member) in self.known_opcodes
@@ -316,9 +369,13 @@ class Maker:
         p = self.rnd.choice(choices)
         return p, {0x26: 'es', 0x2e: 'cs', 0x36: 'ss', 0x3e: 'ds'}[p]
 
+    @staticmethod
+    def sized(form):
+        return form.handler in SIZED_HANDLERS or any(k in SIZED_KINDS for k in form.kinds)
+
     def sizes(self, form):
-        sized = form.handler in SIZED_HANDLERS or any(k in SIZED_KINDS for k in form.kinds)
-        operand_size = 4 if sized and 0x66 in self.prefix_bytes and self.rnd.random() < 0.5 else 2
+        operand_size = 4 if self.sized(form) and 0x66 in self.prefix_bytes and self.rnd.random() < 0.5 else 2
+        operand_size = self.edge.get('osz', operand_size)
         a16 = 'a16' in form.operands
         address_size = 4 if not a16 and 0x67 in self.prefix_bytes and self.rnd.random() < 0.5 else 2
         return operand_size, address_size
@@ -359,6 +416,7 @@ class Maker:
             else:
                 mod = rm = sib = None
                 memory = 'm' in kinds or rnd.random() < 0.65
+                memory = self.edge.get('operand', 'memory' if memory else 'register') == 'memory'
             if h in ('mov_to_sreg', 'call_rm', 'jmp_rm') and sequence:
                 memory = False
             segment_byte, segment = self.segment_prefix(memory)
@@ -369,6 +427,9 @@ class Maker:
             else:
                 asz = 2
                 rm = rnd.randrange(8)
+                if 'operand' in self.edge:
+                    rm = reg if self.edge['operand'] == 'same register' else rnd.choice(
+                        [r for r in range(8) if r != reg])
                 modrm, tail, operand = bytes([0xc0 | reg << 3 | rm]), b'', None
             i.prefixes = self.prefix_order(osz, asz, segment_byte)
             i.body = bytearray(opcode + modrm + tail)
@@ -526,7 +587,13 @@ class Maker:
             i.patch = (len(i.body), width, 'rel')
             i.body += bytes(width)
             i.target = i.flow = self.target_for(sequence)
-            if not sequence and rnd.random() < 0.3:
+            jump = self.edge.get('jump')
+            if jump == 'forward':
+                i.target = i.flow = Target(exit=3)     # taken or not, it ends elsewhere
+            elif jump == 'back':
+                i.displacement = 1 << (8 * width - 1)     # the most negative
+                i.flow = Target(absolute=-1)
+            elif not sequence and rnd.random() < 0.3:
                 # A displacement at its edge, wherever it leads (off the code).
                 i.displacement = rnd.choice((0x7f, 0x80, 0xff, 0x7fff, 0x8000, 0xffff, 0x7fffffff, 0x80000000,
                                              0xffffffff, 0x10000, 0xfff0)) & ((1 << (8 * width)) - 1)
@@ -573,11 +640,15 @@ class Maker:
                 segment_byte = segment = None
         i.prefixes = self.prefix_order(osz, 2, segment_byte, rep)
         count = rnd.choice((0, 1, 2, 3, 5, 8, rnd.randrange(17)))
+        if 'at' in self.edge:
+            count = rnd.choice((1, 2, 3, 5))    # at least the one that meets the edge
         if rep:
             i.needs.append(('reg', ECX, count, 2))
         where = lambda: rnd.choice((0, 1, 0xfffc, 0xfffd, 0xfffe, 0xffff, rnd.randrange(0x10000)))
-        di = where()
-        if segment == 'cs':
+        di = self.edge.get('at', where())
+        if 'at' in self.edge and segment != 'cs':
+            si = di
+        elif segment == 'cs':
             low, high = rnd.choice(self.windows)
             si = rnd.randrange(low, max(low + 1, high - 17 * size))
         elif h == 'movs' and rnd.random() < 0.5:
