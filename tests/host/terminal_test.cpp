@@ -78,7 +78,7 @@ TEST(Terminal, IsPutBackWhenCtrlCEndsAKeyWait)
 // Whatever signal ends a key wait, the terminal edits lines and echoes again.
 TEST(Terminal, IsPutBackWhenAnySignalEndsAKeyWait)
 {
-    for (int signal : {SIGHUP, SIGTERM, SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE, SIGXCPU}) {
+    for (int signal : {SIGHUP, SIGTERM, SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE, SIGXCPU, SIGRTMIN}) {
         PtySession session({test_files::build_dir() + "/host/tests/install_driver", "yesno"}, ".", {"LANG=C"});
         ASSERT_TRUE(session.wait_for(QUESTION) && session.press(""));
         kill(session.pid(), signal);
