@@ -2,6 +2,7 @@
 // pseudo-terminal, keys typed only once the prompt has shown.
 #include "pty_session.h"
 #include "test_files.h"
+#include "transcript.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,15 @@ TEST(Terminal, KeepsTheKeysAfterALoneEscape)
 {
     const TerminalRun run = run_in_terminal({"yesno"}, {{QUESTION, "\x1bx"}, {"x\b", "\x1b[[A"}, {";\b", "n"}}, "C");
     EXPECT_EQ(run.output, QUESTION + "x\b;\bn\r\nresult N\r\n");
+}
+
+// Esc pressed alone at "Press any key" is that key: nothing more is
+// waited for once no sequence follows it.
+TEST(Terminal, TakesALoneEscapeAsAnyKey)
+{
+    const TerminalRun run = run_in_terminal({"key"}, {{"Press any key to continue", "\x1b"}}, "C");
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << "wait status " << run.status;
+    EXPECT_EQ(run.output, transcript::disk_request(1));
 }
 
 TEST(Terminal, IsPutBackWhenCtrlCEndsAKeyWait)
