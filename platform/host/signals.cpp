@@ -11,7 +11,8 @@ constexpr int MOST_HOOKS = 4;
 SignalHooks hooks[MOST_HOOKS];
 volatile sig_atomic_t hook_count;
 
-// Every signal whose default action ends the program.
+// Every signal whose default action ends the program, besides the
+// real-time ones, SIGRTMIN to SIGRTMAX, a range the C library sets.
 const int ENDING_SIGNALS[] = {
     SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1, SIGSEGV, SIGUSR2,
     SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS,
@@ -81,6 +82,8 @@ void add_signal_hooks(const SignalHooks& added)
     if (hook_count > 1)
         return;
     for (int signal : ENDING_SIGNALS)
+        handle_if_default(signal, end);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
         handle_if_default(signal, end);
     for (int signal : STOP_SIGNALS)
         handle_if_default(signal, stop);

@@ -1,7 +1,8 @@
 // Another process that can write to a drive swaps two of its names
 // atomically, over and over, while the host installer's copier or the
 // launcher runs again and again: nothing outside the drive's directory is
-// ever created, read, run or deleted.  And a signal that ends a copy
+// ever created, read, run or deleted, and what is raced (a copy, a run, a
+// deletion) does happen on the drive.  And a signal that ends a copy
 // whose directory was moved aside, a link off the drive put in its place,
 // removes the partial copy and nothing of the same name outside.
 #include "test_files.h"
@@ -58,7 +59,8 @@ private:
 };
 
 // A program of the build in `dir` with drives A and C (below `dir`) and
-// the environment's own settings added; returns its wait status.
+// the environment's own settings added, its output in `dir`/OUTPUT.TXT;
+// returns its wait status.
 int run_in(const std::string& dir, const std::string& cwd, const std::vector<std::string>& words,
            const std::vector<std::string>& settings = {}, pid_t* started = nullptr)
 {
@@ -74,9 +76,8 @@ int run_in(const std::string& dir, const std::string& cwd, const std::vector<std
         for (const std::string& setting : environment)
             envp.push_back(const_cast<char*>(setting.c_str()));
         envp.push_back(nullptr);
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(null, 1);
+        dup2(open("/dev/null", O_RDONLY | O_CLOEXEC), 0);
+        dup2(open((dir + "/OUTPUT.TXT").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666), 1);
         if (chdir(cwd.c_str()) == 0)
             execve(argv[0], argv.data(), envp.data());
         _exit(127);
@@ -95,20 +96,31 @@ std::string driver()
     return build_dir() + "/host/tests/install_driver";
 }
 
+// What a race races (a copy, a run), counted by its checks: a race in
+// which it never once happened proves nothing.
+struct Raced {
+    const char* what;
+    int times = 0;
+};
+
 // The same runs again and again, against `swapper`, for the race's time
-// and runs; `after_each` checks (and tidies) between runs, and stops the
-// race by returning false.
+// and runs and until `raced` has happened; `after_each` checks (and
+// tidies, and counts) between runs, and stops the race by returning false.
 template <typename Run, typename Check>
-void race(const Swapper& swapper, Run run, Check after_each)
+void race(const Swapper& swapper, const Raced& raced, Run run, Check after_each)
 {
     const auto start = std::chrono::steady_clock::now();
     auto elapsed = std::chrono::steady_clock::duration{};
     int runs = 0;
-    while (elapsed < RACE_TIME || runs < RACE_RUNS) {
+    while (elapsed < RACE_TIME || runs < RACE_RUNS || raced.times == 0) {
         if (elapsed >= RACE_LIMIT) {
-            ADD_FAILURE() << "no race to speak of: " << runs << " runs in "
-                          << std::chrono::duration_cast<std::chrono::seconds>(elapsed).count() << " s, "
-                          << swapper.swaps() << " swaps; a race takes " << RACE_RUNS << " runs";
+            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(elapsed).count();
+            if (runs < RACE_RUNS)
+                ADD_FAILURE() << "no race to speak of: " << runs << " runs in " << seconds << " s, " << swapper.swaps()
+                              << " swaps; a race takes " << RACE_RUNS << " runs";
+            else
+                ADD_FAILURE() << "never " << raced.what << " in " << runs << " runs, " << seconds << " s, "
+                              << swapper.swaps() << " swaps";
             return;
         }
         run();
@@ -124,6 +136,7 @@ void race(const Swapper& swapper, Run run, Check after_each)
     testing::Test::RecordProperty("swaps", std::to_string(swapper.swaps()));
     const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
     testing::Test::RecordProperty("milliseconds", static_cast<int>(milliseconds));
+    testing::Test::RecordProperty(raced.what, raced.times);
 }
 
 // Drive A and C in a fresh `dir`, and OUT beside them, off both drives.
@@ -138,16 +151,18 @@ std::string fresh(const char* name, const test_files::Tree& a, const test_files:
     return dir;
 }
 
-// Every file in the directory open as `directory` removed, whatever its
-// name now is.
-void empty_directory(const std::string& path)
+// Every file in the directory at `path` (not a link to one) removed,
+// whatever its name now is; how many there were.
+int empty_directory(const std::string& path)
 {
     const int directory = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
     if (directory < 0)
-        return;
+        return 0;
+    int removed = 0;
     for (const char* name : {"F1.EXE", "F2.EXE", "F3.EXE", "F4.EXE"})
-        unlinkat(directory, name, 0);
+        removed += unlinkat(directory, name, 0) == 0;
     close(directory);
+    return removed;
 }
 
 TEST(DriveRaces, NothingCreatedOffTheDrive)
@@ -155,11 +170,11 @@ TEST(DriveRaces, NothingCreatedOffTheDrive)
     const test_files::Tree files = {{"F1.EXE", "1"}, {"F2.EXE", "2"}, {"F3.EXE", "3"}, {"F4.EXE", "4"}};
     const std::string dir = fresh("create", files, {{"KD500/", ""}}, {});
     symlink((dir + "/OUT").c_str(), (dir + "/C/LINK").c_str());
+    Raced copies{"copied a file onto the drive"};
     const Swapper swapper(dir + "/C/KD500", dir + "/C/LINK");
-    race(swapper, [&] { run_in(dir, dir, {driver(), "copy", "A:\\*.*", "C:\\KD500\\"}); },
+    race(swapper, copies, [&] { run_in(dir, dir, {driver(), "copy", "A:\\*.*", "C:\\KD500\\"}); },
          [&] {
-             empty_directory(dir + "/C/KD500");
-             empty_directory(dir + "/C/LINK");
+             copies.times += empty_directory(dir + "/C/KD500") + empty_directory(dir + "/C/LINK");
              return test_files::read_tree(dir + "/OUT").empty();
          });
     EXPECT_TRUE(test_files::read_tree(dir + "/OUT").empty());
@@ -169,24 +184,34 @@ TEST(DriveRaces, NothingReadOffTheDrive)
 {
     const std::string dir = fresh("read", {{"SRC.EXE", "on the drive"}}, {}, {{"SECRET.EXE", "off the drive"}});
     symlink((dir + "/OUT/SECRET.EXE").c_str(), (dir + "/A/LINK.EXE").c_str());
+    // Each run's copy, when it made one, is the file on the drive.
+    Raced copies{"copied the file on the drive"};
     const Swapper swapper(dir + "/A/SRC.EXE", dir + "/A/LINK.EXE");
-    race(swapper, [&] { run_in(dir, dir, {driver(), "copy", "A:\\SRC.EXE", "C:\\DST.EXE"}); },
-         [&] { return test_files::read(dir + "/C/DST.EXE").find("off") == std::string::npos; });
-    const std::string copied = test_files::read(dir + "/C/DST.EXE");
-    EXPECT_TRUE(copied.empty() || copied == "on the drive") << copied;
+    race(swapper, copies, [&] { run_in(dir, dir, {driver(), "copy", "A:\\SRC.EXE", "C:\\DST.EXE"}); },
+         [&] {
+             const bool made = test_files::exists(dir + "/C/DST.EXE");
+             const std::string copied = test_files::read(dir + "/C/DST.EXE");
+             copies.times += copied == "on the drive";
+             unlink((dir + "/C/DST.EXE").c_str());
+             return !made || copied == "on the drive";
+         });
 }
 
 TEST(DriveRaces, NothingRunOffTheDrive)
 {
     const std::string dir = fresh("run", {}, {{"KD500/", ""}}, {});
-    test_files::write(dir + "/C/KD500/KDS.EXE", "#!/bin/sh\nexit 0\n");
+    test_files::write(dir + "/C/KD500/KDS.EXE", "#!/bin/sh\necho ran >> '" + dir + "/RUNS.TXT'\n");
     chmod((dir + "/C/KD500/KDS.EXE").c_str(), 0755);
     test_files::write(dir + "/OUTSIDE.EXE", "#!/bin/sh\ntouch '" + dir + "/OUT/RAN'\n");
     chmod((dir + "/OUTSIDE.EXE").c_str(), 0755);
     symlink((dir + "/OUTSIDE.EXE").c_str(), (dir + "/C/KD500/LINK.EXE").c_str());
+    Raced runs{"ran the module on the drive"};
     const Swapper swapper(dir + "/C/KD500/KDS.EXE", dir + "/C/KD500/LINK.EXE");
-    race(swapper, [&] { run_in(dir, dir + "/C/KD500", {build_dir() + "/host/launcher"}); },
-         [&] { return !test_files::exists(dir + "/OUT/RAN"); });
+    race(swapper, runs, [&] { run_in(dir, dir + "/C/KD500", {build_dir() + "/host/launcher"}); },
+         [&] {
+             runs.times = static_cast<int>(test_files::lines(test_files::read(dir + "/RUNS.TXT")).size());
+             return !test_files::exists(dir + "/OUT/RAN");
+         });
     EXPECT_FALSE(test_files::exists(dir + "/OUT/RAN"));
 }
 
@@ -196,9 +221,16 @@ TEST(DriveRaces, NothingDeletedOffTheDriveAfterAFailedCopy)
     const test_files::Tree outside = {{"F1.EXE", "keep me"}};
     const std::string dir = fresh("delete", {{"F1.EXE", "1"}}, {{"KD500/", ""}}, outside);
     symlink((dir + "/OUT").c_str(), (dir + "/C/LINK").c_str());
+    // The copier says when it has removed its copy.
+    const std::string removed = "\r\nwrite error, copy removed: C:\\KD500\\F1.EXE";
+    Raced removals{"removed a failed copy"};
     const Swapper swapper(dir + "/C/KD500", dir + "/C/LINK");
-    race(swapper, [&] { run_in(dir, dir, {driver(), "copy", "A:\\F1.EXE", "C:\\KD500\\"}, {"DOS_FAULT=3e 2 5"}); },
-         [&] { return test_files::read_tree(dir + "/OUT") == outside; });
+    race(swapper, removals,
+         [&] { run_in(dir, dir, {driver(), "copy", "A:\\F1.EXE", "C:\\KD500\\"}, {"DOS_FAULT=3e 2 5"}); },
+         [&] {
+             removals.times += test_files::read(dir + "/OUTPUT.TXT").find(removed) != std::string::npos;
+             return test_files::read_tree(dir + "/OUT") == outside;
+         });
     EXPECT_EQ(test_files::read_tree(dir + "/OUT"), outside);
 }
 

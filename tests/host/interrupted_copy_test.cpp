@@ -29,7 +29,8 @@ TEST(InterruptedCopy, LeavesNoPartialTarget)
     ASSERT_EQ(truncate((dir + "/A/BIG.EXE").c_str(), 512L << 20), 0);
     const std::string driver = test_files::build_dir() + "/host/tests/install_driver";
     const std::string drive_a = "DOS_DRIVE_A=" + dir + "/A", drive_c = "DOS_DRIVE_C=" + dir + "/C";
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    // The real-time signals end a program too, and are numbered apart.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGRTMIN, SIGRTMAX}) {
         char* argv[] = {const_cast<char*>(driver.c_str()), const_cast<char*>("copy"),
                         const_cast<char*>("a:\\big.exe"), const_cast<char*>("C:\\big.exe"), nullptr};
         char* envp[] = {const_cast<char*>(drive_a.c_str()), const_cast<char*>(drive_c.c_str()), nullptr};

@@ -33,10 +33,11 @@ std::string prepare(const char* name, const std::vector<File>& files, const char
 
 // Runs the launcher in `dir`, its output in OUT.TXT, with few descriptors:
 // one left open by each start would run out within the longest plan.  A
-// launcher that hangs fails its case, not the run.
-int run_launcher(const std::string& dir, const std::string& path = "$PATH")
+// launcher that hangs fails its case, not the run.  `drives` maps them,
+// `dir` drive C's root unless it says otherwise.
+int run_launcher(const std::string& dir, const std::string& path = "$PATH", const std::string& drives = "DOS_DRIVE_C=.")
 {
-    return test_files::run("cd '" + dir + "' && ulimit -n 16 && DOS_DRIVE_C=. PROBE=" + PROBE_VALUE + " PATH=\"" +
+    return test_files::run("cd '" + dir + "' && ulimit -n 16 && " + drives + " PROBE=" + PROBE_VALUE + " PATH=\"" +
                            path + "\" timeout 20 '" + build_dir() + "/host/launcher' > OUT.TXT 2>&1");
 }
 
@@ -68,6 +69,19 @@ TEST(HostModules, AScriptRuns)
     test_files::run("chmod +x '" + dir + "/KDS.COM'");
     EXPECT_EQ(run_launcher(dir), 0);
     EXPECT_EQ(test_files::read(dir + "/STARTED.TXT"), "script [P]\n");
+}
+
+// Started in a directory of drive D, C being another drive, it finds the
+// modules there: D is the current drive.
+TEST(HostModules, RunFromADirectoryOfDriveD)
+{
+    const Scenario scenario = {"FROMD", ALL_MODULES, "1 0 0", {"KDS.COM", "KDSREP.COM", "KDS.COM"}};
+    const std::string dir = prepare(scenario.name, scenario.files, scenario.plan);
+    const std::string c = build_dir() + "/test/launcher-host-drive-c";
+    test_files::remove_tree(c);
+    test_files::make_directory(c);
+    EXPECT_EQ(run_launcher(dir, "$PATH", "DOS_DRIVE_C='" + c + "' DOS_DRIVE_D=.."), 0);
+    check_outcome(scenario, dir, false);
 }
 
 // A .COM whose start fails as not found (its interpreter is missing) is

@@ -2,6 +2,7 @@
 // pseudo-terminal, keys typed only once the prompt has shown.
 #include "pty_session.h"
 #include "test_files.h"
+#include "transcript.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,15 @@ TEST(Terminal, KeepsTheKeysAfterALoneEscape)
     EXPECT_EQ(run.output, QUESTION + "x\b;\bn\r\nresult N\r\n");
 }
 
+// Esc pressed alone at "Press any key" is that key: nothing more is
+// waited for once no sequence follows it.
+TEST(Terminal, TakesALoneEscapeAsAnyKey)
+{
+    const TerminalRun run = run_in_terminal({"key"}, {{"Press any key to continue", "\x1b"}}, "C");
+    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << "wait status " << run.status;
+    EXPECT_EQ(run.output, transcript::disk_request(1));
+}
+
 TEST(Terminal, IsPutBackWhenCtrlCEndsAKeyWait)
 {
     const TerminalRun run = run_in_terminal({"yesno"}, {{QUESTION, "\x03"}}, "C");
@@ -78,7 +88,7 @@ TEST(Terminal, IsPutBackWhenCtrlCEndsAKeyWait)
 // Whatever signal ends a key wait, the terminal edits lines and echoes again.
 TEST(Terminal, IsPutBackWhenAnySignalEndsAKeyWait)
 {
-    for (int signal : {SIGHUP, SIGTERM, SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE, SIGXCPU}) {
+    for (int signal : {SIGHUP, SIGTERM, SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE, SIGXCPU, SIGRTMIN}) {
         PtySession session({test_files::build_dir() + "/host/tests/install_driver", "yesno"}, ".", {"LANG=C"});
         ASSERT_TRUE(session.wait_for(QUESTION) && session.press(""));
         kill(session.pid(), signal);
