@@ -40,7 +40,7 @@ export function files(image) {
         const found = new Map();
         const walk = (at, prefix) => {
             for (const entry of fs.readdirSync(at, { withFileTypes: true }).sort((a, b) => a.name < b.name ? -1 : 1)) {
-                const name = prefix + entry.name;
+                const name = prefix + entry.name.toUpperCase();
                 if (entry.isDirectory())
                     walk(path.join(at, entry.name), name + "/");
                 else
