@@ -212,7 +212,7 @@ const licencePage = `<!doctype html>
 <h1>What this page ships, and its licences</h1>
 <ul>
 <li><b>v86 ${escape(v86Version)}</b> (<code>v86/libv86.mjs</code>, <code>v86/v86.wasm</code>): the emulated PC, by
-Fabian Hemmer and its contributors, under the BSD 2-clause licence: <a href="v86-LICENSE.txt">its text</a>. Taken
+the v86 contributors, under the BSD 2-clause licence: <a href="v86-LICENSE.txt">its text</a>. Taken
 unchanged from the npm package <code>v86@${escape(v86Version)}</code>.</li>
 <li><b>SeaBIOS ${escape(seabiosVersion)}</b> (<code>bios/bios.bin</code>, <code>bios/vgabios-stdvga.bin</code>):
 the PC's BIOS and VGA BIOS, under the GNU LGPL version 3 (<a href="seabios-LGPL-3.txt">its text</a>, which adds to

@@ -178,7 +178,9 @@ async function powerOn(id) {
         button.disabled = false;
     $("dos").disabled = false;
     ready = true;
-    status(`${system.name} is starting. At its prompt type A: and Return, then INSTALL and Return.`);
+    status(system.boot_diskette ?
+        `${system.name} is starting from its own diskette. At its prompt put Disk 1 into drive A, then type A: and Return, then INSTALL and Return.` :
+        `${system.name} is starting. At its prompt type A: and Return, then INSTALL and Return.`);
     $("screen").focus();
 }
 
