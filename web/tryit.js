@@ -25,12 +25,16 @@ async function fetched(url) {
 }
 
 // A gzipped image, unpacked by the browser; kept, and handed out as a copy,
-// so that each insertion is the diskette as shipped.
+// so that each insertion is the diskette as shipped.  A server that sends
+// the .gz file with Content-Encoding: gzip has the browser unpack it
+// already: then it is taken as it comes.
 async function image(url) {
     if (!images.has(url)) {
-        const response = await fetched(url);
-        const unpacked = response.body.pipeThrough(new DecompressionStream("gzip"));
-        images.set(url, await new Response(unpacked).arrayBuffer());
+        const data = new Uint8Array(await (await fetched(url)).arrayBuffer());
+        const gzipped = data[0] === 0x1f && data[1] === 0x8b;
+        images.set(url, gzipped ?
+            await new Response(new Blob([data]).stream().pipeThrough(new DecompressionStream("gzip"))).arrayBuffer() :
+            data.buffer);
     }
     return images.get(url).slice(0);
 }
