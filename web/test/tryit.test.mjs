@@ -62,10 +62,23 @@ async function request(session, previous, asks) {
     return screen;
 }
 
-// From DOS's prompt on drive C to the installer's first diskette request.
+// DOS's first prompt, on drive C; a DOS that starts from a boot diskette
+// of its own has Disk 1 put in its place then.  Returns the time from
+// opening the page to that prompt.
+async function bootPrompt(session, system) {
+    await session.prompt("C");
+    const prompt = Date.now() - session.started;
+    if (system.boot_diskette)
+        await session.insert("DISK1.IMG");
+    return prompt;
+}
+
+// From DOS's first prompt to the installer's first diskette request.
 async function startInstaller(session) {
-    await session.type("a:\r");
-    await session.prompt("A");
+    if (lastLine(await session.screen()) !== "A:\\>") {
+        await session.type("a:\r");
+        await session.prompt("A");
+    }
     const started = Date.now();
     await session.type("install\r");
     let screen = "";
@@ -110,8 +123,7 @@ describe("the page in Chromium", { concurrency: true }, () => {
             { timeout: 300000 }, async (t) => {
                 const session = await open(system.id);
                 try {
-                    await session.prompt("C");
-                    const prompt = Date.now() - session.started;
+                    const prompt = await bootPrompt(session, system);
                     let { screen, started } = await startInstaller(session);
                     for (const step of REQUESTS) {
                         screen = await request(session, screen, step.asks);
@@ -134,7 +146,9 @@ describe("the page in Chromium", { concurrency: true }, () => {
                     const driveC = await session.driveC();
                     const found = files(driveC);
                     const log = found.get("KD500/LOG.TXT");
-                    assert.ok(log && /^KDS\.EXE /i.test(log.toString("latin1")),
+                    // The stand-in modules' line each (on DOS 2, which tells
+                    // a program no name of its own, without the module's name).
+                    assert.ok(log && / sum=\d+\r?\n/.test(log.toString("latin1")),
                         `no KD500\\LOG.TXT from the modules KD5 ran: ${log}`);
                     found.delete("KD500/LOG.TXT");
                     const expected = expectedDriveC(system);
@@ -156,7 +170,7 @@ describe("the page in Chromium", { concurrency: true }, () => {
         it(`${system.name}: a wrong diskette at a request is asked for again`, { timeout: 180000 }, async () => {
             const session = await open(system.id);
             try {
-                await session.prompt("C");
+                await bootPrompt(session, system);
                 let { screen } = await startInstaller(session);
                 screen = await request(session, screen, "Disk 2 of 4");
                 await session.insert("DISK3.IMG");
