@@ -3,12 +3,13 @@
 // page offers, the full installation typed as a person types it, each
 // diskette put in at its request, then KD5; drive C read back from the
 // page and checked with mtools and fsck.fat.  A wrong diskette is asked
-// for again.  Each test has its own server and browser; the tests run at
-// once.  `make test-web` runs them.
+// for again, and the page's button saves drive C.  Each test has its own
+// server and browser; the tests run at once.  `make test-web` runs them.
 import assert from "node:assert/strict";
+import fs from "node:fs";
 import path from "node:path";
 import { describe, it } from "node:test";
-import { files, fsck, unpack } from "./drives.mjs";
+import { files, fsck, scratch, unpack } from "./drives.mjs";
 import { lastLine, manifest, open, rows, WEB } from "./session.mjs";
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -117,6 +118,22 @@ function expectedDriveC(system) {
     return expected;
 }
 
+// Presses the page's "Save drive C" button; returns the file it saved.
+async function saveDriveC(session, system) {
+    const downloads = scratch("tryit-download-");
+    try {
+        const cdp = await session.page.browser().target().createCDPSession();
+        await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+        await session.page.click("#save");
+        const file = path.join(downloads, `${system.id}-drive-c.img`);
+        for (const end = Date.now() + 30000; !fs.existsSync(file); await sleep(100))
+            assert.ok(Date.now() < end, `no ${path.basename(file)} saved: ${fs.readdirSync(downloads).join(" ")}`);
+        return fs.readFileSync(file);
+    } finally {
+        fs.rmSync(downloads, { recursive: true, force: true });
+    }
+}
+
 describe("the page in Chromium", { concurrency: true }, () => {
     for (const system of systems) {
         it(`${system.name}: the full installation typed, a diskette at each request, then KD5; drive C checked`,
@@ -167,7 +184,7 @@ describe("the page in Chromium", { concurrency: true }, () => {
                 }
             });
 
-        it(`${system.name}: a wrong diskette at a request is asked for again`, { timeout: 180000 }, async () => {
+        it(`${system.name}: a wrong diskette at a request is asked for again; the page saves drive C`, { timeout: 180000 }, async () => {
             const session = await open(system.id);
             try {
                 await bootPrompt(session, system);
@@ -183,6 +200,14 @@ describe("the page in Chromium", { concurrency: true }, () => {
                 assert.ok(screen.includes("Copying TAVO LEDGER COMPANION 500 Disk 2 of 4"),
                     `Disk 2 was not copied:\n${screen}`);
                 weight(session);
+
+                // The page's button saves drive C as it is now.
+                const saved = await saveDriveC(session, system);
+                assert.equal(saved.length, (await session.driveC()).length, "the saved image's size");
+                const onC = files(saved);
+                for (const name of ["KD5.BAT", "KD500/KDS.EXE", "KD500/KDSREP.EXE"])
+                    assert.ok(onC.has(name), `no ${name} in the saved image: ${[...onC.keys()].join(" ")}`);
+
             } finally {
                 await session.close();
             }
