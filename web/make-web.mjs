@@ -131,10 +131,17 @@ async function typeOnDos(diskette, disk, commands) {
     };
     const prompt = /^[A-Z]:\\?>$/;
     await until("no DOS prompt", () => prompt.test(lastLine()));
+    // One character at a time, each once the BIOS has put the last one into
+    // its keyboard buffer (its tail at 0040:001C): sent without a pause,
+    // characters were lost.
+    const tail = () => emulator.read_memory(0x41c, 2).join();
     for (const command of commands) {
         for (const ch of command + "\n") {
+            const before = tail();
             emulator.keyboard_send_text(ch);
-            await new Promise((resolve) => setTimeout(resolve, 30));
+            for (let waited = 0; tail() === before && waited < 500; waited += 5)
+                await new Promise((resolve) => setTimeout(resolve, 5));
+            await new Promise((resolve) => setTimeout(resolve, 10));
         }
         await until(`no prompt after "${command}"`, () => prompt.test(lastLine()) &&
             screen().some((row) => prompt.test(row.slice(0, -command.length)) && row.endsWith(command)));

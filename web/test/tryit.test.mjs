@@ -88,6 +88,9 @@ async function startInstaller(session) {
     return { screen, started };
 }
 
+// What a whole visit may fetch: v86's WebAssembly is 2.1 MB of the 2.8.
+const MAX_WEIGHT = 3.5e6, MAX_REQUESTS = 20;
+
 // The page's weight so far, and every request inside its own folder (a
 // blob: URL is the page's own memory: v86 starts a worker from one).
 function weight(session) {
@@ -96,7 +99,11 @@ function weight(session) {
             `a request outside the page's folder: ${url}`);
     for (const entry of session.server.log)
         assert.equal(entry.status, 200, `${entry.path}: ${entry.status}`);
-    return { bytes: session.server.log.reduce((sum, entry) => sum + entry.bytes, 0), requests: session.server.log.length };
+    const bytes = session.server.log.reduce((sum, entry) => sum + entry.bytes, 0);
+    const requests = session.server.log.length;
+    assert.ok(bytes < MAX_WEIGHT && requests <= MAX_REQUESTS,
+        `the page weighs ${bytes} bytes in ${requests} requests: ${session.server.log.map((e) => e.path).join(" ")}`);
+    return { bytes, requests };
 }
 
 // What drive C holds after the installation: what it held before, the
