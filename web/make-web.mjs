@@ -6,6 +6,27 @@
 // for each DOS of web/systems.json that reads diskettes of that size, the
 // licences, and manifest.json, which tells the page what is there.  OUT is
 // static files only: any HTTP server serves it as it is.
+//
+// web/systems.json has a line for each DOS the page offers, in the order
+// the page lists them:
+//   id           what ?dos= names it by
+//   name         what the page calls it
+//   drive_c      its bootable hard disk in the project (gzipped or not;
+//                its first partition's files are what mtools reads), or
+//                {"sys_from": DISKETTE, "typed": [COMMANDS]}: an empty
+//                16 MB disk that the DOS booted from DISKETTE makes
+//                bootable by COMMANDS typed at its prompt
+//   boot_diskette  (optional) a diskette the PC starts from instead,
+//                which the visitor swaps for Disk 1
+//   reads        the diskette sizes in KB it reads: a DOS that reads no
+//                diskettes of the images' size is left out
+//   stale_ms     how long after DOS last read drive A it still takes a
+//                changed diskette for the old one: the page holds keys
+//                back that long after a change
+//   licence      the licence's text, shipped in licences/
+//   about        what licences/index.html says of it and of its source
+// A drive C without AUTOEXEC.BAT gets one that sets PROMPT $P$G (and
+// spares MS-DOS's question for the date and time).
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";

@@ -12,7 +12,7 @@ let manifest;
 let emulator = null;
 let system = null;
 let driveC = null;          // the ArrayBuffer v86 reads and writes as drive C
-let inDrive = null;         // the file name of the diskette in drive A, or null
+let inDrive = null;         // the file name of the diskette in drive A, "" for a DOS's boot diskette, null for none
 let ready = false;          // keys are accepted
 let change = 0;             // counts diskette changes: the latest one decides when keys go again
 const images = new Map();   // URL -> unpacked image
@@ -55,9 +55,11 @@ function showDrive() {
 // image is watched (v86's own object for it, not its documented API; where
 // that is not found, the time of the change counts instead).
 let driveATouched = 0;
+let watching = false;       // whether driveATouched is known
 function watchDriveA() {
     const image = emulator.v86?.cpu?.devices?.fdc?.drives?.[0]?.buffer;
-    if (!image || image.watched)
+    watching = Boolean(image && typeof image.get === "function");
+    if (!watching || image.watched)
         return;
     for (const method of ["get", "set"]) {
         const original = image[method];
@@ -81,7 +83,7 @@ async function holdKeys(reason) {
     status(reason, true);
     const since = performance.now();
     for (;;) {
-        const wait = Math.max(driveATouched + system.stale_ms, since + 100) - performance.now();
+        const wait = Math.max((watching ? driveATouched : since) + system.stale_ms, since + 100) - performance.now();
         if (wait <= 0)
             break;
         await sleep(Math.min(wait, 100));
