@@ -364,13 +364,14 @@ test-keyboard: $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/keyboard_tests
 	$(BUILD)/host/tests/keyboard_tests
 
 # Everything: both platforms, the random programs, the keyboard sessions,
-# the sanitizer run, the fuzz targets' seeds and the real-kernel runs, one
-# after another.
+# the sanitizer run, the fuzz targets' seeds, the real-kernel runs and the
+# page in a browser, one after another.
 test: check-test-tools
 	@$(MAKE) --no-print-directory check
 	@$(MAKE) --no-print-directory test-dos test-random-programs test-fault-sweep
 	@$(MAKE) --no-print-directory test-keyboard
 	@$(MAKE) --no-print-directory test-sanitizers test-fuzz-corpus test-kernels
+	@$(MAKE) --no-print-directory test-web
 
 # ----- The host under the sanitizers ----------------------------------------
 
@@ -456,6 +457,27 @@ fuzz: $(addprefix $(FUZZ)/,$(FUZZ_TARGETS))
 
 check-test-tools:
 	@tools/build/check-test-tools
+
+# ----- The page that tries the installer in a browser -----------------------
+
+# `make web`: build/web/, static files that any HTTP server serves, with the
+# sample's five diskettes from `make diskettes`, or a publisher's own from
+# DISKETTES=DIR (made by tools/make-diskettes); web/make-web.mjs says what
+# goes in, web/systems.json which DOSes (a line each).  v86 and
+# puppeteer-core come from npm, pinned in package-lock.json.
+.PHONY: web test-web
+DISKETTES :=
+WEB := $(BUILD)/web
+web: $(if $(DISKETTES),,diskettes) node_modules/.package-lock.json
+	$(Q)node web/make-web.mjs $(or $(DISKETTES),$(BUILD)/diskettes) $(WEB)
+node_modules/.package-lock.json: package.json package-lock.json
+	@echo "  NPM  ci"
+	$(Q)npm ci --no-audit --no-fund --loglevel=error
+
+# The page in Debian's Chromium, headless: every DOS it offers installs
+# the sample through window.tryit.
+test-web: check-test-tools web
+	$(Q)node --test web/test/*.test.mjs
 
 # A full installation of the sample distribution on the host, for a person
 # at the terminal; `make demo AUTO=1` answers the questions too.
