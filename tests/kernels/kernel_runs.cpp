@@ -1,10 +1,11 @@
-// The DOS programs on real DOS kernels: FreeDOS and MS-DOS 4.00, each
-// with its own command interpreter, booted in QEMU from drive C, with real
-// 5.25-inch diskette drives.  What DOSBox cannot show is tested here:
+// The DOS programs on real DOS kernels: FreeDOS, MS-DOS 4.00 and MS-DOS
+// 2.00, each with its own command interpreter, booted in QEMU with drive C
+// a hard disk, with real 5.25-inch diskette drives.  What DOSBox cannot show is tested here:
 // DOS's critical-error prompt, Ctrl-C during a key wait and a copy,
 // diskettes changed in a drive that has no change line, and a command
-// interpreter that lists CONFIG.SYS.  Every case runs on both kernels;
-// where they differ, the case names each one's expectation.
+// interpreter that lists CONFIG.SYS.  Every case runs on each kernel;
+// where they differ, the case names each one's expectation.  MS-DOS 2.00
+// knows only 360 KB diskettes: its cases use them.
 //
 // The installer's output goes to COM1, which QEMU writes to a file: that
 // is the transcript, byte for byte, and the waits go by it, as a person
@@ -41,10 +42,19 @@ const Echo FROM_FILE;   // DOS echoes a typed line on the screen, not to COM1
 const std::string OLD_CONFIG = "FILES=10\r\nBUFFERS=5\r\n";
 const char* const DISKS[] = {"DISK1", "DISK2", "DISK3", "DISK4", "DEMO"};
 
-// DOS's question at a critical error: MS-DOS offers no Ignore.
+// DOS's question at a critical error: MS-DOS 4.00 offers no Ignore, 2.00
+// no Fail.
 std::string critical_error_prompt(Kernel kernel)
 {
-    return kernel == Kernel::FreeDos ? "(A)bort, (I)gnore, (R)etry, (F)ail?" : "Abort, Retry, Fail?";
+    return kernel == Kernel::FreeDos ? "(A)bort, (I)gnore, (R)etry, (F)ail?"
+           : kernel == Kernel::MsDos ? "Abort, Retry, Fail?"
+                                     : "Abort, Retry, Ignore?";
+}
+
+// The distribution's diskettes where the format is not the case's point.
+int diskette_format(Kernel kernel)
+{
+    return kernel == Kernel::MsDos2 ? 360 : 1200;
 }
 
 // The images are part of the project: one missing is a failure.
@@ -155,6 +165,19 @@ std::string upper_case_names(const std::string& log)
     return out;
 }
 
+// A module log with the names of `started`, in order, in place of each
+// record's first word.
+std::string names_given(const std::string& log, const std::vector<const char*>& started)
+{
+    std::string out;
+    size_t next = 0;
+    for (const std::string& line : test_files::lines(log)) {
+        const size_t tail = line.find(" [");
+        out += (next < started.size() && tail != std::string::npos ? started[next++] + line.substr(tail) : line) + "\r\n";
+    }
+    return out;
+}
+
 // Every launcher scenario in one session, and first the memory the
 // launcher keeps while a module runs.
 class KernelLauncher : public testing::TestWithParam<std::tuple<Kernel, DosMode>> {};
@@ -170,7 +193,13 @@ TEST_P(KernelLauncher, RunsTheScenariosAndKeepsOnlyItsOwnBlock)
               {"MEMORY/", ""},
               {"MEMORY/FREEMEM.EXE", test_files::read(tests + "FREEMEM.EXE")},
               {"MEMORY/KDS.EXE", test_files::read(tests + "FREEMEM.EXE")}};
-    std::string batch = "set PROBE=" + std::string(PROBE_VALUE) + "\ncd \\MEMORY\nFREEMEM.EXE\nC:\\LAUNCHER.EXE\n";
+    // COMMAND.COM 2.02 runs no program named with a path: there the
+    // launcher is found on PATH, after the scenario's own directory.
+    const bool dos2 = kernel == Kernel::MsDos2;
+    const std::string launcher = dos2 ? "LAUNCHER.EXE" : "C:\\LAUNCHER.EXE";
+    const std::string path_end = dos2 ? "C:\\" : "";
+    std::string batch = "set PROBE=" + std::string(PROBE_VALUE) + "\ncd \\MEMORY\nFREEMEM.EXE\n" +
+                        (dos2 ? "set PATH=C:\\\n" : "") + launcher + "\n";
     for (const Scenario& scenario : SCENARIOS) {
         const std::string folder = scenario.name;
         c[folder + "/"] = "";
@@ -183,11 +212,11 @@ TEST_P(KernelLauncher, RunsTheScenariosAndKeepsOnlyItsOwnBlock)
         if (scenario.main_module_on_path) {
             c[folder + "/SUB/"] = "";
             c[folder + "/SUB/KDS.COM"] = test_files::read(tests + "PROBE.COM");
-            batch += "set PATH=C:\\" + folder + "\\SUB\n";
+            batch += "set PATH=C:\\" + folder + "\\SUB" + (dos2 ? ";C:\\" : "") + "\n";
         }
-        batch += "cd \\" + folder + "\nC:\\LAUNCHER.EXE > OUT.TXT\nif errorlevel 1 echo nonzero> RC.TXT\n";
+        batch += "cd \\" + folder + "\n" + launcher + " > OUT.TXT\nif errorlevel 1 echo nonzero> RC.TXT\n";
         if (scenario.main_module_on_path)
-            batch += "set PATH=\n";
+            batch += "set PATH=" + path_end + "\n";
     }
     real_dos::make_drive_c(kernel, dir + "/C.IMG", c, batch + "cd \\\n");
     {
@@ -212,6 +241,11 @@ TEST_P(KernelLauncher, RunsTheScenariosAndKeepsOnlyItsOwnBlock)
         const std::string log = unpacked + "/" + scenario.name + "/LOG.TXT";
         if (kernel == Kernel::MsDos)
             test_files::write(log, upper_case_names(test_files::read(log)));
+        // DOS 2 puts no name after the environment, so the probe's name
+        // is whatever follows it: there the starts are compared by their
+        // number, tails and environments alone.
+        if (kernel == Kernel::MsDos2)
+            test_files::write(log, names_given(test_files::read(log), expected.started));
         check_outcome(expected, unpacked + "/" + scenario.name, true);
     }
 
@@ -302,11 +336,24 @@ TEST_P(KernelInstallation, TypedKeyByKeyWithEachDisketteChangedAtItsRequest)
     EXPECT_EQ(real_dos::check_drive_c(dir + "/C.IMG"), 0) << test_files::read(dir + "/C.IMG.fsck.txt");
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, KernelInstallation,
-                         testing::Combine(testing::ValuesIn(real_dos::KERNELS),
-                                          testing::Values(Installation{DosMode::Native, 1200},
-                                                          Installation{DosMode::Native, 360},
-                                                          Installation{DosMode::Interpreted, 1200})),
+// MS-DOS 2.00 from 360 KB diskettes only.
+std::vector<std::tuple<Kernel, Installation>> installations()
+{
+    std::vector<std::tuple<Kernel, Installation>> all;
+    for (Kernel kernel : real_dos::KERNELS) {
+        if (kernel == Kernel::MsDos2) {
+            all.push_back({kernel, {DosMode::Native, 360}});
+            all.push_back({kernel, {DosMode::Interpreted, 360}});
+        } else {
+            all.push_back({kernel, {DosMode::Native, 1200}});
+            all.push_back({kernel, {DosMode::Native, 360}});
+            all.push_back({kernel, {DosMode::Interpreted, 1200}});
+        }
+    }
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, KernelInstallation, testing::ValuesIn(installations()),
                          [](const auto& info) {
                              const Installation& installation = std::get<1>(info.param);
                              return case_name(std::get<0>(info.param), test_files::mode_name(installation.mode) + "_" +
@@ -357,10 +404,10 @@ TEST_P(KernelShortRuns, EndAsTheInstallerSays)
     const auto& [kernel, run] = GetParam();
     REQUIRE_KERNEL(kernel);
     const std::string dir = case_dir(kernel, std::string("short-") + run.name);
-    const Distribution d = make_images(dir, DosMode::Native, 1200);
+    const Distribution d = make_images(dir, DosMode::Native, diskette_format(kernel));
     real_dos::make_drive_c(kernel, dir + "/C.IMG", run.c_before, install_commands(run.command));
     {
-        real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1")));
+        real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1"), diskette_format(kernel)));
         ASSERT_TRUE(machine.started());
         if (run.keys)
             run.keys(machine, d);
@@ -381,7 +428,8 @@ const ShortRun SHORT_RUNS[] = {
      },
      [](const Distribution&) { return Tree{}; }},
     // COMSPEC's command interpreter lists the file; FreeCOM's TYPE puts a
-    // line end of its own after it.
+    // line end of its own after it, COMMAND.COM 2.02 one before it (its
+    // /C begins with one).
     {"config", "INSTALL config", {{"CONFIG.SYS", OLD_CONFIG}},
      [](real_dos::Machine& m, const Distribution&) {
          ASSERT_TRUE(m.wait_for_com1(welcome()));
@@ -391,7 +439,9 @@ const ShortRun SHORT_RUNS[] = {
          answer(m, 3, "n");
      },
      [](Kernel kernel, const Distribution&) {
-         const std::string listed = kernel == Kernel::FreeDos ? OLD_CONFIG + "\r\n" : OLD_CONFIG;
+         const std::string listed = kernel == Kernel::FreeDos  ? OLD_CONFIG + "\r\n"
+                                    : kernel == Kernel::MsDos2 ? "\r\n" + OLD_CONFIG
+                                                               : OLD_CONFIG;
          return screen(WELCOME_SCREEN) + welcome() + config_listing(listed, "nNn") + screen(REBOOT_SCREEN) +
                 screen(COMPLETE_SCREEN);
      },
@@ -466,10 +516,10 @@ TEST_P(KernelCtrlC, AtAKeyWaitEndsTheProgram)
     const auto& [kernel, run, mode] = GetParam();
     REQUIRE_KERNEL(kernel);
     const std::string dir = case_dir(kernel, std::string("ctrl-c-") + run.name + "-" + test_files::mode_name(mode));
-    const Distribution d = make_images(dir, mode, 1200);
+    const Distribution d = make_images(dir, mode, diskette_format(kernel));
     real_dos::make_drive_c(kernel, dir + "/C.IMG", {}, install_commands("INSTALL"));
     {
-        real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1")));
+        real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1"), diskette_format(kernel)));
         ASSERT_TRUE(machine.started());
         const std::string expected = run.lead_in(machine, d);
         ASSERT_TRUE(machine.wait_for_com1(expected));
@@ -528,10 +578,10 @@ INSTANTIATE_TEST_SUITE_P(Kernels, KernelCtrlC,
                          });
 
 // DOS's own echo of a Ctrl-C it finds during a call: FreeDOS puts it on
-// the screen, MS-DOS to standard output.
+// the screen, MS-DOS (4.00 and 2.00) to standard output.
 std::string echo_of_a_break_found(Kernel kernel)
 {
-    return kernel == Kernel::MsDos ? CTRL_C_ECHO : "";
+    return kernel == Kernel::FreeDos ? "" : CTRL_C_ECHO;
 }
 
 // Ctrl-C while a large file is copied, with BREAK ON (DOS looks for it at
@@ -573,9 +623,10 @@ TEST_P(KernelCopyBreak, LeavesNoPartialFileAndACleanDisk)
     const auto& [kernel, run, mode] = GetParam();
     REQUIRE_KERNEL(kernel);
     const std::string dir = case_dir(kernel, std::string("copy-") + run.name + "-" + test_files::mode_name(mode));
-    const std::string big(1180000, 'b');
-    const Distribution d = make_images(dir, mode, 1200, [&](const std::string& source) {
-        // Near a diskette's worth: FreeDOS copies it in about 0.4 s here.
+    // Near a diskette's worth: FreeDOS copies the 1.2 MB one in about 0.4 s
+    // here.
+    const std::string big(kernel == Kernel::MsDos2 ? 300000 : 1180000, 'b');
+    const Distribution d = make_images(dir, mode, diskette_format(kernel), [&](const std::string& source) {
         test_files::write(source + "/DISK2/BIG.DAT", big);
     });
     real_dos::make_drive_c(kernel, dir + "/C.IMG", {},
@@ -583,7 +634,7 @@ TEST_P(KernelCopyBreak, LeavesNoPartialFileAndACleanDisk)
                                install_commands("INSTALL", !run.on_screen));
     const bool stops = !run.break_on && !run.on_screen && kernel == Kernel::FreeDos;
     {
-        real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1")));
+        real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1"), diskette_format(kernel)));
         ASSERT_TRUE(machine.started());
         std::string expected;
         if (run.on_screen) {
@@ -664,9 +715,9 @@ TEST_P(KernelCriticalError, EmptyDriveRetryGoesOnAndFailAsksAgain)
     const Kernel kernel = GetParam();
     REQUIRE_KERNEL(kernel);
     const std::string dir = case_dir(kernel, "empty-drive");
-    const Distribution d = make_images(dir, DosMode::Native, 1200);
+    const Distribution d = make_images(dir, DosMode::Native, diskette_format(kernel));
     real_dos::make_drive_c(kernel, dir + "/C.IMG", {}, install_commands("INSTALL"));
-    real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1")));
+    real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1"), diskette_format(kernel)));
     ASSERT_TRUE(machine.started());
     answer(machine, 1, "y");
     std::string expected = up_to_disk_2(machine, d);
@@ -713,10 +764,10 @@ TEST_P(KernelCriticalError, EmptyDriveAbortEndsTheRun)
     const Kernel kernel = GetParam();
     REQUIRE_KERNEL(kernel);
     const std::string dir = case_dir(kernel, "empty-drive-abort");
-    const Distribution d = make_images(dir, DosMode::Native, 1200);
+    const Distribution d = make_images(dir, DosMode::Native, diskette_format(kernel));
     real_dos::make_drive_c(kernel, dir + "/C.IMG", {}, install_commands("INSTALL"));
     {
-        real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1")));
+        real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1"), diskette_format(kernel)));
         ASSERT_TRUE(machine.started());
         answer(machine, 1, "y");
         const std::string request = up_to_disk_2(machine, d);
@@ -747,7 +798,7 @@ TEST_P(KernelCriticalError, WriteProtectedTargetFailIsReportedAndTheRunEnds)
                               "MTOOLSRC=/dev/null mmd -i B.IMG ::KD500"),
               0);
     real_dos::make_drive_c(kernel, dir + "/C.IMG", {}, install_commands("INSTALL demodata"));
-    real_dos::Drives drives = drive_a(d.image("DISK1"));
+    real_dos::Drives drives = drive_a(d.image("DISK1"), diskette_format(kernel));
     drives.b = "B.IMG";
     drives.b_write_protected = true;
     real_dos::Machine machine(kernel, dir, drives);
@@ -766,7 +817,8 @@ TEST_P(KernelCriticalError, WriteProtectedTargetFailIsReportedAndTheRunEnds)
     EXPECT_EQ(test_files::read(dir + "/B.TXT"), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, KernelCriticalError, testing::ValuesIn(real_dos::KERNELS),
+// MS-DOS 2.00's own prompt has its own cases (KernelCriticalErrorDos2).
+INSTANTIATE_TEST_SUITE_P(Kernels, KernelCriticalError, testing::Values(Kernel::FreeDos, Kernel::MsDos),
                          [](const auto& info) { return kernel_name(info.param); });
 
 // ----- Divide by zero -------------------------------------------------------
