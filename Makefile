@@ -299,8 +299,10 @@ MSDOS_DISK ?= $(abspath $(CURDIR)/kernels/msdos/MSDOS-C.IMG.gz)
 MSDOS2_BOOT ?= $(abspath $(CURDIR)/kernels/msdos2/MSDOS2.IMG)
 MSDOS2_DISK ?= $(abspath $(CURDIR)/kernels/msdos2/MSDOS2-C.IMG.gz)
 KERNEL_JOBS := 10
-TEST_PROGRAMS += $(BUILD)/dos/tests/QEXIT.COM $(BUILD)/dos/tests/DIVIDE.EXE $(BUILD)/dos/tests/DIVAGAIN.EXE
+TEST_PROGRAMS += $(BUILD)/dos/tests/QEXIT.COM $(BUILD)/dos/tests/DIVIDE.EXE $(BUILD)/dos/tests/DIVAGAIN.EXE \
+	$(BUILD)/dos/tests/BRKMAKE.COM
 $(eval $(call com_program,$(BUILD)/dos/tests/QEXIT.COM,tests/kernels/programs/qemu_exit.S))
+$(eval $(call com_program,$(BUILD)/dos/tests/BRKMAKE.COM,tests/kernels/programs/break_at_create.S))
 $(eval $(call dos_program,$(BUILD)/dos/tests/DIVIDE.EXE,full,no_command_words,tests/kernels/programs/divide.cpp))
 $(eval $(call dos_program,$(BUILD)/dos/tests/DIVAGAIN.EXE,full,no_command_words,platform/console.cpp platform/format.cpp \
 	tests/interpreter/programs/divide_again.cpp tests/interpreter/programs/divide_handler.S))

@@ -65,10 +65,13 @@ uint16_t open_file(const char* path, uint8_t access, uint16_t* handle)
 
 uint16_t create_file(const char* path, uint16_t attributes, uint16_t* handle)
 {
+    partial_files::creating();
     Registers r = {.ax = 0x3c00, .cx = attributes, .dx = offset_of(path)};
     const uint16_t error = result_of(r, handle);
     if (error == 0)
         partial_files::created(*handle, path);
+    else
+        partial_files::not_created();
     return error;
 }
 

@@ -703,6 +703,45 @@ INSTANTIATE_TEST_SUITE_P(Kernels, KernelCopyBreak,
                                                                            test_files::mode_name(std::get<2>(info.param)));
                          });
 
+class KernelBreakAtCreate : public testing::TestWithParam<std::tuple<Kernel, DosMode>> {};
+
+// A Ctrl-C already waiting when the first copy's create returns, put
+// there by BRKMAKE.COM: with BREAK ON, DOS takes it at the installer's
+// next call, whichever that is, so the installer's handler must stand
+// before the create; one set only after it lets DOS end the program with
+// an empty C:\KD5.BAT left behind.
+TEST_P(KernelBreakAtCreate, LeavesNoEmptyFile)
+{
+    const auto& [kernel, mode] = GetParam();
+    REQUIRE_KERNEL(kernel);
+    const std::string dir = case_dir(kernel, "break-at-create-" + test_files::mode_name(mode));
+    const Distribution d = make_images(dir, mode, diskette_format(kernel));
+    const Tree c = {{"BRKMAKE.COM", test_files::read(build_dir() + "/dos/tests/BRKMAKE.COM")}};
+    real_dos::make_drive_c(kernel, dir + "/C.IMG", c, "break on\nBRKMAKE.COM\n" + install_commands("INSTALL"));
+    {
+        real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1"), diskette_format(kernel)));
+        ASSERT_TRUE(machine.started());
+        answer(machine, 1, "y");
+        ASSERT_TRUE(machine.wait_for_com1(drive_line()));
+        machine.type("c\n");
+        answer(machine, 2, "y");
+        ASSERT_TRUE(machine.finish_batch()) << "DOS did not end; see " << dir << "/STUCK.TXT";
+        EXPECT_EQ(machine.com1(), drive_line() + "\r\n" + confirmation('C') + yes_no("Do you wish to continue?", "y") +
+                                      creating() + batch_banner() + text_mode("\nKD5.BA1") +
+                                      echo_of_a_break_found(kernel));
+    }
+    Tree after = c;
+    after["KD500/"] = "";
+    test_files::expect_trees_equal(without_exit_codes(real_dos::read_drive_c(kernel, dir + "/C.IMG")), after, "drive C");
+    EXPECT_EQ(real_dos::check_drive_c(dir + "/C.IMG"), 0) << test_files::read(dir + "/C.IMG.fsck.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, KernelBreakAtCreate,
+                         testing::Combine(testing::ValuesIn(real_dos::KERNELS), testing::ValuesIn(test_files::DOS_MODES)),
+                         [](const auto& info) {
+                             return case_name(std::get<0>(info.param), test_files::mode_name(std::get<1>(info.param)));
+                         });
+
 // ----- DOS's critical-error prompt ------------------------------------------
 
 class KernelCriticalError : public testing::TestWithParam<Kernel> {};
