@@ -860,6 +860,177 @@ TEST_P(KernelCriticalError, WriteProtectedTargetFailIsReportedAndTheRunEnds)
 INSTANTIATE_TEST_SUITE_P(Kernels, KernelCriticalError, testing::Values(Kernel::FreeDos, Kernel::MsDos),
                          [](const auto& info) { return kernel_name(info.param); });
 
+// ----- MS-DOS 2.00's critical errors and drives ------------------------------
+
+// DOS 2's prompt offers no Fail.  An empty drive reads as a disk error
+// (SeaBIOS's answer); Ignore there brings the prompt again, as DOS goes
+// on to read the FAT, until Retry finds a diskette or Abort ends the run.
+// A write-protected target's Ignore makes the create fail, as Fail does
+// on later versions.
+class KernelCriticalErrorDos2 : public testing::Test {
+protected:
+    static constexpr Kernel kernel = Kernel::MsDos2;
+    const std::string empty_drive = "Disk error reading drive A";
+};
+
+TEST_F(KernelCriticalErrorDos2, EmptyDriveIgnoreAsksAgainAndRetryGoesOn)
+{
+    REQUIRE_KERNEL(kernel);
+    const std::string dir = case_dir(kernel, "empty-drive");
+    const Distribution d = make_images(dir, DosMode::Native, 360);
+    real_dos::make_drive_c(kernel, dir + "/C.IMG", {}, install_commands("INSTALL"));
+    real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1"), 360));
+    ASSERT_TRUE(machine.started());
+    answer(machine, 1, "y");
+    std::string expected = up_to_disk_2(machine, d);
+    ASSERT_TRUE(machine.wait_for_com1(expected));
+    machine.change_diskette("");
+    machine.key("spc");
+    ASSERT_TRUE(machine.wait_for_screen(empty_drive + "\n" + critical_error_prompt(kernel))) << machine.screen();
+    machine.type("i");
+    ASSERT_TRUE(machine.wait_for_screen(critical_error_prompt(kernel), 2)) << machine.screen();
+    machine.change_diskette("DISK2.IMG");
+    machine.type("r");
+    expected += "\r\n" + copies(d.disks.at("DISK2"), "Disk 2 of 4") + until_key(disk_request(3));
+    ASSERT_TRUE(machine.wait_for_com1(expected)) << "no going on after Retry";
+    EXPECT_EQ(machine.com1(), expected);
+}
+
+TEST_F(KernelCriticalErrorDos2, EmptyDriveAbortEndsTheRun)
+{
+    REQUIRE_KERNEL(kernel);
+    const std::string dir = case_dir(kernel, "empty-drive-abort");
+    const Distribution d = make_images(dir, DosMode::Native, 360);
+    real_dos::make_drive_c(kernel, dir + "/C.IMG", {}, install_commands("INSTALL"));
+    {
+        real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1"), 360));
+        ASSERT_TRUE(machine.started());
+        answer(machine, 1, "y");
+        const std::string request = up_to_disk_2(machine, d);
+        ASSERT_TRUE(machine.wait_for_com1(request));
+        machine.change_diskette("");
+        machine.key("spc");
+        ASSERT_TRUE(machine.wait_for_screen(empty_drive + "\n" + critical_error_prompt(kernel))) << machine.screen();
+        machine.type("a");
+        ASSERT_TRUE(machine.finish_batch()) << "DOS did not end; see " << dir << "/STUCK.TXT";
+        EXPECT_EQ(machine.com1(), request + "\r\n");
+    }
+    test_files::expect_trees_equal(without_exit_codes(real_dos::read_drive_c(kernel, dir + "/C.IMG")),
+                                   disk_1_installed(d), "drive C");
+}
+
+TEST_F(KernelCriticalErrorDos2, WriteProtectedTargetIgnoreIsReportedAndTheRunEnds)
+{
+    REQUIRE_KERNEL(kernel);
+    const std::string dir = case_dir(kernel, "write-protected");
+    const Distribution d = make_images(dir, DosMode::Native, 360, [](const std::string& source) {
+        test_files::run("rm '" + source + "/DEMO/LEDGER.DAT' '" + source + "/DEMO/ACCOUNTS.DAT'");
+    });
+    ASSERT_EQ(test_files::run("cd '" + dir + "' && MTOOLSRC=/dev/null mformat -C -f 360 -i B.IMG :: && "
+                              "MTOOLSRC=/dev/null mmd -i B.IMG ::KD500"),
+              0);
+    real_dos::make_drive_c(kernel, dir + "/C.IMG", {}, install_commands("INSTALL demodata"));
+    real_dos::Drives drives = drive_a(d.image("DISK1"), 360);
+    drives.b = "B.IMG";
+    drives.b_write_protected = true;
+    real_dos::Machine machine(kernel, dir, drives);
+    ASSERT_TRUE(machine.started());
+    install_demo_data(machine, 'b');
+    ASSERT_TRUE(machine.wait_for_screen(critical_error_prompt(kernel))) << machine.screen();
+    machine.type("i");
+    ASSERT_TRUE(machine.finish()) << "DOS did not end; see " << dir << "/STUCK.TXT";
+    EXPECT_EQ(machine.com1(), screen(WELCOME_SCREEN) + welcome() + drive_question(FROM_FILE, "b") + confirmation('B') +
+                                  yes_no("Do you wish to continue?", "y") + demo_request() + banner("Demo Data", 'B') +
+                                  copied({"CHAIN.FLE"}, {{"CHAIN.FLE", "error on file: B:\\kd500\\CHAIN.FLE\n"}}) +
+                                  not_complete(1) + screen(RESTART_SCREEN));
+    ASSERT_EQ(test_files::run("MTOOLSRC=/dev/null mdir -b -i '" + dir + "/B.IMG' ::KD500 > '" + dir + "/B.TXT'"), 0);
+    EXPECT_EQ(test_files::read(dir + "/B.TXT"), "");
+}
+
+// DOS 2's select disk counts drives A, B and C: D passes the installer's
+// count and then has no free space to report, so it is asked for again
+// without a word; E and later are past the count.
+TEST_F(KernelCriticalErrorDos2, DriveLettersPastTheLastAreAskedAgain)
+{
+    REQUIRE_KERNEL(kernel);
+    const std::string dir = case_dir(kernel, "drive-letters");
+    const Distribution d = make_images(dir, DosMode::Native, 360);
+    real_dos::make_drive_c(kernel, dir + "/C.IMG", {}, install_commands("INSTALL demodata"));
+    real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1"), 360));
+    ASSERT_TRUE(machine.started());
+    ASSERT_TRUE(machine.wait_for_com1(welcome()));
+    machine.key("spc");
+    std::string expected = screen(WELCOME_SCREEN) + welcome();
+    for (const char* letter : {"d", "e", "c"}) {
+        ASSERT_TRUE(machine.wait_for_com1(expected + text_mode("\nType the letter of the hard drive and press Return: ")));
+        machine.type(std::string(letter) + "\n");
+        expected += drive_question(FROM_FILE, letter) + (letter == std::string("e") ? error_line("Invalid drive letter") : "");
+    }
+    expected += confirmation('C') + text_mode("\nDo you wish to continue? (Y/N): ");
+    ASSERT_TRUE(machine.wait_for_com1(expected)) << machine.com1();
+    EXPECT_EQ(machine.com1(), expected);
+}
+
+// ----- A copy onto itself -----------------------------------------------------
+
+class KernelSelfCopy : public testing::TestWithParam<Kernel> {};
+
+// The copier refuses to copy a file onto itself, however each name
+// reaches it: DOS 3 and later make the names whole (function 60h), DOS 2
+// has them made from the current drive (19h) and each drive's current
+// directory (47h), "." dropped and ".." taking a directory back.  The
+// last copy is of another file of the same name, and goes ahead.
+TEST_P(KernelSelfCopy, IsRefusedForEachSpellingOfTheName)
+{
+    const Kernel kernel = GetParam();
+    REQUIRE_KERNEL(kernel);
+    const std::string dir = case_dir(kernel, "self-copy");
+    ASSERT_EQ(test_files::run("cd '" + dir + "' && MTOOLSRC=/dev/null mformat -C -f 360 -i A.IMG ::"), 0);
+    const Tree c = {{"INSTDRV.EXE", test_files::read(build_dir() + "/dos/tests/INSTDRV.EXE")},
+                    {"KD500/", ""},
+                    {"KD500/KDS.EXE", "main module"},
+                    {"KD500/SUB/", ""},
+                    {"KD500/SUB/KDS.EXE", "sub module"}};
+    // Each copy's source and destination, from C's \KD500 or where the
+    // line before went; INSTDRV is found on PATH, as COMMAND.COM 2.02
+    // runs no program named with a path.
+    const struct {
+        const char* before;
+        const char* source;
+        const char* destination;
+        const char* refused_as;   // the destination's name in the error line, or nullptr
+    } copies[] = {
+        {"", "kds.exe", "C:\\kd500", "C:\\kd500\\KDS.EXE"},
+        {"", "C:\\KD500\\SUB\\..\\KDS.EXE", "\\KD500\\", "\\KD500\\KDS.EXE"},
+        {"", "C:\\KD500\\.\\KDS.EXE", "c:\\kd500\\", "c:\\kd500\\KDS.EXE"},
+        {"A:", "C:KDS.EXE", "C:\\KD500", "C:\\KD500\\KDS.EXE"},
+        {"C:\ncd SUB", "..\\KDS.EXE", "C:\\KD500", "C:\\KD500\\KDS.EXE"},
+        {"", "KDS.EXE", "C:\\KD500", nullptr},
+    };
+    std::string batch = "set PATH=C:\\\ncd \\KD500\n", expected;
+    for (const auto& copy : copies) {
+        if (*copy.before)
+            batch += std::string(copy.before) + "\n";
+        batch += std::string("INSTDRV copy ") + copy.source + " " + copy.destination + " > COM1\n";
+        expected += copy.refused_as ? copied({"KDS.EXE"}, {{"KDS.EXE", "error on file: " + std::string(copy.refused_as) + "\n"}}) +
+                                          text_mode("result 0\n")
+                                    : copied({"KDS.EXE"}) + text_mode("result 1\n");
+    }
+    real_dos::make_drive_c(kernel, dir + "/C.IMG", c, batch + "cd \\\n");
+    {
+        real_dos::Machine machine(kernel, dir, drive_a("A.IMG", 360));
+        ASSERT_TRUE(machine.started());
+        ASSERT_TRUE(machine.finish()) << "DOS did not end; see " << dir << "/STUCK.TXT";
+        EXPECT_EQ(machine.com1(), expected);
+    }
+    Tree after = c;
+    after["KD500/KDS.EXE"] = "sub module";
+    test_files::expect_trees_equal(real_dos::read_drive_c(kernel, dir + "/C.IMG"), after, "drive C");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, KernelSelfCopy, testing::ValuesIn(real_dos::KERNELS),
+                         [](const auto& info) { return kernel_name(info.param); });
+
 // ----- Divide by zero -------------------------------------------------------
 
 class KernelDivideByZero : public testing::TestWithParam<Kernel> {};
