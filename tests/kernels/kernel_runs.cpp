@@ -448,6 +448,22 @@ const ShortRun SHORT_RUNS[] = {
      [](const Distribution&) {
          return Tree{{"CONFIG.SYS", OLD_CONFIG + "FILES=20\r\nBUFFERS=14\r\nDEVICE=ANSI.SYS\r\n"}};
      }},
+    // Keys from a file that ends at a key wait: the key read finds the
+    // end (4406h) after the bytes the reads before took.
+    {"keys_end", "INSTALL < C:\\KEYS.TXT", {{"KEYS.TXT", "yc\r\ny"}}, {},
+     [](Kernel, const Distribution& d) {
+         return screen(REQUIREMENTS_SCREEN) + yes_no("Do you have the required diskettes?", "y") +
+                drive_question(FROM_FILE, "c") + confirmation('C') + yes_no("Do you wish to continue?", "y") + creating() +
+                batch_banner() + copied({"KD5.BA1"}) + copies(d.disks.at("DISK1"), "Disk 1 of 4", 'C', ".EXE") +
+                disk_request(2) + error_line("No more input: the installation stops here");
+     },
+     [](const Distribution& d) {
+         Tree t = in_kd500(d.disks.at("DISK1"), ".EXE");
+         t["KD500/"] = "";
+         t["KD5.BAT"] = d.disks.at("DISK1").at("KD5.BA1");
+         t["KEYS.TXT"] = "yc\r\ny";
+         return t;
+     }},
     {"demodata", "INSTALL demodata", {{"KD500/", ""}},
      [](real_dos::Machine& m, const Distribution&) { install_demo_data(m, 'c'); },
      [](Kernel, const Distribution& d) {
