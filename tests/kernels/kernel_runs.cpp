@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -618,6 +619,23 @@ const CopyBreak COPY_BREAKS[] = {{"break_on", true}, {"break_off", false}, {"bre
 
 class KernelCopyBreak : public testing::TestWithParam<std::tuple<Kernel, CopyBreak, DosMode>> {};
 
+// Waits until drive C, read while its machine runs, holds `path` with
+// `content`; false after `seconds`.  A read that meets the disk half
+// written is tried again.
+bool wait_for_file(Kernel kernel, const std::string& image, const std::string& path, const std::string& content,
+                   int seconds = 120)
+{
+    for (const double end = test_files::seconds_now() + seconds; test_files::seconds_now() < end; test_files::pause_ms(500)) {
+        try {
+            const Tree c = real_dos::read_drive_c(kernel, image);
+            if (c.count(path) && c.at(path) == content)
+                return true;
+        } catch (const std::runtime_error&) {
+        }
+    }
+    return false;
+}
+
 // With BREAK ON the installer's handler removes the copy cut short.  With
 // BREAK off DOS sees the key only after the copy, so the file is whole:
 // MS-DOS ends the program at its next line, before that line is written.
@@ -686,7 +704,10 @@ TEST_P(KernelCopyBreak, LeavesNoPartialFileAndACleanDisk)
             }
         }
         if (stops) {
-            EXPECT_FALSE(machine.finish(5)) << "FreeDOS went on";   // the copy ends in well under 5 s
+            // The copy ends in well under a second, but a loaded host may
+            // take far longer: the wait is for the file itself.
+            EXPECT_TRUE(wait_for_file(kernel, dir + "/C.IMG", "KD500/BIG.DAT", big)) << "BIG.DAT not finished";
+            EXPECT_FALSE(machine.finish(2)) << "FreeDOS went on";
         } else {
             ASSERT_TRUE(machine.finish_batch()) << "DOS did not end; see " << dir << "/STUCK.TXT";
         }
