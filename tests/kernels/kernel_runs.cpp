@@ -449,6 +449,16 @@ const ShortRun SHORT_RUNS[] = {
      [](const Distribution&) {
          return Tree{{"CONFIG.SYS", OLD_CONFIG + "FILES=20\r\nBUFFERS=14\r\nDEVICE=ANSI.SYS\r\n"}};
      }},
+    // No CONFIG.SYS on C: Disk 1's is copied there.
+    {"config_none", "INSTALL config", {},
+     [](real_dos::Machine& m, const Distribution&) {
+         ASSERT_TRUE(m.wait_for_com1(welcome()));
+         m.key("spc");
+     },
+     [](Kernel, const Distribution&) {
+         return screen(WELCOME_SCREEN) + welcome() + config_copy() + screen(REBOOT_SCREEN) + screen(COMPLETE_SCREEN);
+     },
+     [](const Distribution& d) { return Tree{{"CONFIG.SYS", d.disks.at("DISK1").at("CONFIG.SYS")}}; }},
     // Keys from a file that ends at a key wait: the key read finds the
     // end (4406h) after the bytes the reads before took.
     {"keys_end", "INSTALL < C:\\KEYS.TXT", {{"KEYS.TXT", "yc\r\ny"}}, {},

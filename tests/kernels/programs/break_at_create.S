@@ -1,10 +1,10 @@
 /*
- * BRKMAKE.COM: stays resident and, when the first create (INT 21h
- * function 3Ch) of a disk file returns, puts a Ctrl-C (03h, scan code
- * 2Eh) into the BIOS keyboard buffer, as though it had been typed at
- * that moment: with BREAK ON, DOS finds it at the creator's next call of
- * a function above 0Ch, whatever that call is.  Devices (a batch's
- * "> COM1") are passed over.
+ * BRKMAKE.COM: stays resident and, when the first create of a disk file
+ * (INT 21h function 3Ch, or 5Bh, create new) returns, puts a Ctrl-C (03h,
+ * scan code 2Eh) into the BIOS keyboard buffer, as though it had been
+ * typed at that moment: with BREAK ON, DOS finds it at the creator's next
+ * call of a function above 0Ch, whatever that call is.  Devices (a
+ * batch's "> COM1") are passed over.
  */
         .code16
         .arch   i8086
@@ -18,6 +18,8 @@ armed:          .byte   1
 
 handler:
         cmpb    $0x3c, %ah
+        je      1f
+        cmpb    $0x5b, %ah
         je      1f
         ljmp    *%cs:old_vector
 1:      pushf
