@@ -177,6 +177,7 @@ void make_drive_c(Kernel kernel, const std::string& image, const test_files::Tre
     // drive alone.
     all["AUTOEXEC.BAT"] = batch + (kernel == Kernel::MsDos2 ? "C:QEXIT.COM\r\n" : "C:\\QEXIT.COM\r\n");
     test_files::write_tree(staging, all);
+    // Over the disk's own AUTOEXEC.BAT, where it has one.
     run_or_throw(MTOOLS + "mcopy -s -m -o -i " + test_files::shell_quoted(image + PARTITION) + " " + test_files::shell_quoted(staging) + "/* ::");
 }
 

@@ -1,9 +1,9 @@
 // The DOS programs on real DOS kernels: FreeDOS, MS-DOS 4.00 and MS-DOS
 // 2.00, each with its own command interpreter, booted in QEMU with drive C
-// a hard disk, with real 5.25-inch diskette drives.  What DOSBox cannot show is tested here:
-// DOS's critical-error prompt, Ctrl-C during a key wait and a copy,
-// diskettes changed in a drive that has no change line, and a command
-// interpreter that lists CONFIG.SYS.  Every case runs on each kernel;
+// a hard disk, with real 5.25-inch diskette drives.  What DOSBox cannot
+// show is tested here: DOS's critical-error prompt, Ctrl-C during a key
+// wait and a copy, diskettes changed in a drive that has no change line,
+// and a command interpreter that lists CONFIG.SYS.  Every case runs on each kernel;
 // where they differ, the case names each one's expectation.  MS-DOS 2.00
 // knows only 360 KB diskettes: its cases use them.
 //
@@ -667,8 +667,8 @@ TEST_P(KernelCopyBreak, LeavesNoPartialFileAndACleanDisk)
     const auto& [kernel, run, mode] = GetParam();
     REQUIRE_KERNEL(kernel);
     const std::string dir = case_dir(kernel, std::string("copy-") + run.name + "-" + test_files::mode_name(mode));
-    // Near a diskette's worth: FreeDOS copies the 1.2 MB one in about 0.4 s
-    // here.
+    // Near a diskette's worth (of a 360 KB one on MS-DOS 2.00): FreeDOS
+    // copies the 1.2 MB one in about 0.4 s here.
     const std::string big(kernel == Kernel::MsDos2 ? 300000 : 1180000, 'b');
     const Distribution d = make_images(dir, mode, diskette_format(kernel), [&](const std::string& source) {
         test_files::write(source + "/DISK2/BIG.DAT", big);
@@ -755,8 +755,9 @@ class KernelBreakAtCreate : public testing::TestWithParam<std::tuple<Kernel, Dos
 // A Ctrl-C already waiting when the first copy's create returns, put
 // there by BRKMAKE.COM: with BREAK ON, DOS takes it at the installer's
 // next call, whichever that is, so the installer's handler must stand
-// before the create; one set only after it lets DOS end the program with
-// an empty C:\KD5.BAT left behind.
+// before the create.  One set only after it let MS-DOS 4.00 and 2.00 end
+// the program at the handler's own get-vector call, with an empty
+// C:\KD5.BAT left behind (FreeDOS did not take the key there).
 TEST_P(KernelBreakAtCreate, LeavesNoEmptyFile)
 {
     const auto& [kernel, mode] = GetParam();
