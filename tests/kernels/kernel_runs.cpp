@@ -704,10 +704,14 @@ TEST_P(KernelCopyBreak, LeavesNoPartialFileAndACleanDisk)
         }
         if (run.on_screen) {
             // DOS's echo of the Ctrl-C on the screen: FreeDOS's at the
-            // installer's next write, right after the name; MS-DOS's some
-            // names later.
+            // installer's next write, right after the name; MS-DOS 2.00's
+            // within that write, after the next name's first letter (the
+            // names come in their order); MS-DOS 4.00's some names later.
             if (kernel == Kernel::FreeDos) {
                 EXPECT_TRUE(machine.wait_for_screen("\nBIG.DAT^C\n")) << machine.screen();
+            } else if (kernel == Kernel::MsDos2) {
+                const std::string next = names(d.disks.at("DISK2")).at(1);
+                EXPECT_TRUE(machine.wait_for_screen("\nBIG.DAT\n" + next.substr(0, 1) + "^C\n")) << machine.screen();
             } else {
                 EXPECT_TRUE(machine.wait_for_screen("\nBIG.DAT\n")) << machine.screen();
                 EXPECT_TRUE(machine.wait_for_screen("^C\n")) << machine.screen();
