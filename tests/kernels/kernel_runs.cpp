@@ -806,9 +806,9 @@ TEST_P(KernelCriticalError, EmptyDriveRetryGoesOnAndFailAsksAgain)
     const Kernel kernel = GetParam();
     REQUIRE_KERNEL(kernel);
     const std::string dir = case_dir(kernel, "empty-drive");
-    const Distribution d = make_images(dir, DosMode::Native, diskette_format(kernel));
+    const Distribution d = make_images(dir, DosMode::Native, 1200);
     real_dos::make_drive_c(kernel, dir + "/C.IMG", {}, install_commands("INSTALL"));
-    real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1"), diskette_format(kernel)));
+    real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1")));
     ASSERT_TRUE(machine.started());
     answer(machine, 1, "y");
     std::string expected = up_to_disk_2(machine, d);
@@ -855,10 +855,10 @@ TEST_P(KernelCriticalError, EmptyDriveAbortEndsTheRun)
     const Kernel kernel = GetParam();
     REQUIRE_KERNEL(kernel);
     const std::string dir = case_dir(kernel, "empty-drive-abort");
-    const Distribution d = make_images(dir, DosMode::Native, diskette_format(kernel));
+    const Distribution d = make_images(dir, DosMode::Native, 1200);
     real_dos::make_drive_c(kernel, dir + "/C.IMG", {}, install_commands("INSTALL"));
     {
-        real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1"), diskette_format(kernel)));
+        real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1")));
         ASSERT_TRUE(machine.started());
         answer(machine, 1, "y");
         const std::string request = up_to_disk_2(machine, d);
@@ -889,7 +889,7 @@ TEST_P(KernelCriticalError, WriteProtectedTargetFailIsReportedAndTheRunEnds)
                               "MTOOLSRC=/dev/null mmd -i B.IMG ::KD500"),
               0);
     real_dos::make_drive_c(kernel, dir + "/C.IMG", {}, install_commands("INSTALL demodata"));
-    real_dos::Drives drives = drive_a(d.image("DISK1"), diskette_format(kernel));
+    real_dos::Drives drives = drive_a(d.image("DISK1"));
     drives.b = "B.IMG";
     drives.b_write_protected = true;
     real_dos::Machine machine(kernel, dir, drives);
