@@ -291,15 +291,19 @@ $(BUILD)/host/tests/dos_tests: $(call host_objects,$(DOS_TEST_SOURCES) $(TEST_HE
 $(BUILD)/host/tests/keyboard_tests: $(call host_objects,$(KEYBOARD_TEST_SOURCES) $(TEST_HELPERS) $(HOST_RUNTIME))
 	$(host_link)
 
-# The suite on real DOS kernels in QEMU, FreeDOS and MS-DOS 4.00 from
-# kernels/: each case its own test process and emulated PC, KERNEL_JOBS
+# The suite on real DOS kernels in QEMU, FreeDOS, MS-DOS 4.00 and MS-DOS
+# 2.00 from kernels/: each case its own test process and emulated PC, KERNEL_JOBS
 # at once, the next started as one ends.  test-freedos is the target's
 # older name.
 FREEDOS_IMAGE ?= $(abspath $(CURDIR)/kernels/freedos/FREEDOS.IMG)
 MSDOS_DISK ?= $(abspath $(CURDIR)/kernels/msdos/MSDOS-C.IMG.gz)
+MSDOS2_BOOT ?= $(abspath $(CURDIR)/kernels/msdos2/MSDOS2.IMG)
+MSDOS2_DISK ?= $(abspath $(CURDIR)/kernels/msdos2/MSDOS2-C.IMG.gz)
 KERNEL_JOBS := 10
-TEST_PROGRAMS += $(BUILD)/dos/tests/QEXIT.COM $(BUILD)/dos/tests/DIVIDE.EXE $(BUILD)/dos/tests/DIVAGAIN.EXE
+TEST_PROGRAMS += $(BUILD)/dos/tests/QEXIT.COM $(BUILD)/dos/tests/DIVIDE.EXE $(BUILD)/dos/tests/DIVAGAIN.EXE \
+	$(BUILD)/dos/tests/BRKMAKE.COM
 $(eval $(call com_program,$(BUILD)/dos/tests/QEXIT.COM,tests/kernels/programs/qemu_exit.S))
+$(eval $(call com_program,$(BUILD)/dos/tests/BRKMAKE.COM,tests/kernels/programs/break_at_create.S))
 $(eval $(call dos_program,$(BUILD)/dos/tests/DIVIDE.EXE,full,no_command_words,tests/kernels/programs/divide.cpp))
 $(eval $(call dos_program,$(BUILD)/dos/tests/DIVAGAIN.EXE,full,no_command_words,platform/console.cpp platform/format.cpp \
 	tests/interpreter/programs/divide_again.cpp tests/interpreter/programs/divide_handler.S))
@@ -310,14 +314,14 @@ $(BUILD)/host/tests/kernel_tests: $(call host_objects,$(KERNEL_SOURCES))
 .PHONY: test-kernels
 test-freedos: test-kernels
 test-kernels: check-test-tools $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/kernel_tests
-	@missing=0; for image in '$(FREEDOS_IMAGE)' '$(MSDOS_DISK)'; do \
+	@missing=0; for image in '$(FREEDOS_IMAGE)' '$(MSDOS_DISK)' '$(MSDOS2_BOOT)' '$(MSDOS2_DISK)'; do \
 		if [ ! -f "$$image" ]; then echo "  FAIL real-kernel runs: no image at $$image"; missing=1; fi; done; \
 	[ $$missing = 0 ] || exit 1; \
-	echo "  TEST FreeDOS and MS-DOS in QEMU, $(KERNEL_JOBS) machines at once"; \
+	echo "  TEST FreeDOS, MS-DOS 4.00 and 2.00 in QEMU, $(KERNEL_JOBS) machines at once"; \
 	logs=$(BUILD)/test/kernels/logs; rm -rf $$logs; mkdir -p $$logs; \
 	$(BUILD)/host/tests/kernel_tests --gtest_list_tests | \
 		awk '/^[^ ]/ { suite = $$1 } /^  / { print suite $$1 }' > $$logs/cases.txt; \
-	FREEDOS_IMAGE='$(FREEDOS_IMAGE)' MSDOS_DISK='$(MSDOS_DISK)' xargs -P $(KERNEL_JOBS) -I{} sh -c \
+	FREEDOS_IMAGE='$(FREEDOS_IMAGE)' MSDOS_DISK='$(MSDOS_DISK)' MSDOS2_BOOT='$(MSDOS2_BOOT)' MSDOS2_DISK='$(MSDOS2_DISK)' xargs -P $(KERNEL_JOBS) -I{} sh -c \
 		'$(BUILD)/host/tests/kernel_tests --gtest_brief=1 --gtest_filter="$$1" > "$$2/$$(echo "$$1" | tr / _).log" 2>&1' \
 		case {} $$logs < $$logs/cases.txt; \
 	failed=$$(grep -l '^\[  FAILED  \]' $$logs/*.log); [ -z "$$failed" ] || cat $$failed; \

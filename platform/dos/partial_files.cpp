@@ -46,18 +46,28 @@ void unhook()
 
 }  // namespace
 
+void creating()
+{
+    if (unclosed_files::count == 0)
+        hook();
+}
+
 void created(uint16_t handle, const char* path)
 {
-    // Ctrl-C comes only within a DOS call: none comes between the note
-    // and the path.
+    // Ctrl-C comes only within a DOS call: none comes between the create,
+    // the note and the path.
     const int16_t slot = unclosed_files::note_created(handle);
     if (slot == unclosed_files::NO_SLOT)
         return;
     // One string instruction for the scan and one for the copy: on the
     // interpreter each costs what one instruction does.
     text::copy(paths[slot], PATH_BYTES, path);
-    if (unclosed_files::count == 1)
-        hook();
+}
+
+void not_created()
+{
+    if (unclosed_files::count == 0)
+        unhook();
 }
 
 void closed(uint16_t handle)

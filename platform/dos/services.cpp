@@ -69,10 +69,13 @@ namespace {
 // 3Ch or 5Bh, as `function` (AX) says.
 uint16_t create_with(uint16_t function, const char* path, uint16_t attributes, uint16_t* handle)
 {
+    partial_files::creating();
     Registers r = {.ax = function, .cx = attributes, .dx = offset_of(path)};
     const uint16_t error = result_of(r, handle);
     if (error == 0)
         partial_files::created(*handle, path);
+    else
+        partial_files::not_created();
     return error;
 }
 

@@ -24,7 +24,8 @@ namespace {
 
 // FreeDOS's hard disk: 32 cylinders of 16 heads and 63 sectors, as QEMU's
 // geometry for its size; one FAT16 partition from sector 63, where mtools
-// finds it as IMAGE@@32256.  MS-DOS's comes made, laid out the same way.
+// finds it as IMAGE@@32256.  MS-DOS's come made, laid out the same way
+// (MS-DOS 2.00's partition FAT12).
 constexpr long DISK_SECTORS = 32L * 16 * 63;
 const std::string PARTITION = "@@32256";
 
@@ -33,6 +34,8 @@ std::vector<std::string> machine_files(Kernel kernel)
 {
     if (kernel == Kernel::FreeDos)
         return {"KERNEL.SYS", "COMMAND.COM", "AUTOEXEC.BAT", "QEXIT.COM"};
+    if (kernel == Kernel::MsDos2)
+        return {"COMMAND.COM", "CHKDSK.COM", "DEBUG.COM", "SYS.COM", "AUTOEXEC.BAT", "QEXIT.COM"};
     return {"IO.SYS", "MSDOS.SYS", "COMMAND.COM", "AUTOEXEC.BAT", "QEXIT.COM"};
 }
 
@@ -121,7 +124,7 @@ std::string qemu_key(char c)
 
 std::string kernel_name(Kernel kernel)
 {
-    return kernel == Kernel::FreeDos ? "freedos" : "msdos";
+    return kernel == Kernel::FreeDos ? "freedos" : kernel == Kernel::MsDos ? "msdos" : "msdos2";
 }
 
 void PrintTo(Kernel kernel, std::ostream* out)
@@ -129,17 +132,33 @@ void PrintTo(Kernel kernel, std::ostream* out)
     *out << kernel_name(kernel);
 }
 
+namespace {
+
+std::string named_or(const char* variable, const std::string& in_project)
+{
+    const char* named = getenv(variable);
+    return named && *named ? named : test_files::project_dir() + in_project;
+}
+
+}  // namespace
+
 std::string kernel_image(Kernel kernel)
 {
-    const bool freedos = kernel == Kernel::FreeDos;
-    const char* named = getenv(freedos ? "FREEDOS_IMAGE" : "MSDOS_DISK");
-    return named && *named ? named
-                           : test_files::project_dir() + (freedos ? "/kernels/freedos/FREEDOS.IMG" : "/kernels/msdos/MSDOS-C.IMG.gz");
+    if (kernel == Kernel::FreeDos)
+        return named_or("FREEDOS_IMAGE", "/kernels/freedos/FREEDOS.IMG");
+    if (kernel == Kernel::MsDos)
+        return named_or("MSDOS_DISK", "/kernels/msdos/MSDOS-C.IMG.gz");
+    return named_or("MSDOS2_DISK", "/kernels/msdos2/MSDOS2-C.IMG.gz");
+}
+
+std::string boot_diskette()
+{
+    return named_or("MSDOS2_BOOT", "/kernels/msdos2/MSDOS2.IMG");
 }
 
 bool available(Kernel kernel)
 {
-    return test_files::exists(kernel_image(kernel));
+    return test_files::exists(kernel_image(kernel)) && (kernel != Kernel::MsDos2 || test_files::exists(boot_diskette()));
 }
 
 void make_drive_c(Kernel kernel, const std::string& image, const test_files::Tree& files, const std::string& commands)
@@ -149,12 +168,17 @@ void make_drive_c(Kernel kernel, const std::string& image, const test_files::Tre
     test_files::remove_tree(staging);
     test_files::Tree all = files;
     all["QEXIT.COM"] = test_files::read(test_files::build_dir() + "/dos/tests/QEXIT.COM");
-    std::string batch = "@echo off\r\n";
+    // MS-DOS 2.00 knows no '@'; its batch waits while the harness
+    // takes the boot diskette out of drive A.
+    std::string batch = kernel == Kernel::MsDos2 ? "echo off\r\npause\r\n" : "@echo off\r\n";
     for (const std::string& line : test_files::lines(commands))
         batch += line + "\r\n";
-    all["AUTOEXEC.BAT"] = batch + "C:\\QEXIT.COM\r\n";
+    // COMMAND.COM 2.02 runs no program named with a path, but one with a
+    // drive alone.
+    all["AUTOEXEC.BAT"] = batch + (kernel == Kernel::MsDos2 ? "C:QEXIT.COM\r\n" : "C:\\QEXIT.COM\r\n");
     test_files::write_tree(staging, all);
-    run_or_throw(MTOOLS + "mcopy -s -m -i " + test_files::shell_quoted(image + PARTITION) + " " + test_files::shell_quoted(staging) + "/* ::");
+    // Over the disk's own AUTOEXEC.BAT, where it has one.
+    run_or_throw(MTOOLS + "mcopy -s -m -o -i " + test_files::shell_quoted(image + PARTITION) + " " + test_files::shell_quoted(staging) + "/* ::");
 }
 
 test_files::Tree read_drive_c(Kernel kernel, const std::string& image)
@@ -179,24 +203,40 @@ int check_drive_c(const std::string& image)
 
 // ----- The machine ------------------------------------------------------
 
+namespace {
+
+// What DOS 2's PAUSE shows.
+const char* const PAUSE_TEXT = "Strike a key when ready";
+
+}  // namespace
+
 Machine::Machine(Kernel kernel, const std::string& dir, const Drives& drives) : kernel_(kernel), dir_(dir)
 {
+    const bool dos2 = kernel == Kernel::MsDos2;
     std::vector<std::string> args = {"qemu-system-i386", "-cpu", drives.cpu, "-m", "4", "-display", "none",
                                      "-nic", "none", "-no-reboot", "-monitor", "unix:MONITOR,server,nowait",
                                      "-serial", "file:COM1.TXT", "-device", "isa-debug-exit,iobase=0xf4,iosize=0x04"};
     // A 5.25-inch high-density drive A for the distribution diskettes,
     // which reads 360 KB ones too, as an AT's did (this QEMU has no
     // double-density drive type); the boot diskette wants QEMU's default
-    // 3.5-inch one.
-    if (drives.a_kilobytes != 1440)
-        args.insert(args.end(), {"-global", "isa-fdc.fdtypeA=120"});
-    args.insert(args.end(), {"-drive", drives.a.empty() ? "if=floppy,index=0" : "if=floppy,index=0,format=raw,file=" + drives.a});
+    // 3.5-inch one.  MS-DOS 2.00 boots from its own 360 KB diskette, a
+    // copy for each machine.
+    if (dos2) {
+        run_or_throw("cp " + test_files::shell_quoted(boot_diskette()) + " " + test_files::shell_quoted(dir + "/BOOT.IMG") +
+                     " && chmod u+w " + test_files::shell_quoted(dir + "/BOOT.IMG"));
+        args.insert(args.end(), {"-global", "isa-fdc.fdtypeA=120", "-drive", "if=floppy,index=0,format=raw,file=BOOT.IMG"});
+    } else {
+        if (drives.a_kilobytes != 1440)
+            args.insert(args.end(), {"-global", "isa-fdc.fdtypeA=120"});
+        args.insert(args.end(),
+                    {"-drive", drives.a.empty() ? "if=floppy,index=0" : "if=floppy,index=0,format=raw,file=" + drives.a});
+    }
     if (!drives.b.empty())
         args.insert(args.end(), {"-global", "isa-fdc.fdtypeB=120", "-drive",
                                  "if=floppy,index=1,format=raw,file=" + drives.b +
                                      (drives.b_write_protected ? ",readonly=on" : "")});
     // Booting from drive A when it holds the boot diskette, else from C.
-    const bool from_a = drives.a_kilobytes == 1440;
+    const bool from_a = dos2 || drives.a_kilobytes == 1440;
     if (!from_a || test_files::exists(dir + "/C.IMG"))
         args.insert(args.end(), {"-drive", "if=ide,index=0,format=raw,file=C.IMG"});
     args.insert(args.end(), {"-boot", from_a ? "a" : "c"});
@@ -233,6 +273,18 @@ Machine::Machine(Kernel kernel, const std::string& dir, const Drives& drives) : 
         } else {
             close(fd);
         }
+    }
+    // DOS 2 has read its diskette and waits in C's batch: the case's
+    // diskette goes in, and the batch goes on.
+    if (dos2 && started()) {
+        if (!wait_for_screen(PAUSE_TEXT)) {
+            test_files::write(dir_ + "/STUCK.TXT", screen());
+            close(monitor_);
+            monitor_ = -1;
+            return;
+        }
+        change_diskette(drives.a);
+        key("spc");
     }
 }
 
@@ -342,7 +394,7 @@ void Machine::key(const std::string& name)
 void Machine::change_diskette(const std::string& image)
 {
     command(image.empty() ? "eject -f floppy0" : "change floppy0 \"" + image + "\" raw");
-    test_files::pause_ms(3000);
+    test_files::pause_ms(kernel_ == Kernel::MsDos2 ? 300 : 3000);
 }
 
 bool Machine::finish(int seconds)

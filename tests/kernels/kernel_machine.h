@@ -1,5 +1,7 @@
 // A PC emulated by QEMU that boots a real DOS kernel with its own command
-// interpreter, FreeDOS or MS-DOS, from a hard-disk image: drive C.  The test talks
+// interpreter, FreeDOS, MS-DOS 4.00 or MS-DOS 2.00, with drive C a hard-disk image:
+// the first two boot from it, MS-DOS 2.00 from its own diskette in drive A,
+// which is then taken out for the case's own.  The test talks
 // to it through QEMU's monitor as a person at the machine would: keys
 // typed on its keyboard, diskettes put into and taken out of its drives,
 // the text screen read.  Drive C's image has AUTOEXEC.BAT run the case's
@@ -15,16 +17,20 @@
 
 namespace real_dos {
 
-enum class Kernel { FreeDos, MsDos };
-inline constexpr Kernel KERNELS[] = {Kernel::FreeDos, Kernel::MsDos};
-std::string kernel_name(Kernel kernel);   // "freedos", "msdos": also a directory name
+enum class Kernel { FreeDos, MsDos, MsDos2 };
+inline constexpr Kernel KERNELS[] = {Kernel::FreeDos, Kernel::MsDos, Kernel::MsDos2};
+std::string kernel_name(Kernel kernel);   // "freedos", "msdos", "msdos2": also a directory name
 void PrintTo(Kernel kernel, std::ostream* out);
 
 // The image a kernel's drive C is made from: FreeDOS's boot diskette
 // (FREEDOS_IMAGE, else kernels/freedos/FREEDOS.IMG) or MS-DOS's packed
-// hard disk (MSDOS_DISK, else kernels/msdos/MSDOS-C.IMG.gz); and whether
-// it is there.  The images are the project's: without one its cases fail.
+// hard disk (MSDOS_DISK, else kernels/msdos/MSDOS-C.IMG.gz) or MS-DOS
+// 2.00's (MSDOS2_DISK, else kernels/msdos2/MSDOS2-C.IMG.gz); MS-DOS 2.00's
+// boot diskette (MSDOS2_BOOT, else kernels/msdos2/MSDOS2.IMG); and
+// whether a kernel's images are there.  The images are the project's:
+// without one its cases fail.
 std::string kernel_image(Kernel kernel);
+std::string boot_diskette();
 bool available(Kernel kernel);
 
 // Drive C for a case: a copy of a bootable hard disk of the kernel (made
@@ -47,8 +53,10 @@ struct Drives {
 
 class Machine {
 public:
-    // Boots `kernel` from `dir`/C.IMG; what the programs write to COM1
-    // lands in `dir`/COM1.TXT.
+    // Boots `kernel` from `dir`/C.IMG (MS-DOS 2.00 from its diskette, which
+    // gives way to `drives.a` once its batch waits at the PAUSE that
+    // make_drive_c puts first); what the programs write to COM1 lands in
+    // `dir`/COM1.TXT.
     Machine(Kernel kernel, const std::string& dir, const Drives& drives);
     ~Machine();
     Machine(const Machine&) = delete;
@@ -72,7 +80,7 @@ public:
     void key(const std::string& name);
     // Puts `image` into drive A (or takes the diskette out when ""), then
     // lets the 2 seconds pass in which FreeDOS, lacking a change line,
-    // takes the diskette as unchanged.
+    // takes the diskette as unchanged (MS-DOS 2.00's IO.SYS never does).
     void change_diskette(const std::string& image);
 
     // Waits for the machine to end itself; false if it does not in time

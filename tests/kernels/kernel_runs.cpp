@@ -1,10 +1,11 @@
-// The DOS programs on real DOS kernels: FreeDOS and MS-DOS 4.00, each
-// with its own command interpreter, booted in QEMU from drive C, with real
-// 5.25-inch diskette drives.  What DOSBox cannot show is tested here:
-// DOS's critical-error prompt, Ctrl-C during a key wait and a copy,
-// diskettes changed in a drive that has no change line, and a command
-// interpreter that lists CONFIG.SYS.  Every case runs on both kernels;
-// where they differ, the case names each one's expectation.
+// The DOS programs on real DOS kernels: FreeDOS, MS-DOS 4.00 and MS-DOS
+// 2.00, each with its own command interpreter, booted in QEMU with drive C
+// a hard disk, with real 5.25-inch diskette drives.  What DOSBox cannot
+// show is tested here: DOS's critical-error prompt, Ctrl-C during a key
+// wait and a copy, diskettes changed in a drive that has no change line,
+// and a command interpreter that lists CONFIG.SYS.  Every case runs on each kernel;
+// where they differ, the case names each one's expectation.  MS-DOS 2.00
+// knows only 360 KB diskettes: its cases use them.
 //
 // The installer's output goes to COM1, which QEMU writes to a file: that
 // is the transcript, byte for byte, and the waits go by it, as a person
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -41,10 +43,19 @@ const Echo FROM_FILE;   // DOS echoes a typed line on the screen, not to COM1
 const std::string OLD_CONFIG = "FILES=10\r\nBUFFERS=5\r\n";
 const char* const DISKS[] = {"DISK1", "DISK2", "DISK3", "DISK4", "DEMO"};
 
-// DOS's question at a critical error: MS-DOS offers no Ignore.
+// DOS's question at a critical error: MS-DOS 4.00 offers no Ignore, 2.00
+// no Fail.
 std::string critical_error_prompt(Kernel kernel)
 {
-    return kernel == Kernel::FreeDos ? "(A)bort, (I)gnore, (R)etry, (F)ail?" : "Abort, Retry, Fail?";
+    return kernel == Kernel::FreeDos ? "(A)bort, (I)gnore, (R)etry, (F)ail?"
+           : kernel == Kernel::MsDos ? "Abort, Retry, Fail?"
+                                     : "Abort, Retry, Ignore?";
+}
+
+// The distribution's diskettes where the format is not the case's point.
+int diskette_format(Kernel kernel)
+{
+    return kernel == Kernel::MsDos2 ? 360 : 1200;
 }
 
 // The images are part of the project: one missing is a failure.
@@ -155,6 +166,19 @@ std::string upper_case_names(const std::string& log)
     return out;
 }
 
+// A module log with the names of `started`, in order, in place of each
+// record's first word.
+std::string names_given(const std::string& log, const std::vector<const char*>& started)
+{
+    std::string out;
+    size_t next = 0;
+    for (const std::string& line : test_files::lines(log)) {
+        const size_t tail = line.find(" [");
+        out += (next < started.size() && tail != std::string::npos ? started[next++] + line.substr(tail) : line) + "\r\n";
+    }
+    return out;
+}
+
 // Every launcher scenario in one session, and first the memory the
 // launcher keeps while a module runs.
 class KernelLauncher : public testing::TestWithParam<std::tuple<Kernel, DosMode>> {};
@@ -170,7 +194,13 @@ TEST_P(KernelLauncher, RunsTheScenariosAndKeepsOnlyItsOwnBlock)
               {"MEMORY/", ""},
               {"MEMORY/FREEMEM.EXE", test_files::read(tests + "FREEMEM.EXE")},
               {"MEMORY/KDS.EXE", test_files::read(tests + "FREEMEM.EXE")}};
-    std::string batch = "set PROBE=" + std::string(PROBE_VALUE) + "\ncd \\MEMORY\nFREEMEM.EXE\nC:\\LAUNCHER.EXE\n";
+    // COMMAND.COM 2.02 runs no program named with a path: there the
+    // launcher is found on PATH, after the scenario's own directory.
+    const bool dos2 = kernel == Kernel::MsDos2;
+    const std::string launcher = dos2 ? "LAUNCHER.EXE" : "C:\\LAUNCHER.EXE";
+    const std::string path_end = dos2 ? "C:\\" : "";
+    std::string batch = "set PROBE=" + std::string(PROBE_VALUE) + "\ncd \\MEMORY\nFREEMEM.EXE\n" +
+                        (dos2 ? "set PATH=C:\\\n" : "") + launcher + "\n";
     for (const Scenario& scenario : SCENARIOS) {
         const std::string folder = scenario.name;
         c[folder + "/"] = "";
@@ -183,11 +213,11 @@ TEST_P(KernelLauncher, RunsTheScenariosAndKeepsOnlyItsOwnBlock)
         if (scenario.main_module_on_path) {
             c[folder + "/SUB/"] = "";
             c[folder + "/SUB/KDS.COM"] = test_files::read(tests + "PROBE.COM");
-            batch += "set PATH=C:\\" + folder + "\\SUB\n";
+            batch += "set PATH=C:\\" + folder + "\\SUB" + (dos2 ? ";C:\\" : "") + "\n";
         }
-        batch += "cd \\" + folder + "\nC:\\LAUNCHER.EXE > OUT.TXT\nif errorlevel 1 echo nonzero> RC.TXT\n";
+        batch += "cd \\" + folder + "\n" + launcher + " > OUT.TXT\nif errorlevel 1 echo nonzero> RC.TXT\n";
         if (scenario.main_module_on_path)
-            batch += "set PATH=\n";
+            batch += "set PATH=" + path_end + "\n";
     }
     real_dos::make_drive_c(kernel, dir + "/C.IMG", c, batch + "cd \\\n");
     {
@@ -212,6 +242,11 @@ TEST_P(KernelLauncher, RunsTheScenariosAndKeepsOnlyItsOwnBlock)
         const std::string log = unpacked + "/" + scenario.name + "/LOG.TXT";
         if (kernel == Kernel::MsDos)
             test_files::write(log, upper_case_names(test_files::read(log)));
+        // DOS 2 puts no name after the environment, so the probe's name
+        // is whatever follows it: there the starts are compared by their
+        // number, tails and environments alone.
+        if (kernel == Kernel::MsDos2)
+            test_files::write(log, names_given(test_files::read(log), expected.started));
         check_outcome(expected, unpacked + "/" + scenario.name, true);
     }
 
@@ -302,11 +337,24 @@ TEST_P(KernelInstallation, TypedKeyByKeyWithEachDisketteChangedAtItsRequest)
     EXPECT_EQ(real_dos::check_drive_c(dir + "/C.IMG"), 0) << test_files::read(dir + "/C.IMG.fsck.txt");
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, KernelInstallation,
-                         testing::Combine(testing::ValuesIn(real_dos::KERNELS),
-                                          testing::Values(Installation{DosMode::Native, 1200},
-                                                          Installation{DosMode::Native, 360},
-                                                          Installation{DosMode::Interpreted, 1200})),
+// MS-DOS 2.00 from 360 KB diskettes only.
+std::vector<std::tuple<Kernel, Installation>> installations()
+{
+    std::vector<std::tuple<Kernel, Installation>> all;
+    for (Kernel kernel : real_dos::KERNELS) {
+        if (kernel == Kernel::MsDos2) {
+            all.push_back({kernel, {DosMode::Native, 360}});
+            all.push_back({kernel, {DosMode::Interpreted, 360}});
+        } else {
+            all.push_back({kernel, {DosMode::Native, 1200}});
+            all.push_back({kernel, {DosMode::Native, 360}});
+            all.push_back({kernel, {DosMode::Interpreted, 1200}});
+        }
+    }
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, KernelInstallation, testing::ValuesIn(installations()),
                          [](const auto& info) {
                              const Installation& installation = std::get<1>(info.param);
                              return case_name(std::get<0>(info.param), test_files::mode_name(installation.mode) + "_" +
@@ -362,10 +410,10 @@ TEST_P(KernelShortRuns, EndAsTheInstallerSays)
     const auto& [kernel, run] = GetParam();
     REQUIRE_KERNEL(kernel);
     const std::string dir = case_dir(kernel, std::string("short-") + run.name);
-    const Distribution d = make_images(dir, DosMode::Native, 1200);
+    const Distribution d = make_images(dir, DosMode::Native, diskette_format(kernel));
     real_dos::make_drive_c(kernel, dir + "/C.IMG", run.c_before, install_commands(run.command));
     {
-        real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1")));
+        real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1"), diskette_format(kernel)));
         ASSERT_TRUE(machine.started());
         if (run.keys)
             run.keys(machine, d);
@@ -386,7 +434,8 @@ const ShortRun SHORT_RUNS[] = {
      },
      [](const Distribution&) { return Tree{}; }},
     // COMSPEC's command interpreter lists the file; FreeCOM's TYPE puts a
-    // line end of its own after it.
+    // line end of its own after it, COMMAND.COM 2.02 one before it (its
+    // /C begins with one).
     {"config", "INSTALL config", {{"CONFIG.SYS", OLD_CONFIG}},
      [](real_dos::Machine& m, const Distribution&) {
          ASSERT_TRUE(m.wait_for_com1(welcome()));
@@ -396,12 +445,40 @@ const ShortRun SHORT_RUNS[] = {
          answer(m, 3, "n");
      },
      [](Kernel kernel, const Distribution&) {
-         const std::string listed = kernel == Kernel::FreeDos ? OLD_CONFIG + "\r\n" : OLD_CONFIG;
+         const std::string listed = kernel == Kernel::FreeDos  ? OLD_CONFIG + "\r\n"
+                                    : kernel == Kernel::MsDos2 ? "\r\n" + OLD_CONFIG
+                                                               : OLD_CONFIG;
          return screen(WELCOME_SCREEN) + welcome() + config_listing(listed, "nNn") + screen(REBOOT_SCREEN) +
                 screen(COMPLETE_SCREEN);
      },
      [](const Distribution&) {
          return Tree{{"CONFIG.SYS", OLD_CONFIG + "FILES=20\r\nBUFFERS=14\r\nDEVICE=ANSI.SYS\r\n"}};
+     }},
+    // No CONFIG.SYS on C: Disk 1's is copied there.
+    {"config_none", "INSTALL config", {},
+     [](real_dos::Machine& m, const Distribution&) {
+         ASSERT_TRUE(m.wait_for_com1(welcome()));
+         m.key("spc");
+     },
+     [](Kernel, const Distribution&) {
+         return screen(WELCOME_SCREEN) + welcome() + config_copy() + screen(REBOOT_SCREEN) + screen(COMPLETE_SCREEN);
+     },
+     [](const Distribution& d) { return Tree{{"CONFIG.SYS", d.disks.at("DISK1").at("CONFIG.SYS")}}; }},
+    // Keys from a file that ends at a key wait: the key read finds the
+    // end (4406h) after the bytes the reads before took.
+    {"keys_end", "INSTALL < C:\\KEYS.TXT", {{"KEYS.TXT", "yc\r\ny"}}, {},
+     [](Kernel, const Distribution& d) {
+         return screen(REQUIREMENTS_SCREEN) + yes_no("Do you have the required diskettes?", "y") +
+                drive_question(FROM_FILE, "c") + confirmation('C') + yes_no("Do you wish to continue?", "y") + creating() +
+                batch_banner() + copied({"KD5.BA1"}) + copies(d.disks.at("DISK1"), "Disk 1 of 4", 'C', ".EXE") +
+                disk_request(2) + error_line("No more input: the installation stops here");
+     },
+     [](const Distribution& d) {
+         Tree t = in_kd500(d.disks.at("DISK1"), ".EXE");
+         t["KD500/"] = "";
+         t["KD5.BAT"] = d.disks.at("DISK1").at("KD5.BA1");
+         t["KEYS.TXT"] = "yc\r\ny";
+         return t;
      }},
     {"demodata", "INSTALL demodata", {{"KD500/", ""}},
      [](real_dos::Machine& m, const Distribution&) { install_demo_data(m, 'c'); },
@@ -506,10 +583,10 @@ TEST_P(KernelCtrlC, AtAKeyWaitEndsTheProgram)
     const auto& [kernel, run, mode] = GetParam();
     REQUIRE_KERNEL(kernel);
     const std::string dir = case_dir(kernel, std::string("ctrl-c-") + run.name + "-" + test_files::mode_name(mode));
-    const Distribution d = make_images(dir, mode, 1200);
+    const Distribution d = make_images(dir, mode, diskette_format(kernel));
     real_dos::make_drive_c(kernel, dir + "/C.IMG", {}, install_commands("INSTALL"));
     {
-        real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1")));
+        real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1"), diskette_format(kernel)));
         ASSERT_TRUE(machine.started());
         const std::string expected = run.lead_in(machine, d);
         ASSERT_TRUE(machine.wait_for_com1(expected));
@@ -568,10 +645,10 @@ INSTANTIATE_TEST_SUITE_P(Kernels, KernelCtrlC,
                          });
 
 // DOS's own echo of a Ctrl-C it finds during a call: FreeDOS puts it on
-// the screen, MS-DOS to standard output.
+// the screen, MS-DOS (4.00 and 2.00) to standard output.
 std::string echo_of_a_break_found(Kernel kernel)
 {
-    return kernel == Kernel::MsDos ? CTRL_C_ECHO : "";
+    return kernel == Kernel::FreeDos ? "" : CTRL_C_ECHO;
 }
 
 // Ctrl-C while a large file is copied, with BREAK ON (DOS looks for it at
@@ -591,6 +668,23 @@ void PrintTo(const CopyBreak& run, std::ostream* out)
 const CopyBreak COPY_BREAKS[] = {{"break_on", true}, {"break_off", false}, {"break_off_screen", false, true}};
 
 class KernelCopyBreak : public testing::TestWithParam<std::tuple<Kernel, CopyBreak, DosMode>> {};
+
+// Waits until drive C, read while its machine runs, holds `path` with
+// `content`; false after `seconds`.  A read that meets the disk half
+// written is tried again.
+bool wait_for_file(Kernel kernel, const std::string& image, const std::string& path, const std::string& content,
+                   int seconds = 120)
+{
+    for (const double end = test_files::seconds_now() + seconds; test_files::seconds_now() < end; test_files::pause_ms(500)) {
+        try {
+            const Tree c = real_dos::read_drive_c(kernel, image);
+            if (c.count(path) && c.at(path) == content)
+                return true;
+        } catch (const std::runtime_error&) {
+        }
+    }
+    return false;
+}
 
 // With BREAK ON the installer's handler removes the copy cut short.  With
 // BREAK off DOS sees the key only after the copy, so the file is whole:
@@ -613,9 +707,10 @@ TEST_P(KernelCopyBreak, LeavesNoPartialFileAndACleanDisk)
     const auto& [kernel, run, mode] = GetParam();
     REQUIRE_KERNEL(kernel);
     const std::string dir = case_dir(kernel, std::string("copy-") + run.name + "-" + test_files::mode_name(mode));
-    const std::string big(1180000, 'b');
-    const Distribution d = make_images(dir, mode, 1200, [&](const std::string& source) {
-        // Near a diskette's worth: FreeDOS copies it in about 0.4 s here.
+    // Near a diskette's worth (of a 360 KB one on MS-DOS 2.00): FreeDOS
+    // copies the 1.2 MB one in about 0.4 s here.
+    const std::string big(kernel == Kernel::MsDos2 ? 300000 : 1180000, 'b');
+    const Distribution d = make_images(dir, mode, diskette_format(kernel), [&](const std::string& source) {
         test_files::write(source + "/DISK2/BIG.DAT", big);
     });
     real_dos::make_drive_c(kernel, dir + "/C.IMG", {},
@@ -623,7 +718,7 @@ TEST_P(KernelCopyBreak, LeavesNoPartialFileAndACleanDisk)
                                install_commands("INSTALL", !run.on_screen));
     const bool stops = !run.break_on && !run.on_screen && kernel == Kernel::FreeDos;
     {
-        real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1")));
+        real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1"), diskette_format(kernel)));
         ASSERT_TRUE(machine.started());
         std::string expected;
         if (run.on_screen) {
@@ -649,17 +744,24 @@ TEST_P(KernelCopyBreak, LeavesNoPartialFileAndACleanDisk)
         }
         if (run.on_screen) {
             // DOS's echo of the Ctrl-C on the screen: FreeDOS's at the
-            // installer's next write, right after the name; MS-DOS's some
-            // names later.
+            // installer's next write, right after the name; MS-DOS 2.00's
+            // within that write, after the next name's first letter (the
+            // names come in their order); MS-DOS 4.00's some names later.
             if (kernel == Kernel::FreeDos) {
                 EXPECT_TRUE(machine.wait_for_screen("\nBIG.DAT^C\n")) << machine.screen();
+            } else if (kernel == Kernel::MsDos2) {
+                const std::string next = names(d.disks.at("DISK2")).at(1);
+                EXPECT_TRUE(machine.wait_for_screen("\nBIG.DAT\n" + next.substr(0, 1) + "^C\n")) << machine.screen();
             } else {
                 EXPECT_TRUE(machine.wait_for_screen("\nBIG.DAT\n")) << machine.screen();
                 EXPECT_TRUE(machine.wait_for_screen("^C\n")) << machine.screen();
             }
         }
         if (stops) {
-            EXPECT_FALSE(machine.finish(5)) << "FreeDOS went on";   // the copy ends in well under 5 s
+            // The copy ends in well under a second, but a loaded host may
+            // take far longer: the wait is for the file itself.
+            EXPECT_TRUE(wait_for_file(kernel, dir + "/C.IMG", "KD500/BIG.DAT", big)) << "BIG.DAT not finished";
+            EXPECT_FALSE(machine.finish(2)) << "FreeDOS went on";
         } else {
             ASSERT_TRUE(machine.finish_batch()) << "DOS did not end; see " << dir << "/STUCK.TXT";
         }
@@ -690,6 +792,46 @@ INSTANTIATE_TEST_SUITE_P(Kernels, KernelCopyBreak,
                          [](const auto& info) {
                              return case_name(std::get<0>(info.param), std::string(std::get<1>(info.param).name) + "_" +
                                                                            test_files::mode_name(std::get<2>(info.param)));
+                         });
+
+class KernelBreakAtCreate : public testing::TestWithParam<std::tuple<Kernel, DosMode>> {};
+
+// A Ctrl-C already waiting when the first copy's create returns, put
+// there by BRKMAKE.COM: with BREAK ON, DOS takes it at the installer's
+// next call, whichever that is, so the installer's handler must stand
+// before the create.  One set only after it let MS-DOS 4.00 and 2.00 end
+// the program at the handler's own get-vector call, with an empty
+// C:\KD5.BAT left behind (FreeDOS did not take the key there).
+TEST_P(KernelBreakAtCreate, LeavesNoEmptyFile)
+{
+    const auto& [kernel, mode] = GetParam();
+    REQUIRE_KERNEL(kernel);
+    const std::string dir = case_dir(kernel, "break-at-create-" + test_files::mode_name(mode));
+    const Distribution d = make_images(dir, mode, diskette_format(kernel));
+    const Tree c = {{"BRKMAKE.COM", test_files::read(build_dir() + "/dos/tests/BRKMAKE.COM")}};
+    real_dos::make_drive_c(kernel, dir + "/C.IMG", c, "break on\nBRKMAKE.COM\n" + install_commands("INSTALL"));
+    {
+        real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1"), diskette_format(kernel)));
+        ASSERT_TRUE(machine.started());
+        answer(machine, 1, "y");
+        ASSERT_TRUE(machine.wait_for_com1(drive_line()));
+        machine.type("c\n");
+        answer(machine, 2, "y");
+        ASSERT_TRUE(machine.finish_batch()) << "DOS did not end; see " << dir << "/STUCK.TXT";
+        EXPECT_EQ(machine.com1(), drive_line() + "\r\n" + confirmation('C') + yes_no("Do you wish to continue?", "y") +
+                                      creating() + batch_banner() + text_mode("\nKD5.BA1") +
+                                      echo_of_a_break_found(kernel));
+    }
+    Tree after = c;
+    after["KD500/"] = "";
+    test_files::expect_trees_equal(without_exit_codes(real_dos::read_drive_c(kernel, dir + "/C.IMG")), after, "drive C");
+    EXPECT_EQ(real_dos::check_drive_c(dir + "/C.IMG"), 0) << test_files::read(dir + "/C.IMG.fsck.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, KernelBreakAtCreate,
+                         testing::Combine(testing::ValuesIn(real_dos::KERNELS), testing::ValuesIn(test_files::DOS_MODES)),
+                         [](const auto& info) {
+                             return case_name(std::get<0>(info.param), test_files::mode_name(std::get<1>(info.param)));
                          });
 
 // ----- DOS's critical-error prompt ------------------------------------------
@@ -805,7 +947,179 @@ TEST_P(KernelCriticalError, WriteProtectedTargetFailIsReportedAndTheRunEnds)
     EXPECT_EQ(test_files::read(dir + "/B.TXT"), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, KernelCriticalError, testing::ValuesIn(real_dos::KERNELS),
+// MS-DOS 2.00's own prompt has its own cases (KernelCriticalErrorDos2).
+INSTANTIATE_TEST_SUITE_P(Kernels, KernelCriticalError, testing::Values(Kernel::FreeDos, Kernel::MsDos),
+                         [](const auto& info) { return kernel_name(info.param); });
+
+// ----- MS-DOS 2.00's critical errors and drives ------------------------------
+
+// DOS 2's prompt offers no Fail.  An empty drive reads as a disk error
+// (SeaBIOS's answer); Ignore there brings the prompt again, as DOS goes
+// on to read the FAT, until Retry finds a diskette or Abort ends the run.
+// A write-protected target's Ignore makes the create fail, as Fail does
+// on later versions.
+class KernelCriticalErrorDos2 : public testing::Test {
+protected:
+    static constexpr Kernel kernel = Kernel::MsDos2;
+    const std::string empty_drive = "Disk error reading drive A";
+};
+
+TEST_F(KernelCriticalErrorDos2, EmptyDriveIgnoreAsksAgainAndRetryGoesOn)
+{
+    REQUIRE_KERNEL(kernel);
+    const std::string dir = case_dir(kernel, "empty-drive");
+    const Distribution d = make_images(dir, DosMode::Native, 360);
+    real_dos::make_drive_c(kernel, dir + "/C.IMG", {}, install_commands("INSTALL"));
+    real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1"), 360));
+    ASSERT_TRUE(machine.started());
+    answer(machine, 1, "y");
+    std::string expected = up_to_disk_2(machine, d);
+    ASSERT_TRUE(machine.wait_for_com1(expected));
+    machine.change_diskette("");
+    machine.key("spc");
+    ASSERT_TRUE(machine.wait_for_screen(empty_drive + "\n" + critical_error_prompt(kernel))) << machine.screen();
+    machine.type("i");
+    ASSERT_TRUE(machine.wait_for_screen(critical_error_prompt(kernel), 2)) << machine.screen();
+    machine.change_diskette("DISK2.IMG");
+    machine.type("r");
+    expected += "\r\n" + copies(d.disks.at("DISK2"), "Disk 2 of 4") + until_key(disk_request(3));
+    ASSERT_TRUE(machine.wait_for_com1(expected)) << "no going on after Retry";
+    EXPECT_EQ(machine.com1(), expected);
+}
+
+TEST_F(KernelCriticalErrorDos2, EmptyDriveAbortEndsTheRun)
+{
+    REQUIRE_KERNEL(kernel);
+    const std::string dir = case_dir(kernel, "empty-drive-abort");
+    const Distribution d = make_images(dir, DosMode::Native, 360);
+    real_dos::make_drive_c(kernel, dir + "/C.IMG", {}, install_commands("INSTALL"));
+    {
+        real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1"), 360));
+        ASSERT_TRUE(machine.started());
+        answer(machine, 1, "y");
+        const std::string request = up_to_disk_2(machine, d);
+        ASSERT_TRUE(machine.wait_for_com1(request));
+        machine.change_diskette("");
+        machine.key("spc");
+        ASSERT_TRUE(machine.wait_for_screen(empty_drive + "\n" + critical_error_prompt(kernel))) << machine.screen();
+        machine.type("a");
+        ASSERT_TRUE(machine.finish_batch()) << "DOS did not end; see " << dir << "/STUCK.TXT";
+        EXPECT_EQ(machine.com1(), request + "\r\n");
+    }
+    test_files::expect_trees_equal(without_exit_codes(real_dos::read_drive_c(kernel, dir + "/C.IMG")),
+                                   disk_1_installed(d), "drive C");
+}
+
+TEST_F(KernelCriticalErrorDos2, WriteProtectedTargetIgnoreIsReportedAndTheRunEnds)
+{
+    REQUIRE_KERNEL(kernel);
+    const std::string dir = case_dir(kernel, "write-protected");
+    const Distribution d = make_images(dir, DosMode::Native, 360, [](const std::string& source) {
+        test_files::run("rm '" + source + "/DEMO/LEDGER.DAT' '" + source + "/DEMO/ACCOUNTS.DAT'");
+    });
+    ASSERT_EQ(test_files::run("cd '" + dir + "' && MTOOLSRC=/dev/null mformat -C -f 360 -i B.IMG :: && "
+                              "MTOOLSRC=/dev/null mmd -i B.IMG ::KD500"),
+              0);
+    real_dos::make_drive_c(kernel, dir + "/C.IMG", {}, install_commands("INSTALL demodata"));
+    real_dos::Drives drives = drive_a(d.image("DISK1"), 360);
+    drives.b = "B.IMG";
+    drives.b_write_protected = true;
+    real_dos::Machine machine(kernel, dir, drives);
+    ASSERT_TRUE(machine.started());
+    install_demo_data(machine, 'b');
+    ASSERT_TRUE(machine.wait_for_screen(critical_error_prompt(kernel))) << machine.screen();
+    machine.type("i");
+    ASSERT_TRUE(machine.finish()) << "DOS did not end; see " << dir << "/STUCK.TXT";
+    EXPECT_EQ(machine.com1(), screen(WELCOME_SCREEN) + welcome() + drive_question(FROM_FILE, "b") + confirmation('B') +
+                                  yes_no("Do you wish to continue?", "y") + demo_request() + banner("Demo Data", 'B') +
+                                  copied({"CHAIN.FLE"}, {{"CHAIN.FLE", "error on file: B:\\kd500\\CHAIN.FLE\n"}}) +
+                                  not_complete(1) + screen(RESTART_SCREEN));
+    ASSERT_EQ(test_files::run("MTOOLSRC=/dev/null mdir -b -i '" + dir + "/B.IMG' ::KD500 > '" + dir + "/B.TXT'"), 0);
+    EXPECT_EQ(test_files::read(dir + "/B.TXT"), "");
+}
+
+// DOS 2's select disk counts drives A, B and C: D passes the installer's
+// count and then has no free space to report, so it is asked for again
+// without a word; E and later are past the count.
+TEST_F(KernelCriticalErrorDos2, DriveLettersPastTheLastAreAskedAgain)
+{
+    REQUIRE_KERNEL(kernel);
+    const std::string dir = case_dir(kernel, "drive-letters");
+    const Distribution d = make_images(dir, DosMode::Native, 360);
+    real_dos::make_drive_c(kernel, dir + "/C.IMG", {}, install_commands("INSTALL demodata"));
+    real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1"), 360));
+    ASSERT_TRUE(machine.started());
+    ASSERT_TRUE(machine.wait_for_com1(welcome()));
+    machine.key("spc");
+    std::string expected = screen(WELCOME_SCREEN) + welcome();
+    for (const char* letter : {"d", "e", "c"}) {
+        ASSERT_TRUE(machine.wait_for_com1(expected + text_mode("\nType the letter of the hard drive and press Return: ")));
+        machine.type(std::string(letter) + "\n");
+        expected += drive_question(FROM_FILE, letter) + (letter == std::string("e") ? error_line("Invalid drive letter") : "");
+    }
+    expected += confirmation('C') + text_mode("\nDo you wish to continue? (Y/N): ");
+    ASSERT_TRUE(machine.wait_for_com1(expected)) << machine.com1();
+    EXPECT_EQ(machine.com1(), expected);
+}
+
+// ----- A copy onto itself -----------------------------------------------------
+
+class KernelSelfCopy : public testing::TestWithParam<Kernel> {};
+
+// The copier refuses to copy a file onto itself, however each name
+// reaches it: DOS 3 and later make the names whole (function 60h), DOS 2
+// has them made from the current drive (19h) and each drive's current
+// directory (47h), "." dropped and ".." taking a directory back.  The
+// last copy is of another file of the same name, and goes ahead.
+TEST_P(KernelSelfCopy, IsRefusedForEachSpellingOfTheName)
+{
+    const Kernel kernel = GetParam();
+    REQUIRE_KERNEL(kernel);
+    const std::string dir = case_dir(kernel, "self-copy");
+    ASSERT_EQ(test_files::run("cd '" + dir + "' && MTOOLSRC=/dev/null mformat -C -f 360 -i A.IMG ::"), 0);
+    const Tree c = {{"INSTDRV.EXE", test_files::read(build_dir() + "/dos/tests/INSTDRV.EXE")},
+                    {"KD500/", ""},
+                    {"KD500/KDS.EXE", "main module"},
+                    {"KD500/SUB/", ""},
+                    {"KD500/SUB/KDS.EXE", "sub module"}};
+    // Each copy's source and destination, from C's \KD500 or where the
+    // line before went; INSTDRV is found on PATH, as COMMAND.COM 2.02
+    // runs no program named with a path.
+    const struct {
+        const char* before;
+        const char* source;
+        const char* destination;
+        const char* refused_as;   // the destination's name in the error line, or nullptr
+    } copies[] = {
+        {"", "kds.exe", "C:\\kd500", "C:\\kd500\\KDS.EXE"},
+        {"", "C:\\KD500\\SUB\\..\\KDS.EXE", "\\KD500\\", "\\KD500\\KDS.EXE"},
+        {"", "C:\\KD500\\.\\KDS.EXE", "c:\\kd500\\", "c:\\kd500\\KDS.EXE"},
+        {"A:", "C:KDS.EXE", "C:\\KD500", "C:\\KD500\\KDS.EXE"},
+        {"C:\ncd SUB", "..\\KDS.EXE", "C:\\KD500", "C:\\KD500\\KDS.EXE"},
+        {"", "KDS.EXE", "C:\\KD500", nullptr},
+    };
+    std::string batch = "set PATH=C:\\\ncd \\KD500\n", expected;
+    for (const auto& copy : copies) {
+        if (*copy.before)
+            batch += std::string(copy.before) + "\n";
+        batch += std::string("INSTDRV copy ") + copy.source + " " + copy.destination + " > COM1\n";
+        expected += copy.refused_as ? copied({"KDS.EXE"}, {{"KDS.EXE", "error on file: " + std::string(copy.refused_as) + "\n"}}) +
+                                          text_mode("result 0\n")
+                                    : copied({"KDS.EXE"}) + text_mode("result 1\n");
+    }
+    real_dos::make_drive_c(kernel, dir + "/C.IMG", c, batch + "cd \\\n");
+    {
+        real_dos::Machine machine(kernel, dir, drive_a("A.IMG", 360));
+        ASSERT_TRUE(machine.started());
+        ASSERT_TRUE(machine.finish()) << "DOS did not end; see " << dir << "/STUCK.TXT";
+        EXPECT_EQ(machine.com1(), expected);
+    }
+    Tree after = c;
+    after["KD500/KDS.EXE"] = "sub module";
+    test_files::expect_trees_equal(real_dos::read_drive_c(kernel, dir + "/C.IMG"), after, "drive C");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, KernelSelfCopy, testing::ValuesIn(real_dos::KERNELS),
                          [](const auto& info) { return kernel_name(info.param); });
 
 // ----- Divide by zero -------------------------------------------------------
