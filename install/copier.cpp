@@ -199,13 +199,17 @@ bool copy_one(const char* name, uint16_t name_start, char (&destination)[DESTINA
     }
     CopyFailure failure = copy_contents(source, target);
     dos::close_file(source);
-    // DOS writes the directory entry at the close: a failed one leaves a
-    // copy as bad as a failed write.
-    if (dos::close_file(target) != 0 && failure == CopyFailure::None)
-        failure = CopyFailure::Write;
-    // A copy that did not complete must not pass for a good one.
+    // A copy that did not complete must not pass for a good one: it goes,
+    // removed by a Ctrl-C too while it is on its way out.  DOS writes the
+    // directory entry at the close: a failed one leaves a copy as bad as a
+    // failed write.
     if (failure != CopyFailure::None) {
+        dos::discard_file(target, destination);
+    } else if (dos::close_file(target) != 0) {
+        failure = CopyFailure::Write;
         dos::delete_file(destination);
+    }
+    if (failure != CopyFailure::None) {
         print(failure_message(failure), destination);
         return false;
     }

@@ -112,6 +112,10 @@ constexpr uint8_t SEEK_FROM_END = 2;
 uint16_t seek_file(uint16_t handle, int32_t offset, uint8_t method, uint32_t* position);
 // 3Eh
 uint16_t close_file(uint16_t handle);
+// 3Eh, then 41h: a file that create_file made and that is not to be kept
+// (a copy that failed) closed and deleted.  Until it is gone, Ctrl-C or a
+// signal that ends the program still removes it.  Returns 41h's answer.
+uint16_t discard_file(uint16_t handle, const char* path);
 
 // 41h: delete a file.
 uint16_t delete_file(const char* path);

@@ -130,6 +130,16 @@ uint16_t close_file(uint16_t handle)
     return error_of(r);
 }
 
+uint16_t discard_file(uint16_t handle, const char* path)
+{
+    // Noted until the delete is done: no Ctrl-C comes between two calls.
+    RegistersWithBx r = {.ax = 0x3e00, .bx = handle};
+    error_of(r);
+    const uint16_t error = delete_file(path);
+    partial_files::closed(handle);
+    return error;
+}
+
 uint16_t delete_file(const char* path)
 {
     Registers r = {.ax = 0x4100, .dx = offset_of(path)};

@@ -300,6 +300,18 @@ uint16_t close_file(uint16_t handle)
     return error;
 }
 
+uint16_t discard_file(uint16_t handle, const char* path)
+{
+    // A close as DOS counts it (a fault there changes nothing: the file
+    // goes all the same); the note stays until the name is gone.
+    host::injected_fault(Service::CloseFile);
+    host::flush_gathered(handle, true);
+    close(handle);
+    const uint16_t error = delete_file(path);
+    note_closed(handle);
+    return error;
+}
+
 uint16_t delete_file(const char* path)
 {
     if (const uint16_t fault = host::injected_fault(Service::DeleteFile))

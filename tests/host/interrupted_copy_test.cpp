@@ -55,3 +55,24 @@ TEST(InterruptedCopy, LeavesNoPartialTarget)
 }
 
 }  // namespace
+
+namespace {
+
+// A copy that fails (here a limit on file size) is removed; a Ctrl-C that
+// comes at that removal's delete still removes it, where it left the
+// file cut short once the close had taken it off the list.
+TEST(InterruptedCopy, CtrlCAtTheRemovalOfAFailedCopyLeavesNoPartialTarget)
+{
+    const std::string dir = test_files::build_dir() + "/test/interrupted-removal";
+    test_files::remove_tree(dir);
+    test_files::make_directory(dir + "/A");
+    test_files::make_directory(dir + "/C");
+    test_files::write(dir + "/A/BIG.EXE", std::string(200000, 'b'));
+    const int status = test_files::run("ulimit -f 100 && DOS_DRIVE_A='" + dir + "/A' DOS_DRIVE_C='" + dir +
+                                       "/C' DOS_FAULT='41 1 C' '" + test_files::build_dir() +
+                                       "/host/tests/install_driver' copy 'a:\\big.exe' 'C:\\big.exe' > /dev/null");
+    EXPECT_NE(status, 0) << "the Ctrl-C did not end the copy";
+    EXPECT_FALSE(test_files::exists(dir + "/C/BIG.EXE"));
+}
+
+}  // namespace

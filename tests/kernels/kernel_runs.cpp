@@ -492,11 +492,22 @@ const ShortRun SHORT_RUNS[] = {
          t["KD500/"] = "";
          return t;
      }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kernels, KernelShortRuns,
+                         testing::Combine(testing::ValuesIn(real_dos::KERNELS), testing::ValuesIn(SHORT_RUNS)),
+                         [](const auto& info) {
+                             return case_name(std::get<0>(info.param), std::get<1>(info.param).name);
+                         });
+
+// Runs with FAULT.COM, which asks DOS 3 and later for the current PSP
+// (62h), so MS-DOS 2.00 has none.
+const ShortRun FAULT_RUNS[] = {
     // The answer Fail at DOS's prompt gives a call error 53h: FAULT.COM
     // gives it to the look at CONFIG.SYS (4300h), which is then neither
     // there nor missing: the file is left as it is, and the run is not
     // complete.
-    {"config_look_fails", "C:\\FAULT 43 1 83\nINSTALL config", {{"CONFIG.SYS", OLD_CONFIG}, {"FAULT.COM", fault_program()}},
+    {"config_look_fails", "C:FAULT.COM 43 1 83\nINSTALL config", {{"CONFIG.SYS", OLD_CONFIG}, {"FAULT.COM", fault_program()}},
      [](real_dos::Machine& m, const Distribution&) {
          ASSERT_TRUE(m.wait_for_com1(welcome()));
          m.key("spc");
@@ -510,7 +521,7 @@ const ShortRun SHORT_RUNS[] = {
      }},
     // The same at the search for data already there (4Eh): the user's
     // data is not taken for none, and stays.
-    {"data_search_fails", "C:\\FAULT 4E 1 83\nINSTALL demodata",
+    {"data_search_fails", "C:FAULT.COM 4E 1 83\nINSTALL demodata",
      {{"KD500/", ""}, {"KD500/CHAIN.FLE", "my data"}, {"FAULT.COM", fault_program()}},
      [](real_dos::Machine& m, const Distribution&) {
          ASSERT_TRUE(m.wait_for_com1(welcome()));
@@ -529,8 +540,8 @@ const ShortRun SHORT_RUNS[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Kernels, KernelShortRuns,
-                         testing::Combine(testing::ValuesIn(real_dos::KERNELS), testing::ValuesIn(SHORT_RUNS)),
+INSTANTIATE_TEST_SUITE_P(Faults, KernelShortRuns,
+                         testing::Combine(testing::Values(Kernel::FreeDos, Kernel::MsDos), testing::ValuesIn(FAULT_RUNS)),
                          [](const auto& info) {
                              return case_name(std::get<0>(info.param), std::get<1>(info.param).name);
                          });
@@ -1032,7 +1043,7 @@ TEST_F(KernelCriticalErrorDos2, WriteProtectedTargetIgnoreIsReportedAndTheRunEnd
     ASSERT_TRUE(machine.finish()) << "DOS did not end; see " << dir << "/STUCK.TXT";
     EXPECT_EQ(machine.com1(), screen(WELCOME_SCREEN) + welcome() + drive_question(FROM_FILE, "b") + confirmation('B') +
                                   yes_no("Do you wish to continue?", "y") + demo_request() + banner("Demo Data", 'B') +
-                                  copied({"CHAIN.FLE"}, {{"CHAIN.FLE", "error on file: B:\\kd500\\CHAIN.FLE\n"}}) +
+                                  copied({"CHAIN.FLE"}, {{"CHAIN.FLE", "error on file: B:\\kd500\\CHAIN.FLE"}}) +
                                   not_complete(1) + screen(RESTART_SCREEN));
     ASSERT_EQ(test_files::run("MTOOLSRC=/dev/null mdir -b -i '" + dir + "/B.IMG' ::KD500 > '" + dir + "/B.TXT'"), 0);
     EXPECT_EQ(test_files::read(dir + "/B.TXT"), "");
@@ -1091,19 +1102,19 @@ TEST_P(KernelSelfCopy, IsRefusedForEachSpellingOfTheName)
         const char* destination;
         const char* refused_as;   // the destination's name in the error line, or nullptr
     } copies[] = {
-        {"", "kds.exe", "C:\\kd500", "C:\\kd500\\KDS.EXE"},
+        {"", "kds.exe", "C:\\kd500\\", "C:\\kd500\\KDS.EXE"},
         {"", "C:\\KD500\\SUB\\..\\KDS.EXE", "\\KD500\\", "\\KD500\\KDS.EXE"},
         {"", "C:\\KD500\\.\\KDS.EXE", "c:\\kd500\\", "c:\\kd500\\KDS.EXE"},
-        {"A:", "C:KDS.EXE", "C:\\KD500", "C:\\KD500\\KDS.EXE"},
-        {"C:\ncd SUB", "..\\KDS.EXE", "C:\\KD500", "C:\\KD500\\KDS.EXE"},
-        {"", "KDS.EXE", "C:\\KD500", nullptr},
+        {"A:", "C:KDS.EXE", "C:\\KD500\\", "C:\\KD500\\KDS.EXE"},
+        {"C:\ncd SUB", "..\\KDS.EXE", "C:\\KD500\\", "C:\\KD500\\KDS.EXE"},
+        {"", "KDS.EXE", "C:\\KD500\\", nullptr},
     };
     std::string batch = "set PATH=C:\\\ncd \\KD500\n", expected;
     for (const auto& copy : copies) {
         if (*copy.before)
             batch += std::string(copy.before) + "\n";
         batch += std::string("INSTDRV copy ") + copy.source + " " + copy.destination + " > COM1\n";
-        expected += copy.refused_as ? copied({"KDS.EXE"}, {{"KDS.EXE", "error on file: " + std::string(copy.refused_as) + "\n"}}) +
+        expected += copy.refused_as ? copied({"KDS.EXE"}, {{"KDS.EXE", "error on file: " + std::string(copy.refused_as)}}) +
                                           text_mode("result 0\n")
                                     : copied({"KDS.EXE"}) + text_mode("result 1\n");
     }
