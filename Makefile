@@ -480,8 +480,15 @@ node_modules/.package-lock.json: package.json package-lock.json
 
 # The page in Debian's Chromium, headless: every DOS it offers installs
 # the sample through window.tryit.
+# Then the same with 360 KB diskettes, which MS-DOS 2.00 reads too.
+WEB_360 := $(BUILD)/web-360
 test-web: check-test-tools web
 	$(Q)node --test web/test/*.test.mjs
+	@echo "  WEB  again with 360 KB diskettes"
+	$(Q)rm -rf $(WEB_360) && tools/make-diskettes --format 360 --programs $(BUILD)/dos $(BUILD)/diskettes/source \
+		$(WEB_360)/diskettes > /dev/null
+	$(Q)node web/make-web.mjs $(WEB_360)/diskettes $(WEB_360)/page
+	$(Q)TRYIT_WEB=$(CURDIR)/$(WEB_360)/page node --test web/test/*.test.mjs
 
 # A full installation of the sample distribution on the host, for a person
 # at the terminal; `make demo AUTO=1` answers the questions too.
