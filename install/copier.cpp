@@ -30,9 +30,10 @@ int16_t failures;
 
 constexpr uint16_t INDEXED_NAMES = NAME_TABLE_SLOTS - 1;
 
-bool is_separator(char c)
+// Where a path's bare name begins: after its drive's ':' or a separator.
+bool is_path_end(char c)
 {
-    return c == ':' || c == '\\' || c == '/';
+    return c == ':' || text::is_separator(c);
 }
 
 bool has_wildcard(const char* pattern)
@@ -116,7 +117,7 @@ bool start_name_search(NameSearch& search, const char* pattern)
     // finds nothing, whatever the prefix.
     uint16_t prefix_length = text::drive_of(pattern) ? 2 : 0;
     for (uint16_t i = prefix_length; pattern[i] && i < PATTERN_PREFIX_CHARS; ++i)
-        if (pattern[i] == '\\' || pattern[i] == '/')
+        if (text::is_separator(pattern[i]))
             prefix_length = static_cast<uint16_t>(i + 1);
     text::copy_bytes(search.prefix, pattern, prefix_length);
     search.prefix[prefix_length] = '\0';
@@ -229,9 +230,11 @@ int16_t copy_matching_files(const char* source_pattern, const char* destination_
     const uint16_t path_length = text::length(destination_path);
     // A directory where a file must go fails its create: it is not
     // taken as a place to copy into.
-    const bool directory_mode = path_length == 0 || is_separator(destination_path[path_length - 1]);
+    const bool directory_mode = path_length == 0 || is_path_end(destination_path[path_length - 1]);
     // Each name goes after one backslash: the one the path already ends
-    // in (as a drive's root "C:\" does), or one added.
+    // in (as a drive's root "C:\" does), or one added.  The separators
+    // are spelled out: through text::is_separator, GCC lays the test out
+    // 8 bytes longer.
     const char last = prefix_length ? destination[prefix_length - 1] : '\0';
     if (directory_mode && last != '\\' && last != '/' && prefix_length + 1u < sizeof destination) {
         destination[prefix_length++] = '\\';

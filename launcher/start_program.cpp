@@ -2,6 +2,7 @@
 
 #include "dos_services.h"
 #include "run_program.h"
+#include "text.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ void program_file_name(const char* name, const char* extension, char (&file)[FIL
         file[length] = name[length];
         if (name[length] == '.')
             dot = length;
-        else if (name[length] == '\\' || name[length] == '/' || name[length] == ':')
+        else if (text::is_separator(name[length]) || name[length] == ':')
             dot = 0xff;
     }
     if (dot != 0xff)

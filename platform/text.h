@@ -135,6 +135,12 @@ constexpr uint8_t NOT_A_DRIVE = 0xff;
     return index < 26 ? static_cast<uint8_t>(index + 1) : NOT_A_DRIVE;
 }
 
+// A path's separator: DOS takes '/' wherever it takes '\'.
+[[gnu::always_inline]] inline bool is_separator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
 // The drive a path's "X:" names, as drive_number gives it; 0, the
 // current drive, when it has none.
 [[gnu::always_inline]] inline uint8_t drive_of(const char* path)

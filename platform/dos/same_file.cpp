@@ -26,9 +26,12 @@ bool current_directory(uint8_t drive, char* directory)
     return !dos::call_dos(r, directory);
 }
 
+// text::is_separator, called through a function of this file's own as
+// before it was shared: so GCC lays out add_components as it did, byte
+// for byte.
 bool is_separator(char c)
 {
-    return c == '\\' || c == '/';
+    return text::is_separator(c);
 }
 
 // Appends the components of `path` to `name` (which holds "X:" and

@@ -7,6 +7,7 @@
 #include "faults.h"
 #include "listings.h"
 #include "resolver.h"
+#include "text.h"
 
 #include <dirent.h>
 #include <errno.h>
@@ -142,7 +143,7 @@ uint16_t find_first(const char* pattern, uint16_t attributes, FindRecord* record
     // matched against that directory's DOS names.
     const char* last = pattern;
     for (const char* p = pattern; *p; ++p)
-        if (*p == '\\' || *p == '/' || *p == ':')
+        if (text::is_separator(*p) || *p == ':')
             last = p + 1;
     std::string directory_part(pattern, last);
     std::string name_pattern(last);

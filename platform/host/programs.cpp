@@ -138,7 +138,7 @@ uint8_t parse_file_name(const char* text, uint8_t options, Fcb* fcb)
     // rest of its field with '?'.
     auto field = [&](char* out, int width) {
         int i = 0;
-        for (; *text && *text != '.' && *text != ' ' && *text != '\\' && *text != '/'; ++text) {
+        for (; *text && *text != '.' && *text != ' ' && !::text::is_separator(*text); ++text) {
             char c = *text;
             if (c == '*') {
                 while (i < width)

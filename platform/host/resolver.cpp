@@ -19,11 +19,6 @@ namespace host {
 
 namespace {
 
-bool is_separator(char c)
-{
-    return c == '\\' || c == '/';
-}
-
 std::string joined(const std::string& directory, const std::string& name)
 {
     return directory.empty() ? name : directory + "/" + name;
@@ -189,7 +184,7 @@ Resolved resolve_from(int drive, const DriveRoot& root, const std::vector<std::s
 
     std::vector<std::string> components;
     for (const char* begin = p;; ++p) {
-        if (is_separator(*p) || *p == '\0') {
+        if (text::is_separator(*p) || *p == '\0') {
             components.emplace_back(begin, p);
             if (!*p)
                 break;
@@ -294,7 +289,7 @@ Resolved resolve(const char* dos_path, DriveMap& drives)
         drive = named - 1;
         p += 2;
     }
-    const bool rooted = is_separator(*p);
+    const bool rooted = text::is_separator(*p);
     if (drive < 0)
         drive = drives.current();
     invalid.drive = drive;
@@ -315,7 +310,7 @@ Resolved resolve(const char* dos_path, DriveMap& drives)
 Resolved resolve_program(const char* dos_path)
 {
     DriveMap drives;
-    if (text::drive_of(dos_path) == 0 && !is_separator(dos_path[0]) && !drives.root(drives.current()).directory) {
+    if (text::drive_of(dos_path) == 0 && !text::is_separator(dos_path[0]) && !drives.root(drives.current()).directory) {
         take_reports();
         DriveRoot here;
         here.real_path = drives.working_directory();
