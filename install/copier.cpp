@@ -9,16 +9,6 @@
 
 namespace {
 
-// The names a pattern matched go into one list of fixed size, indexed by
-// one table.  The limits are kept as they are on purpose: 4,000 bytes with
-// 66 of them always left free take at least 245 names of a diskette
-// root's form ("a:\" and up to 12 characters, 16 bytes with the zero),
-// more than the 224 entries of a 5.25-inch diskette's root; the table indexes
-// 399 names at a time and keeps a null slot.  Names beyond either wait
-// for the next list or round, so no limit loses a file.
-constexpr uint16_t NAME_LIST_BYTES = 4000;
-constexpr uint16_t NAME_TABLE_SLOTS = 400;
-constexpr uint16_t NAME_LIST_RESERVE = 66;
 constexpr uint16_t DESTINATION_BYTES = 64;
 constexpr uint16_t PATTERN_PREFIX_CHARS = 63;
 
@@ -27,8 +17,6 @@ char name_list[NAME_LIST_BYTES];
 const char* name_table[NAME_TABLE_SLOTS];
 // Files of the whole run that were not copied, each told by its error line.
 int16_t failures;
-
-constexpr uint16_t INDEXED_NAMES = NAME_TABLE_SLOTS - 1;
 
 // Where a path's bare name begins: after its drive's ':' or a separator.
 bool is_path_end(char c)

@@ -9,6 +9,18 @@ constexpr uint16_t COPY_CHUNK_BYTES = 32767;
 // once.
 extern char copy_buffer[COPY_CHUNK_BYTES];
 
+// The names a pattern matched go into one list of fixed size, indexed by
+// one table.  The limits are kept as they are on purpose: 4,000 bytes with
+// 66 of them always left free take at least 245 names of a diskette
+// root's form ("a:\" and up to 12 characters, 16 bytes with the zero),
+// more than the 224 entries of a 5.25-inch diskette's root; the table indexes
+// 399 names at a time and keeps a null slot.  Names beyond either wait
+// for the next list or round, so no limit loses a file.
+constexpr uint16_t NAME_LIST_BYTES = 4000;
+constexpr uint16_t NAME_TABLE_SLOTS = 400;
+constexpr uint16_t NAME_LIST_RESERVE = 66;
+constexpr uint16_t INDEXED_NAMES = NAME_TABLE_SLOTS - 1;
+
 // What a copy does with a destination file that exists already.
 enum class Existing : uint8_t { Replaced, Kept };
 

@@ -22,13 +22,10 @@ struct DisketteStep {
 // was most likely started from it.
 const DisketteStep STEPS[] = {
     {"Disk 1 of 4", "Please insert Disk 1 of 4 Diskette in drive A", "a:\\kds.exe", "a:\\*.exe", false},
-    {"Disk 2 of 4", "Please insert TAVO LEDGER COMPANION 500 Disk 2 of 4 in drive A", "a:\\kdsrep.exe", "a:\\*.*",
-     true},
-    {"Disk 3 of 4", "Please insert TAVO LEDGER COMPANION 500 Disk 3 of 4 in drive A", "a:\\kdsdis.exe", "a:\\*.*",
-     true},
-    {"Disk 4 of 4", "Please insert TAVO LEDGER COMPANION 500 Disk 4 of 4 in drive A", "a:\\kdsbld.exe", "a:\\*.*",
-     true},
-    {"Demo Data", "Please insert TAVO LEDGER COMPANION 500 Demo Data diskette in drive A", "a:\\chain.fle", "a:\\*.*",
+    {"Disk 2 of 4", "Please insert " PRODUCT_TITLE_TEXT " Disk 2 of 4 in drive A", "a:\\kdsrep.exe", "a:\\*.*", true},
+    {"Disk 3 of 4", "Please insert " PRODUCT_TITLE_TEXT " Disk 3 of 4 in drive A", "a:\\kdsdis.exe", "a:\\*.*", true},
+    {"Disk 4 of 4", "Please insert " PRODUCT_TITLE_TEXT " Disk 4 of 4 in drive A", "a:\\kdsbld.exe", "a:\\*.*", true},
+    {"Demo Data", "Please insert " PRODUCT_TITLE_TEXT " Demo Data diskette in drive A", "a:\\chain.fle", "a:\\*.*",
      true},
 };
 constexpr const DisketteStep& DISK_1 = STEPS[0];

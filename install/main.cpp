@@ -25,10 +25,10 @@ Target target_on(char letter)
     Target target;
     target.letter = letter;
     target.drive = text::drive_number(letter);
-    format_to(target.directory, sizeof target.directory, "%c:\\kd500", letter);
-    format_to(target.files_into, sizeof target.files_into, "%c:\\kd500\\", letter);
+    format_to(target.directory, sizeof target.directory, "%c:\\" DIRECTORY_NAME_TEXT, letter);
+    format_to(target.files_into, sizeof target.files_into, "%c:\\" DIRECTORY_NAME_TEXT "\\", letter);
     format_to(target.batch_file, sizeof target.batch_file, "%c:\\kd5.bat", letter);
-    format_to(target.existing_data, sizeof target.existing_data, "%c:\\kd500\\chain.fle", letter);
+    format_to(target.existing_data, sizeof target.existing_data, "%c:\\" DIRECTORY_NAME_TEXT "\\chain.fle", letter);
     return target;
 }
 

@@ -7,6 +7,8 @@
 namespace {
 
 constexpr uint8_t FILE_NAME_BYTES = 80;
+// What program_file_name's dot holds while the last component has no '.'.
+constexpr uint8_t NO_DOT = 0xff;
 
 // name.extension; the extension replaces whatever follows the last '.'
 // of the name's last component.
@@ -14,15 +16,15 @@ void program_file_name(const char* name, const char* extension, char (&file)[FIL
 {
     constexpr uint8_t room = FILE_NAME_BYTES - 5;   // ".EXT" and the NUL
     uint8_t length = 0;
-    uint8_t dot = 0xff;
+    uint8_t dot = NO_DOT;
     for (; name[length] && length < room; ++length) {
         file[length] = name[length];
         if (name[length] == '.')
             dot = length;
         else if (text::is_separator(name[length]) || name[length] == ':')
-            dot = 0xff;
+            dot = NO_DOT;
     }
-    if (dot != 0xff)
+    if (dot != NO_DOT)
         length = dot;
     file[length++] = '.';
     for (uint8_t i = 0; i < 3 && extension[i]; ++i)

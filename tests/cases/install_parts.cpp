@@ -2,6 +2,7 @@
 // share.
 #include "install_parts.h"
 
+#include "copier.h"
 #include "screens.h"
 #include "test_files.h"
 #include "transcript.h"
@@ -27,11 +28,15 @@ std::string bytes(size_t count, char seed)
 
 }  // namespace
 
-// The standard diskette: program files of every chunk boundary, the batch
-// file and a text file.
+// The standard diskette: program files of every boundary of the copier's
+// chunks, the batch file and a text file.
 const Tree DISK = {
-    {"BIG1.EXE", bytes(32767, 'a')}, {"BIG2.EXE", bytes(32768, 'b')}, {"BIG3.EXE", bytes(65534, 'c')},
-    {"EMPTY.EXE", ""},               {"KD5.BA1", "kds P\r\n"},         {"KDS.EXE", "main module"},
+    {"BIG1.EXE", bytes(COPY_CHUNK_BYTES, 'a')},
+    {"BIG2.EXE", bytes(COPY_CHUNK_BYTES + 1, 'b')},
+    {"BIG3.EXE", bytes(2 * COPY_CHUNK_BYTES, 'c')},
+    {"EMPTY.EXE", ""},
+    {"KD5.BA1", "kds P\r\n"},
+    {"KDS.EXE", "main module"},
     {"README.TXT", "read me\r\n"},
 };
 
@@ -124,6 +129,12 @@ Tree plus(Tree tree, const Tree& more)
     tree.insert(tree.end(), more.begin(), more.end());
     return tree;
 }
+
+// One name more than the copier's table indexes at a time.
+const int ROUND_NAMES = INDEXED_NAMES + 1;
+// Names such as "c:F0000001.TXT", 15 bytes with the zero: as many as one
+// name list holds with its reserve left free.
+const int LIST_NAMES = (NAME_LIST_BYTES - NAME_LIST_RESERVE) / 15;
 
 // A diskette with every kind of entry a search can meet.
 const Tree ODD_DISK = {{"HIDDEN.EXE", "h", "h"}, {"KDS.EXE", "main module"}, {"RDONLY.EXE", "r", "r"},
@@ -256,27 +267,27 @@ const std::vector<Case> CASES = {
      .a = {{"HUGE.DAT", bytes(2621447, 'h')}},
      .platforms = HostOnly,
      .file_limit_blocks = 2000},
-    // More names than the table's 399 slots: copied in rounds.
+    // More names than the table indexes at a time: copied in rounds.
     {.name = "ROUNDS",
      .words = {"copy", "c:0*", "C:\\out\\"},
-     .output = copied(numbered_names(400, "%04d")) + result("400"),
-     .c_after = plus({{"OUT/", ""}}, numbered_files(400, "%04d", "OUT")),
-     .c_before = plus({{"OUT/", ""}}, numbered_files(400, "%04d")),
+     .output = copied(numbered_names(ROUND_NAMES, "%04d")) + result(std::to_string(ROUND_NAMES)),
+     .c_after = plus({{"OUT/", ""}}, numbered_files(ROUND_NAMES, "%04d", "OUT")),
+     .c_before = plus({{"OUT/", ""}}, numbered_files(ROUND_NAMES, "%04d")),
      .platforms = HostOnly},
-    // 262 names of 15 bytes leave the 66 bytes the list must keep; the
-    // 263rd and those after go into the next list, the search going on
-    // from where it stopped.
-    {.name = "LIST262",
+    // A list's worth of names of 15 bytes leaves the bytes the list must
+    // keep; one more and those after go into the next list, the search
+    // going on from where it stopped.
+    {.name = "LISTFULL",
      .words = {"copy", "c:F*.TXT", "C:\\out\\"},
-     .output = copied(numbered_names(262, "F%07d.TXT")) + result("262"),
-     .c_after = plus({{"OUT/", ""}}, numbered_files(262, "F%07d.TXT", "OUT")),
-     .c_before = plus({{"OUT/", ""}}, numbered_files(262, "F%07d.TXT")),
+     .output = copied(numbered_names(LIST_NAMES, "F%07d.TXT")) + result(std::to_string(LIST_NAMES)),
+     .c_after = plus({{"OUT/", ""}}, numbered_files(LIST_NAMES, "F%07d.TXT", "OUT")),
+     .c_before = plus({{"OUT/", ""}}, numbered_files(LIST_NAMES, "F%07d.TXT")),
      .platforms = HostOnly},
-    {.name = "LIST263",
+    {.name = "LISTOVER",
      .words = {"copy", "c:F*.TXT", "C:\\out\\"},
-     .output = copied(numbered_names(263, "F%07d.TXT")) + result("263"),
-     .c_after = plus({{"OUT/", ""}}, numbered_files(263, "F%07d.TXT", "OUT")),
-     .c_before = plus({{"OUT/", ""}}, numbered_files(263, "F%07d.TXT"))},
+     .output = copied(numbered_names(LIST_NAMES + 1, "F%07d.TXT")) + result(std::to_string(LIST_NAMES + 1)),
+     .c_after = plus({{"OUT/", ""}}, numbered_files(LIST_NAMES + 1, "F%07d.TXT", "OUT")),
+     .c_before = plus({{"OUT/", ""}}, numbered_files(LIST_NAMES + 1, "F%07d.TXT"))},
     // A diskette of 450 and one of 1,200 files: two lists and five.
     {.name = "NAMES450",
      .words = {"copy", "a:F*.TXT", "C:\\out\\"},
@@ -431,8 +442,8 @@ const std::vector<Case> CASES = {
     {.name = "APPLONGT",
      .words = {"append", "C:\\config.sys", "FILES"},
      .output = "write error, nothing added: C:\\config.sys\r\n" + result("0"),
-     .c_after = {{"CONFIG.SYS", CONFIG + "\x1a" + std::string(32767, 'd')}},
-     .c_before = {{"CONFIG.SYS", CONFIG + "\x1a" + std::string(32767, 'd')}}},
+     .c_after = {{"CONFIG.SYS", CONFIG + "\x1a" + std::string(COPY_CHUNK_BYTES, 'd')}},
+     .c_before = {{"CONFIG.SYS", CONFIG + "\x1a" + std::string(COPY_CHUNK_BYTES, 'd')}}},
     // A file that cannot be written is left as it was, and the line says so.
     {.name = "APPDIR",
      .words = {"append", "C:\\config.sys", "FILES"},
