@@ -15,7 +15,8 @@ HOST_FLAGS := $(COMMON_FLAGS) -O2 -g
 HOST_LDFLAGS := -static-libstdc++ -static-libgcc
 # 16-bit real-mode code from the machine's own compiler: no libraries, no
 # exceptions, no unwinding tables, nothing newer than an 80386.
-DOS_FLAGS := $(COMMON_FLAGS) -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti \
+# DOS_PLATFORM tells a header shared with the host that it builds for DOS.
+DOS_FLAGS := $(COMMON_FLAGS) -DDOS_PLATFORM -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti \
 	-fno-asynchronous-unwind-tables -fno-unwind-tables -fno-pic -fno-pie \
 	-fno-stack-protector -fno-threadsafe-statics -fno-delete-null-pointer-checks \
 	-ffunction-sections -fdata-sections -mno-mmx -mno-sse -mpreferred-stack-boundary=2 -malign-data=abi -mregparm=3 -fomit-frame-pointer \
@@ -28,8 +29,8 @@ comma := ,
 LAUNCHER_SOURCES := launcher/launcher.cpp launcher/start_program.cpp platform/run_program.cpp
 SHARED_RUNTIME := platform/console.cpp platform/format.cpp platform/run_program.cpp
 # The installer's building blocks, and the runtime both platforms share.
-INSTALL_PARTS := install/failed_steps.cpp install/run_end.cpp install/dialogue.cpp install/screens.cpp install/drive_checks.cpp install/copier.cpp \
-	install/diskette_steps.cpp install/config_sys.cpp install/append_line.cpp
+INSTALL_PARTS := install/failed_steps.cpp install/run_end.cpp install/dialogue.cpp install/screens.cpp install/drive_checks.cpp \
+	install/file_checks.cpp install/copier.cpp install/diskette_steps.cpp install/config_sys.cpp install/append_line.cpp
 INSTALL_SOURCES := install/main.cpp $(INSTALL_PARTS) $(SHARED_RUNTIME)
 # Each DOS program adds one of platform/dos/command_words.cpp (main gets
 # the tail's words) or platform/dos/no_command_words.cpp (it gets none).

@@ -2,8 +2,7 @@
 
 #include "copier.h"
 #include "dialogue.h"
-#include "dos_services.h"
-#include "drive_checks.h"
+#include "file_checks.h"
 #include "format.h"
 #include "product.h"
 #include "run_end.h"

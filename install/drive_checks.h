@@ -10,19 +10,6 @@ constexpr int32_t REQUIRED_FREE_BYTES = 1500000;
 // answers the free-space service; returns it in upper case.
 char ask_target_drive();
 
-// What a look for a name found.  A look that fails is neither: it is
-// told on the console where it failed and counted (failed_steps.h).
-enum class Found : uint8_t { No, Yes, Failed };
-
-// An ordinary file of that name (not a directory, hidden or system file).
-Found find_file(const char* path);
-
-// Anything of that name, a directory included; its attributes when found.
-Found find_entry(const char* path, uint16_t* attributes);
-
-// True when the directory exists afterwards, made now or before.
-bool make_directory(const char* path);
-
 // Whether `drive` (1 for A) has at least `required` bytes free.
 bool has_free_space(uint8_t drive, int32_t required);
 

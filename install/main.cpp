@@ -1,11 +1,11 @@
 // The installer: the mode from the command line, then the whole run,
 // each of its ends through end_run.
 #include "config_sys.h"
-#include "copier.h"
 #include "dialogue.h"
 #include "diskette_steps.h"
 #include "dos_services.h"
 #include "drive_checks.h"
+#include "file_checks.h"
 #include "format.h"
 #include "install_mode.h"
 #include "product.h"

@@ -1,17 +1,18 @@
 // String helpers over NUL-terminated 8-bit strings.
 //
-// On DOS the scans and copies are single string instructions (repne scasb,
-// rep movsb): an 80386 runs them at its own pace, and on an older
-// processor the interpreter hands each to the 8086's own instruction, a
-// whole string for the price of one.  The direction flag is clear, as the
-// compiler's calling convention keeps it, and ES = DS in the one segment.
+// On DOS (the build defines DOS_PLATFORM) the scans and copies are single
+// string instructions (repne scasb, rep movsb): an 80386 runs them at its
+// own pace, and on an older processor the interpreter hands each to the
+// 8086's own instruction, a whole string for the price of one.  The
+// direction flag is clear, as the compiler's calling convention keeps it,
+// and ES = DS in the one segment.  The host has them in plain C++.
 #pragma once
 
 #include <stdint.h>
 
 namespace text {
 
-#if defined(__i386__)
+#if defined(DOS_PLATFORM)
 
 inline uint16_t length(const char* s)
 {

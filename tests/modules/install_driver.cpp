@@ -17,6 +17,7 @@
 #include "dialogue.h"
 #include "dos_services.h"
 #include "drive_checks.h"
+#include "file_checks.h"
 #include "format.h"
 #include "target.h"
 #include "text.h"
