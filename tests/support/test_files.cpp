@@ -238,6 +238,8 @@ std::vector<std::string> names(const Tree& tree, const std::string& extension)
     return result;
 }
 
+namespace {
+
 // The tool's line saying what it wrote is left out of the tests' output.
 void make_distribution_of(const std::string& dir, const std::string& module, const std::string& installer,
                           const std::string& launcher)
@@ -248,6 +250,8 @@ void make_distribution_of(const std::string& dir, const std::string& module, con
     if (run(command) != 0)
         throw std::runtime_error("tools/make-distribution failed for " + dir);
 }
+
+}  // namespace
 
 void make_distribution(const std::string& dir)
 {
