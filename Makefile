@@ -357,7 +357,7 @@ check-console: $(BUILD)/host/tests/console_tests $(BUILD)/host/tests/console_out
 # The sweep of every failable call of a whole installation takes minutes:
 # `make test` runs it once, on its own.
 FAULT_SWEEP := Scenarios/FaultSweep.*
-check-host: $(BUILD)/host/tests/host_tests $(HOST_TEST_PROGRAMS)
+check-host: $(BUILD)/host/tests/host_tests $(HOST_TEST_PROGRAMS) $(BUILD)/host/tools/demo
 	$(BUILD)/host/tests/host_tests --gtest_brief=1 --gtest_filter=-$(FAULT_SWEEP)
 test-fault-sweep: $(BUILD)/host/tests/host_tests $(HOST_TEST_PROGRAMS)
 	$(BUILD)/host/tests/host_tests --gtest_filter=$(FAULT_SWEEP)
@@ -398,7 +398,7 @@ define san_link
 endef
 
 # Each host_program (above) has its sanitized twin in SAN_PROGRAMS.
-test-sanitizers: $(SAN_PROGRAMS) $(BUILD)/host/tests/host_tests
+test-sanitizers: $(SAN_PROGRAMS) $(BUILD)/host/tests/host_tests $(BUILD)/host/tools/demo
 	@rm -rf $(SAN)/reports && mkdir -p $(SAN)/reports
 	@echo "  TEST san  host tests on the sanitized programs"
 	$(Q)TEST_BUILD_DIR=$(CURDIR)/$(SAN) ASAN_OPTIONS=log_path=$(CURDIR)/$(SAN)/reports/asan \

@@ -6,6 +6,9 @@
 #include "pty_session.h"
 
 #include <poll.h>
+#include <signal.h>
+#include <string.h>
+#include <sys/wait.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -96,16 +99,21 @@ int main(int argc, char** argv)
     fs::remove_all(demo);
     fs::create_directories(demo + "/C");
     fs::create_directories(demo + "/D");
+    // The tool's own line names the absolute paths; the demo says it shorter.
     const std::string make = "'" + build_dir + "/../tools/make-distribution' '" + demo + "/disks' '" + build_dir +
                              "/host/tests/probe_module' '" + build_dir + "/host/install' '" + build_dir +
-                             "/host/launcher'";
+                             "/host/launcher' > /dev/null";
     if (system(make.c_str()) != 0)
         return 1;
     insert(demo, "DISK1");
 
-    std::printf("The sample distribution is in %s/disks; drive A holds Disk 1 of 4.\n"
-                "Drives C and D are %s/C and %s/D.  %s\n\n",
-                demo.c_str(), demo.c_str(), demo.c_str(),
+    // Relative to where the demo was started, so that each line fits 80 columns.
+    std::error_code unknown;
+    const fs::path near = fs::relative(demo, unknown);
+    const std::string shown_dir = unknown || near.empty() ? demo : near.string();
+    std::printf("The sample distribution is in %s/disks, Disk 1 of 4 in drive A.\n"
+                "Drives C and D are %s/C and %s/D.\n%s\n\n",
+                shown_dir.c_str(), shown_dir.c_str(), shown_dir.c_str(),
                 interactive ? "Answer the installer's questions (C or D for the hard drive)."
                             : "The demo answers the questions itself.");
     std::fflush(stdout);
@@ -171,7 +179,13 @@ int main(int argc, char** argv)
     const int status = session.finish();
     restore_terminal();
     terminal_raw = false;
-    std::printf("\n[demo: the installer ended with exit code %d]\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    if (WIFEXITED(status))
+        std::printf("\n[demo: the installer ended with exit code %d]\n", WEXITSTATUS(status));
+    else if (WIFSIGNALED(status) && WTERMSIG(status) == SIGINT)
+        std::printf("\n[demo: the installer was ended by Ctrl-C]\n");
+    else
+        std::printf("\n[demo: the installer was ended by signal %d (%s)]\n", WTERMSIG(status),
+                    strsignal(WTERMSIG(status)));
     // The application went to the drive typed; CONFIG.SYS is always on C.
     // Four lines in all, so that the installer's last screen (12) stays on
     // a terminal of 25 with them and the shell's prompt.

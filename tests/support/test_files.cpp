@@ -238,10 +238,25 @@ std::vector<std::string> names(const Tree& tree, const std::string& extension)
     return result;
 }
 
+namespace {
+
+// The tool's line saying what it wrote is left out of the tests' output.
+void make_distribution_of(const std::string& dir, const std::string& module, const std::string& installer,
+                          const std::string& launcher)
+{
+    const std::string command = shell_quoted(project_dir() + "/tools/make-distribution") + " " + shell_quoted(dir) +
+                                " " + shell_quoted(module) + " " + shell_quoted(installer) + " " +
+                                shell_quoted(launcher) + " > /dev/null";
+    if (run(command) != 0)
+        throw std::runtime_error("tools/make-distribution failed for " + dir);
+}
+
+}  // namespace
+
 void make_distribution(const std::string& dir)
 {
-    run("'" + project_dir() + "/tools/make-distribution' '" + dir + "' '" + build_dir() +
-        "/host/tests/probe_module' '" + build_dir() + "/host/install' '" + build_dir() + "/host/launcher'");
+    make_distribution_of(dir, build_dir() + "/host/tests/probe_module", build_dir() + "/host/install",
+                         build_dir() + "/host/launcher");
 }
 
 std::string mode_name(DosMode mode)
@@ -267,8 +282,8 @@ void copy_dos_program(const std::string& from, const std::string& to, DosMode mo
 
 void make_dos_distribution(const std::string& dir)
 {
-    run("'" + project_dir() + "/tools/make-distribution' '" + dir + "' '" + build_dir() + "/dos/tests/PROBE.EXE' '" +
-        build_dir() + "/dos/INSTALL.EXE' '" + build_dir() + "/dos/LAUNCHER.EXE'");
+    make_distribution_of(dir, build_dir() + "/dos/tests/PROBE.EXE", build_dir() + "/dos/INSTALL.EXE",
+                         build_dir() + "/dos/LAUNCHER.EXE");
 }
 
 void in_each_dos_mode(const std::function<void(DosMode)>& session)
