@@ -338,12 +338,17 @@ Descriptor subdirectory(const Listing& listing, const DirectoryEntry& entry, int
     return directory;
 }
 
-void watch_directories(bool watch)
+void watch_directories(Watching when)
 {
-    watching = watch;
-    may_watch = watch;
+    watching = when == Watching::always;
+    may_watch = when != Watching::never;
+    reads_unwatched = 0;
+    entries_unwatched = 0;
     while (!listings().empty())
         drop(listings().begin());
+    if (inotify >= 0)
+        close(inotify);
+    inotify = -2;
 }
 
 void entry_created(const Descriptor& directory, const std::string& name, bool is_directory)

@@ -73,10 +73,12 @@ void entry_removed(const Descriptor& directory, const std::string& name);
 // mount over the name, which no watch reports) drops every one kept.
 Descriptor subdirectory(const Listing& listing, const DirectoryEntry& entry, int parent);
 
-// For tests: false keeps no listing across calls, as on a file system
-// whose changes the kernel does not report; true watches from the first
-// read.  The default watches once a run has read enough.
-void watch_directories(bool watch);
+// For tests: `never` keeps no listing across calls, as on a file system
+// whose changes the kernel does not report; `always` watches from the
+// first read; `after_reads`, the default, once the run has read enough,
+// counted from this call.  Each drops every listing and the instance.
+enum class Watching { never, always, after_reads };
+void watch_directories(Watching when);
 
 // Whether the kernel reports every change to the file system of `fd`,
 // whoever makes it.
