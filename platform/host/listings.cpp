@@ -40,7 +40,18 @@ std::map<Identity, Listing>& listings()
 }
 
 unsigned long this_call = 1;
-bool watching = true;
+
+// Closing an inotify instance that has held watches makes the exit wait
+// for the kernel's grace period (milliseconds), which dwarfs a short run's
+// reads.  So a run reads afresh until its reads have cost about that
+// (a few microseconds a read, a fraction of one an entry), and only then
+// begins to watch.
+constexpr unsigned READS_BEFORE_WATCHING = 32;
+constexpr size_t ENTRIES_BEFORE_WATCHING = 1024;
+unsigned reads_unwatched = 0;
+size_t entries_unwatched = 0;
+bool watching = false;
+bool may_watch = true;   // false: never (for tests)
 
 }  // namespace
 
@@ -65,16 +76,19 @@ bool reports_every_change(int fd)
 
 namespace {
 
+int inotify = -2;   // -2: not made yet; made once a watch is wanted
+
 int inotify_descriptor()
 {
-    static int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    return fd;
+    if (inotify == -2)
+        inotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    return inotify;
 }
 
 void drop(std::map<Identity, Listing>::iterator it)
 {
     if (it->second.watch >= 0)
-        inotify_rm_watch(inotify_descriptor(), it->second.watch);
+        inotify_rm_watch(inotify, it->second.watch);
     listings().erase(it);
 }
 
@@ -85,7 +99,7 @@ void drop(std::map<Identity, Listing>::iterator it)
 void take_reports()
 {
     ++this_call;
-    const int fd = inotify_descriptor();
+    const int fd = inotify;
     if (fd < 0)
         return;
     alignas(inotify_event) char buffer[4096];
@@ -230,8 +244,10 @@ const Listing* listing_of(const Descriptor& directory)
     // that happens to this very directory after the read begins goes
     // unreported.
     int watch = -1;
-    const int inotify = inotify_descriptor();
-    if (inotify >= 0 && watching && reports_every_change(directory.fd())) {
+    if (!watching && may_watch &&
+        (++reads_unwatched > READS_BEFORE_WATCHING || entries_unwatched > ENTRIES_BEFORE_WATCHING))
+        watching = true;
+    if (watching && inotify_descriptor() >= 0 && reports_every_change(directory.fd())) {
         char self[32];
         snprintf(self, sizeof self, "/proc/self/fd/%d", directory.fd());
         watch = inotify_add_watch(inotify, self, WATCHED_EVENTS);
@@ -245,6 +261,8 @@ const Listing* listing_of(const Descriptor& directory)
     }
     Listing listing = read_listing(fd);
     close(fd);
+    if (watch < 0)
+        entries_unwatched += listing.entries.size();
     listing.watch = watch;
     listing.call = this_call;
     return &kept.emplace(identity, std::move(listing)).first->second;
@@ -320,11 +338,17 @@ Descriptor subdirectory(const Listing& listing, const DirectoryEntry& entry, int
     return directory;
 }
 
-void watch_directories(bool watch)
+void watch_directories(Watching when)
 {
-    watching = watch;
+    watching = when == Watching::always;
+    may_watch = when != Watching::never;
+    reads_unwatched = 0;
+    entries_unwatched = 0;
     while (!listings().empty())
         drop(listings().begin());
+    if (inotify >= 0)
+        close(inotify);
+    inotify = -2;
 }
 
 void entry_created(const Descriptor& directory, const std::string& name, bool is_directory)

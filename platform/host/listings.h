@@ -8,7 +8,10 @@
 // file system): a change made by another process drops it, one this
 // process makes goes into it, and the directory's removal or unmounting
 // ends it, so that a reused device and inode find nothing kept.
-// Elsewhere a directory is read afresh in each call.
+// Elsewhere a directory is read afresh in each call, and so is every one
+// at the start of a run, until its reads have cost about what an instance
+// that has held watches costs to close at exit: a short run, such as a
+// one-file copy, makes none.
 #pragma once
 
 #include "descriptor.h"
@@ -70,9 +73,12 @@ void entry_removed(const Descriptor& directory, const std::string& name);
 // mount over the name, which no watch reports) drops every one kept.
 Descriptor subdirectory(const Listing& listing, const DirectoryEntry& entry, int parent);
 
-// For tests: false keeps no listing across calls, as on a file system
-// whose changes the kernel does not report (the default is true).
-void watch_directories(bool watch);
+// For tests: `never` keeps no listing across calls, as on a file system
+// whose changes the kernel does not report; `always` watches from the
+// first read; `after_reads`, the default, once the run has read enough,
+// counted from this call.  Each drops every listing and the instance.
+enum class Watching { never, always, after_reads };
+void watch_directories(Watching when);
 
 // Whether the kernel reports every change to the file system of `fd`,
 // whoever makes it.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sched.h>
 #include <stdlib.h>
 #include <sys/mount.h>
@@ -119,10 +121,13 @@ const char* differences_in_own_namespace(const StaleCase& c, const std::string& 
 // Each case with listings watched and with every listing read afresh.
 class StaleListings : public testing::TestWithParam<std::tuple<bool, StaleCase>> {
 protected:
-    void SetUp() override { host::watch_directories(std::get<0>(GetParam())); }
+    void SetUp() override
+    {
+        host::watch_directories(std::get<0>(GetParam()) ? host::Watching::always : host::Watching::never);
+    }
     void TearDown() override
     {
-        host::watch_directories(true);
+        host::watch_directories(host::Watching::after_reads);
         unsetenv("DOS_DRIVE_C");
     }
 };
@@ -153,5 +158,53 @@ std::string case_name(const testing::TestParamInfo<std::tuple<bool, StaleCase>>&
 }
 
 INSTANTIATE_TEST_SUITE_P(Host, StaleListings, testing::Combine(testing::Bool(), testing::ValuesIn(CASES)), case_name);
+
+bool holds_inotify_instance()
+{
+    DIR* fds = opendir("/proc/self/fd");
+    if (!fds)
+        return false;
+    bool held = false;
+    while (const dirent* entry = readdir(fds)) {
+        char target[64] = {};
+        const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+        if (readlink(link.c_str(), target, sizeof target - 1) > 0 && std::string(target) == "anon_inode:inotify")
+            held = true;
+    }
+    closedir(fds);
+    return held;
+}
+
+// A run begins reading afresh and watches later: a short one holds no
+// instance to wait for at exit, and across the change from one way to
+// the other each call sees what another process made and removed.
+TEST(WatchAfterReads, ShortRunHoldsNoInstanceAndEveryCallSeesTheChange)
+{
+    const std::string dir = test_files::build_dir() + "/test/stale/after_reads";
+    test_files::remove_tree(dir);
+    test_files::write_tree(dir + "/C", {{"DIR/", ""}});
+    setenv("DOS_DRIVE_C", (dir + "/C").c_str(), 1);
+    host::watch_directories(host::Watching::after_reads);
+    bool held_early = true;
+    std::string found_wrong;
+    for (int i = 1; i <= 40; ++i) {
+        const std::string name = "F" + std::to_string(i);
+        if (test_files::run("cd '" + dir + "/C/DIR' && touch " + name + " && rm -f F" + std::to_string(i - 1)) != 0)
+            found_wrong += name + ": the change failed\n";
+        const std::vector<std::string> names = search("C:\\DIR\\*.*");
+        if (names != std::vector<std::string>{name})
+            found_wrong += name + " not alone\n";
+        if (i == 1)
+            held_early = holds_inotify_instance();
+    }
+    EXPECT_FALSE(held_early);
+    const int drive = open((dir + "/C").c_str(), O_PATH | O_CLOEXEC);
+    if (host::reports_every_change(drive)) {
+        EXPECT_TRUE(holds_inotify_instance()) << "the watching never began, so the change to it went untested";
+    }
+    close(drive);
+    EXPECT_EQ(found_wrong, "");
+    unsetenv("DOS_DRIVE_C");
+}
 
 }  // namespace
