@@ -125,7 +125,7 @@ int16_t append_line(const char* path, const char* text)
     }
 
     bool done = has_room(text::drive_of(path), insertion.old_length, length) &&
-           write_at(handle, insertion.at, addition, static_cast<uint16_t>(length + tail_length));
+                write_at(handle, insertion.at, addition, static_cast<uint16_t>(length + tail_length));
     if (!done)
         restore(handle, insertion, tail);
     // A close that fails may not have recorded the new length, and may

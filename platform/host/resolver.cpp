@@ -312,6 +312,7 @@ Resolved resolve_program(const char* dos_path)
     DriveMap drives;
     if (text::drive_of(dos_path) == 0 && !text::is_separator(dos_path[0]) && !drives.root(drives.current()).directory) {
         take_reports();
+        take_failure();
         DriveRoot here;
         here.real_path = drives.working_directory();
         here.directory = Descriptor(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));

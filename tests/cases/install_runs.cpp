@@ -617,6 +617,10 @@ void run_on_host(const InstallRun& run)
         command += "DOS_DRIVE_C_SPACE=" + std::string(run.c_space) + " ";
     if (run.fault)
         command += "DOS_FAULT='" + std::string(run.fault) + "' DOS_FAULT_MARK='" + dir + "/FAULT.MET' ";
+    // A run that hangs ends (status 124) rather than hold up every run
+    // after it: the fault sweep makes thousands, some on paths no other
+    // test takes.
+    command += "timeout -k 5 300 ";
     // The limit set where the installer starts, past the shell's own
     // redirections.
     if (run.descriptor_limit)
