@@ -13,6 +13,11 @@
         jbe     \label
         .endm
 
+/* The ModR/M byte: mode in bits 6-7, reg in 3-5, r/m in 0-2 (a SIB
+   byte's scale, index and base lie the same way).  MOD_AND_RM masks the
+   reg field out, for a test of mode and r/m together. */
+#define MOD_AND_RM 0xc7
+
 /* Register slots: a register's offset in regs is its number times four.
    WORD = the slot of the reg field of the ModR/M byte in AL, LOW being
    WORD's low byte. */
