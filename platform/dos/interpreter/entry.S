@@ -66,7 +66,7 @@ dispatch:
         /* A group, from its entry in optable (BX = its members' table):
            the ModR/M byte's reg field picks the member. */
 group:  movb    (%si), %al
-        andw    $0x38, %ax
+        andw    $REG_FIELD, %ax         /* AX = the reg field times two */
         shrb    %al
         shrb    %al
         addw    %ax, %bx
