@@ -45,8 +45,7 @@ dispatch:
         movb    $3, %cl
         shlw    %cl, %bx
         movb    (%si), %al
-        andb    $0x38, %al
-        shrb    %cl, %al
+        reg_field_number al
         xorb    %ah, %ah
         addw    %ax, %bx
         movb    grptable(%bx), %bl

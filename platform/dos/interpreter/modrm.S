@@ -24,15 +24,10 @@ reg_slot:
         .macro  sib_address no_base
         lodsb
         pushw   %ax
-        movb    %al, %bl
-        movb    $3, %cl
-        shrb    %cl, %bl
-        andw    $7, %bx
+        reg_field_slot bl, bx           /* the index's slot */
         xorw    EA_HI, EA_HI
-        cmpb    $4, %bl
-        je      .Lsib_base\@            /* no index */
-        shlw    %bx
-        shlw    %bx
+        cmpb    $ESP, %bl
+        je      .Lsib_base\@            /* index 4: none */
         movw    regs(%bx), EA_LO
         movw    regs + 2(%bx), EA_HI
         andb    $0xc0, %al

@@ -4,14 +4,9 @@
 
 modrm:  lodsb
         movb    %al, MODRM_BYTE
-        movb    %al, %bl
-        movb    $3, %cl
-        shrb    %cl, %bl
-        andb    $7, %bl
+        reg_field_number bl
         movb    %bl, regf
-        pushw   %ax
         call    reg_slot
-        popw    %ax
         cmpb    $0xc0, %al
         jb      .Lmemory
         pushw   REG_SLOT                /* a register: the r/m field's */
