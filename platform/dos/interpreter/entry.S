@@ -45,7 +45,7 @@ dispatch:
         movb    $3, %cl
         shlw    %cl, %bx
         movb    (%si), %al
-        reg_field_number al
+        reg_field_number al             /* the member */
         xorb    %ah, %ah
         addw    %ax, %bx
         movb    grptable(%bx), %bl

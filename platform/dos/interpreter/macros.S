@@ -28,8 +28,8 @@
         andw    $REG_FIELD, %\word
         shrw    %\word
         .endm
-/* LOW (a byte register) = the reg field of the byte in FROM (AL unless
-   named, or LOW itself), 0-7. */
+/* LOW (a byte register) = the reg field of the byte in FROM, 0-7: AL
+   unless named, and LOW itself may be named. */
         .macro  reg_field_number low, from=al
         .ifnc   \from, \low
         movb    %\from, %\low

@@ -9,7 +9,7 @@ modrm:  lodsb
         movb    %bl, %cl
         shrb    %cl
         shrb    %cl
-        movb    %cl, regf
+        movb    %cl, regf               /* the slot over four */
         cmpb    $1, osz
         jne     .Lreg_address
         high_byte_slot b, bl, .Lreg_address     /* AH, CH, DH, BH */
@@ -148,12 +148,13 @@ register_pair:
    at 16 or 32 bits: with 67h and no other prefix but 66h, a base register
    and a displacement of none, 8 or 32 bits, [esp ...] by its SIB byte
    24h; with no prefix but 66h, a global, [disp16].  Most of the guest's
-   loads and stores are these, and the handlers of mov, movzx, movsx, lea
-   and 80-83 that take them here skip modrm's general work (its pushes,
-   regf, the segment looked up, load and store) for an access of their
-   own in line.  CF clear, REG_SLOT = the reg field's register, DX:DI =
-   the operand's address, EA_SEGMENT = its segment's offset in sregs;
-   else CF set and nothing read. */
+   loads and stores are these; the handlers of mov, movzx, movsx, lea and
+   80-83 take them here and make the access in line, without modrm's
+   general work (the saves, regf, the segment looked up) or load and
+   store.  Without it the installer's run from five diskettes takes 8%
+   more 8086 cycles (tools/clock-model).  CF clear, REG_SLOT = the reg
+   field's register, DX:DI = the operand's address, EA_SEGMENT = its
+   segment's offset in sregs; else CF set and nothing read. */
 short_operand:
         movb    (GUEST_IP), %al
         andb    $MOD_AND_RM, %al

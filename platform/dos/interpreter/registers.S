@@ -1,6 +1,6 @@
 /* The 8086 registers' roles, as the parts hand work on to one another.
    A routine's comment says what it takes and gives in these terms; the
-   operand decoders (modrm*.S, operands.S) use the names in their code. */
+   ModR/M decoders (modrm*.S) use the names in their code. */
 
 /* Throughout: the guest's IP; its code is fetched at DS:SI, DS being the
    guest's CS (and ES the same between operands). */
