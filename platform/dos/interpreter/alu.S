@@ -16,11 +16,7 @@
 
 /* 00-3D: the eight operations in their six forms. */
 h_alu:  movb    opcode, %al
-        movb    %al, %cl
-        shrb    %cl                     /* the operation */
-        shrb    %cl
-        shrb    %cl
-        andb    $7, %cl
+        reg_field_number cl             /* the operation */
 #ifndef SMALL_INTERPRETER
         /* Two registers, the short way. */
         testb   $4, %al                 /* else an accumulator form */
@@ -97,11 +93,7 @@ h_grp1:
         cmpb    $0xc0, (%si)
         jb      5f
         lodsb
-        movb    %al, %cl
-        shrb    %cl
-        shrb    %cl
-        shrb    %cl
-        andb    $7, %cl                 /* the operation */
+        reg_field_number cl             /* the operation */
         register_slot ax
         movw    %ax, %di
         testb   $1, opcode
@@ -119,10 +111,7 @@ h_grp1:
         jmp     alu_registers
         /* A short operand (short_operand), the short way. */
 5:      movb    (%si), %cl
-        shrb    %cl
-        shrb    %cl
-        shrb    %cl
-        andb    $7, %cl                 /* the operation */
+        reg_field_number cl, cl         /* the operation */
         call    byte_if_even
         call    short_memory
         jc      .Limmediate_operand

@@ -45,8 +45,7 @@ dispatch:
         movb    $3, %cl
         shlw    %cl, %bx
         movb    (%si), %al
-        andb    $0x38, %al
-        shrb    %cl, %al
+        reg_field_number al             /* the member */
         xorb    %ah, %ah
         addw    %ax, %bx
         movb    grptable(%bx), %bl
@@ -66,7 +65,7 @@ dispatch:
         /* A group, from its entry in optable (BX = its members' table):
            the ModR/M byte's reg field picks the member. */
 group:  movb    (%si), %al
-        andw    $0x38, %ax
+        andw    $REG_FIELD, %ax         /* AX = the reg field times two */
         shrb    %al
         shrb    %al
         addw    %ax, %bx

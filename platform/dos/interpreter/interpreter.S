@@ -31,10 +31,20 @@
         .altmacro
 
 
+#include "registers.S"
 #include "state.S"
 #include "macros.S"
 #include "entry.S"
 #include "faults.S"
+/* The ModR/M decoder, one for each interpreter from the parts they share:
+   the small one's in the fewest bytes, the full one's with the compiler's
+   commonest forms first and a fast path for them. */
+#include "modrm.S"
+#ifdef SMALL_INTERPRETER
+#include "modrm_small.S"
+#else
+#include "modrm_full.S"
+#endif
 #include "operands.S"
 #include "alu.S"
 #include "moves.S"

@@ -13,13 +13,31 @@
         jbe     \label
         .endm
 
+/* The ModR/M byte: mode in bits 6-7, reg in 3-5, r/m in 0-2 (a SIB
+   byte's scale, index and base lie the same way, and so does the
+   operation in opcodes 00-3F).  REG_FIELD masks the reg field in place;
+   MOD_AND_RM masks it out, for a test of mode and r/m together. */
+#define REG_FIELD 0x38
+#define MOD_AND_RM 0xc7
+
 /* Register slots: a register's offset in regs is its number times four.
    WORD = the slot of the reg field of the ModR/M byte in AL, LOW being
    WORD's low byte. */
         .macro  reg_field_slot low, word
         movb    %al, %\low
-        andw    $0x38, %\word
+        andw    $REG_FIELD, %\word
         shrw    %\word
+        .endm
+/* LOW (a byte register) = the reg field of the byte in FROM, 0-7: AL
+   unless named, and LOW itself may be named. */
+        .macro  reg_field_number low, from=al
+        .ifnc   \from, \low
+        movb    %\from, %\low
+        .endif
+        shrb    %\low
+        shrb    %\low
+        shrb    %\low
+        andb    $7, %\low
         .endm
 /* WORD = the slot of register number WORD & 7 (the r/m field's, or the
    number in an opcode's low bits). */

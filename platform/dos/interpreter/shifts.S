@@ -10,14 +10,14 @@ h_shift:
         movb    (%si), %al
         cmpb    $0xc0, %al
         jb      9f
-        andb    $0x38, %al
-        cmpb    $0x20, %al
+        andb    $REG_FIELD, %al
+        cmpb    $(4 << 3), %al
         jb      9f                      /* rol and ror the long way */
         lodsb
         movb    %al, %bl
         register_slot bx
-        andb    $0x38, %al
-        cmpb    $0x28, %al
+        andb    $REG_FIELD, %al
+        cmpb    $(5 << 3), %al          /* shr; shl below, sar above */
         je      2f
         ja      3f
         shlw    regs(%bx)

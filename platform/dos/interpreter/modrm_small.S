@@ -1,0 +1,84 @@
+/* The small interpreter's ModR/M decoder (modrm.S says what it gives):
+   every form the one way, in the fewest bytes. */
+
+
+modrm:  lodsb
+        movb    %al, MODRM_BYTE
+        reg_field_number bl
+        movb    %bl, regf
+        call    reg_slot
+        cmpb    $0xc0, %al
+        jb      .Lmemory
+        pushw   REG_SLOT                /* a register: the r/m field's */
+        movb    %al, %bl
+        call    reg_slot
+        movw    %bx, OPERAND
+        popw    REG_SLOT
+        pushw   %ds
+        popw    %es
+        ret
+.Lmemory:
+        pushw   REG_SLOT
+        movw    $S_DS, EA_SEGMENT
+        xorw    EA_HI, EA_HI
+        testb   $P_ASZ, pfx
+        jnz     ea32
+        /* 16-bit addressing: two registers (or one and ZERO) and a
+           displacement, or at mode 0 and r/m 6 [disp16] alone. */
+        movb    %al, %bl
+        andw    $7, %bx
+        shlw    %bx
+        movw    ea16_regs(%bx), %dx
+        movb    %dl, %bl
+        movb    $0, %bh
+        movw    regs(%bx), EA_LO
+        movb    %dh, %bl
+        addw    regs(%bx), EA_LO
+        cmpb    $EBP, %dl
+        jne     .Lea16_displacement
+        movw    $S_SS, EA_SEGMENT
+.Lea16_displacement:
+        andb    $0xc0, %al
+        jz      .Lea16_mode0
+        cmpb    $0x40, %al
+        je      .Lea16_disp8
+        lodsw
+        addw    %ax, EA_LO
+        jmp     ea_done
+.Lea16_disp8:
+        lodsb
+        cbw
+        addw    %ax, EA_LO
+        jmp     ea_done
+.Lea16_mode0:
+        andb    $7, MODRM_BYTE
+        cmpb    $6, MODRM_BYTE
+        jne     ea_done
+        lodsw                           /* [disp16] */
+        movw    %ax, EA_LO
+        movw    $S_DS, EA_SEGMENT
+        jmp     ea_done
+
+        /* 32-bit addressing: base + index * scale + displacement. */
+ea32:   xorw    EA_LO, EA_LO
+        movb    MODRM_BYTE, %al
+        andb    $7, %al
+        cmpb    $4, %al
+        je      .Lsib
+        cmpb    $5, %al
+        jne     .Lbase
+        testb   $0xc0, MODRM_BYTE
+        jz      ea_disp32               /* [disp32] */
+.Lbase: call    add_base
+        jmp     ea_disp
+.Lsib:  sib_address ea_disp32
+        displacement ea_disp, ea_disp32, ea_done
+        movb    pfx, %bl                /* ES = the override's segment, else the default */
+        testb   $P_SEGMENT, %bl
+        jnz     .Lsegment
+        movw    EA_SEGMENT, %bx
+.Lsegment:
+        andw    $6, %bx
+        movw    sregs(%bx), %es
+        popw    REG_SLOT
+        ret
