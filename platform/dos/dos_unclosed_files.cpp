@@ -1,4 +1,4 @@
-#include "partial_files.h"
+#include "dos_unclosed_files.h"
 
 #include "dos_services.h"
 #include "text.h"
@@ -6,13 +6,16 @@
 
 extern "C" void dos_break_handler();
 
-namespace dos::partial_files {
+namespace dos::unclosed_files {
 
 namespace {
 
+// The table both backends share.
+namespace table = ::unclosed_files;
+
 // Where each noted file is: the path it was created by.
 constexpr uint16_t PATH_BYTES = 128;
-char paths[unclosed_files::SLOTS][PATH_BYTES];
+char paths[table::SLOTS][PATH_BYTES];
 uint16_t old_offset, old_segment;
 bool old_known;
 
@@ -48,7 +51,7 @@ void unhook()
 
 void creating()
 {
-    if (unclosed_files::count == 0)
+    if (table::count == 0)
         hook();
 }
 
@@ -56,8 +59,8 @@ void created(uint16_t handle, const char* path)
 {
     // Ctrl-C comes only within a DOS call: none comes between the create,
     // the note and the path.
-    const int16_t slot = unclosed_files::note_created(handle);
-    if (slot == unclosed_files::NO_SLOT)
+    const int16_t slot = table::note_created(handle);
+    if (slot == table::NO_SLOT)
         return;
     // One string instruction for the scan and one for the copy: on the
     // interpreter each costs what one instruction does.
@@ -66,23 +69,23 @@ void created(uint16_t handle, const char* path)
 
 void not_created()
 {
-    if (unclosed_files::count == 0)
+    if (table::count == 0)
         unhook();
 }
 
 void closed(uint16_t handle)
 {
-    if (unclosed_files::note_closed(handle) != unclosed_files::NO_SLOT && unclosed_files::count == 0)
+    if (table::note_closed(handle) != table::NO_SLOT && table::count == 0)
         unhook();
 }
 
-}  // namespace dos::partial_files
+}  // namespace dos::unclosed_files
 
 // From dos_break_handler, on Ctrl-C; DOS may be called here.
-extern "C" void dos_remove_partial_files()
+extern "C" void dos_remove_unclosed_files()
 {
     unclosed_files::remove_all([](uint16_t slot, uint16_t handle) {
         dos::close_file(handle);
-        dos::delete_file(dos::partial_files::paths[slot]);
+        dos::delete_file(dos::unclosed_files::paths[slot]);
     });
 }
