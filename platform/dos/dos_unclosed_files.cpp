@@ -1,5 +1,6 @@
 #include "dos_unclosed_files.h"
 
+#include "dos_call.h"
 #include "dos_services.h"
 #include "text.h"
 #include "unclosed_files.h"
@@ -24,27 +25,18 @@ void hook()
     // The vector the handler replaces is read once: only this program
     // changes it while it runs, and it puts it back after each file.
     if (!old_known) {
-        uint16_t segment, offset;
-        asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %0\n\tpopw %%es"
-                     : "=r"(segment), "=b"(offset)
-                     : "a"(static_cast<uint16_t>(0x3523))
-                     : "cc");
-        old_segment = segment;
-        old_offset = offset;
+        RegistersAxDx get = {.ax = 0x3523};
+        call_dos_giving_es_bx(get, &old_offset, &old_segment);
         old_known = true;
     }
-    asm volatile("int $0x21"
-                 :
-                 : "a"(static_cast<uint16_t>(0x2523)), "d"(reinterpret_cast<uintptr_t>(&dos_break_handler))
-                 : "cc", "memory");
+    RegistersAxDx set = {.ax = 0x2523, .dx = offset_of(reinterpret_cast<const void*>(&dos_break_handler))};
+    call_dos(set);
 }
 
 void unhook()
 {
-    asm volatile("pushw %%ds\n\tmovw %1, %%ds\n\tint $0x21\n\tpopw %%ds"
-                 :
-                 : "a"(static_cast<uint16_t>(0x2523)), "r"(old_segment), "d"(old_offset)
-                 : "cc", "memory");
+    RegistersAxDx set = {.ax = 0x2523, .dx = old_offset};
+    call_dos_with_ds(set, old_segment);
 }
 
 }  // namespace
