@@ -141,12 +141,13 @@ template <Changes changes = CHANGES_AX>
 
 // The same for a service that gives a far pointer back in ES:BX (35h):
 // BX and ES come out through `bx` and `es`, and ES is the program's own
-// again after the call.
+// again after the call.  BX is set before ES is stored, so no address
+// may be held in it (&).
 [[gnu::always_inline]] inline bool call_dos_giving_es_bx(RegistersAxDx& r, uint16_t* bx, uint16_t* es)
 {
     bool carry;
     asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %2\n\tpopw %%es"
-                 : "+a"(r.ax), "=b"(*bx), "=rm"(*es), "=@ccc"(carry)
+                 : "+a"(r.ax), "=&b"(*bx), "=rm"(*es), "=@ccc"(carry)
                  : "d"(r.dx)
                  : "memory");
     return carry;
