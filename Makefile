@@ -35,7 +35,7 @@ INSTALL_SOURCES := install/main.cpp $(INSTALL_PARTS) $(SHARED_RUNTIME)
 # Each DOS program adds one of platform/dos/command_words.cpp (main gets
 # the tail's words) or platform/dos/no_command_words.cpp (it gets none).
 DOS_RUNTIME := platform/dos/crt0.S platform/dos/interpreter/interpreter.S platform/dos/exec.S platform/dos/services.cpp \
-	platform/dos/memory.cpp platform/dos/partial_files.cpp platform/dos/break_handler.S platform/dos/same_file.cpp
+	platform/dos/memory.cpp platform/dos/dos_unclosed_files.cpp platform/dos/break_handler.S platform/dos/same_file.cpp
 HOST_RUNTIME := platform/host/programs.cpp platform/host/files.cpp platform/host/directories.cpp \
 	platform/host/errors.cpp platform/host/dos_names.cpp platform/host/drives.cpp platform/host/listings.cpp \
 	platform/host/resolver.cpp platform/host/beneath.cpp platform/host/gathered_writes.cpp \

@@ -205,51 +205,64 @@ bool copy_one(const char* name, uint16_t name_start, char (&destination)[DESTINA
     return true;
 }
 
+// Copies the names of the name list, in rounds of the table's 399 up to
+// the list's end; counts each in `copied` or as failed.
+void copy_listed(uint16_t name_start, char (&destination)[DESTINATION_BYTES], uint16_t prefix_length,
+                 bool directory_mode, Existing existing, int16_t& copied)
+{
+    const char* next = name_list;
+    while (const uint16_t indexed = index_names(next)) {
+        for (uint16_t slot = 0; slot < indexed; ++slot) {
+            if (copy_one(name_table[slot], name_start, destination, prefix_length, directory_mode, existing))
+                ++copied;
+            else
+                ++failures;
+        }
+    }
+}
+
+// Whether `path` names a directory to copy into, each file under its own
+// name: it is empty, or its bare name (what follows its last ':', '\' or
+// '/') is.  A directory where a file must go fails its create: it is not
+// taken as a place to copy into.
+bool names_a_directory(const char* path)
+{
+    const uint16_t length = text::length(path);
+    return length == 0 || is_path_end(path[length - 1]);
+}
+
+// Puts `path` into `destination`, in directory mode with one backslash
+// behind it, behind which each name goes: the one the path already ends
+// in (as a drive's root "C:\" does), or one added.  Returns its length.
+uint16_t start_destination(char (&destination)[DESTINATION_BYTES], const char* path, bool directory_mode)
+{
+    uint16_t length = text::copy(destination, sizeof destination, path);
+    // The separators are spelled out: through text::is_separator, GCC
+    // lays the test out 8 bytes longer.
+    const char last = length ? destination[length - 1] : '\0';
+    if (directory_mode && last != '\\' && last != '/' && length + 1u < sizeof destination) {
+        destination[length++] = '\\';
+        destination[length] = '\0';
+    }
+    return length;
+}
+
 }  // namespace
 
 char copy_buffer[COPY_CHUNK_BYTES];
 
 int16_t copy_matching_files(const char* source_pattern, const char* destination_path, Existing existing)
 {
+    const bool directory_mode = names_a_directory(destination_path);
     char destination[DESTINATION_BYTES];
-    uint16_t prefix_length = text::copy(destination, sizeof destination, destination_path);
-    // The path's bare name (what follows its last ':', '\' or '/') is
-    // empty when the path is, or ends in one of them.
-    const uint16_t path_length = text::length(destination_path);
-    // A directory where a file must go fails its create: it is not
-    // taken as a place to copy into.
-    const bool directory_mode = path_length == 0 || is_path_end(destination_path[path_length - 1]);
-    // Each name goes after one backslash: the one the path already ends
-    // in (as a drive's root "C:\" does), or one added.  The separators
-    // are spelled out: through text::is_separator, GCC lays the test out
-    // 8 bytes longer.
-    const char last = prefix_length ? destination[prefix_length - 1] : '\0';
-    if (directory_mode && last != '\\' && last != '/' && prefix_length + 1u < sizeof destination) {
-        destination[prefix_length++] = '\\';
-        destination[prefix_length] = '\0';
-    }
+    const uint16_t prefix_length = start_destination(destination, destination_path, directory_mode);
 
-    // The names a list at a time, each list in rounds of the table's 399,
-    // until the search has no more.
+    // The names a list at a time, until the search has no more.
     int16_t count = 0;
     NameSearch search;
     if (start_name_search(search, source_pattern)) {
-        while (const int16_t listed = next_names(search, name_list, NAME_LIST_BYTES)) {
-            const char* next = name_list;
-            for (int16_t done = 0; done < listed;) {
-                const uint16_t indexed = index_names(next);
-                for (uint16_t slot = 0; slot < indexed; ++slot) {
-                    if (copy_one(name_table[slot], search.prefix_length, destination, prefix_length, directory_mode,
-                                 existing))
-                        ++count;
-                    else
-                        ++failures;
-                }
-                done = static_cast<int16_t>(done + indexed);
-                if (indexed == 0)
-                    break;
-            }
-        }
+        while (next_names(search, name_list, NAME_LIST_BYTES))
+            copy_listed(search.prefix_length, destination, prefix_length, directory_mode, existing, count);
     } else if (!search.error && !has_wildcard(source_pattern)) {
         // The one file named is not there: it is not copied.
         print("\nfile not found: %s", source_pattern);

@@ -1,5 +1,5 @@
 /*
- * INT 23h while a created file is open (partial_files.cpp): removes it,
+ * INT 23h while a created file is open (dos_unclosed_files.cpp): removes it,
  * then returns with RETF and carry set, which tells DOS 2 and later to
  * end the program as Ctrl-C would have.  DOS calls it on the program's
  * own stack, with the program's registers.
@@ -14,6 +14,6 @@ dos_break_handler:
         popw    %es
         cld
         movzwl  %sp, %esp       /* the compiler's code addresses through ESP */
-        calll   dos_remove_partial_files
+        calll   dos_remove_unclosed_files
         stc
         lretw

@@ -1,16 +1,21 @@
-// The one INT 21h call of the DOS backend: the registers a service takes
-// go in through a block, and what DOS leaves in them comes back through
-// it.  Always inline, and a register the service does not set costs no
-// instruction.
+// The one INT 21h call of the DOS backend's C++ code (the start-up code
+// and dos_exec, in assembly, make their own): the registers a service
+// takes go in through a block, and what DOS leaves in them comes back
+// through it.  Always inline, and a register the service does not set
+// costs no instruction.
 //
 // What a call lets DOS change is declared, not assumed: an operand DOS
 // may change costs a save and a restore where the register is one every
 // function gives back as it found it (BX, SI, DI), and keeps a value the
 // service still needs out of it.  So BX is only in the block of the
 // services that set or read it, CX and DX are inputs only unless the
-// service says DOS changes them (Changes), and SI and DI are operands of
-// the services that take them alone.  The compiler takes an operand list
-// only as written out, so the call is one asm statement for each list.
+// service says DOS changes them (Changes), CX is in no block of the
+// services that take none, and SI and DI are operands of the services
+// that take them alone.  A segment register is an operand only of the
+// services that take or give another segment than the program's (DS in,
+// ES out), and is the program's own again before the call's statement
+// ends.  The compiler takes an operand list only as written out, so the
+// call is one asm statement for each list.
 #pragma once
 
 #include <stdint.h>
@@ -48,6 +53,14 @@ struct Registers {
 struct RegistersWithBx {
     uint16_t ax;
     uint16_t bx = unset_bx(), cx = unset_cx(), dx = unset_dx();
+};
+
+// AX and DX alone, for a service that takes no CX (25h and 35h, an
+// interrupt vector's): a block that names no CX leaves a value the
+// caller keeps there where it is.
+struct RegistersAxDx {
+    uint16_t ax;
+    uint16_t dx = unset_dx();
 };
 
 // What DOS changes in a call besides AX and the flags, as the service
@@ -101,6 +114,42 @@ template <Changes changes = CHANGES_AX>
 {
     bool carry;
     asm volatile("int $0x21" : "+a"(r.ax), "=@ccc"(carry) : "c"(r.cx), "d"(r.dx), "S"(si) : "memory");
+    return carry;
+}
+
+// The same for the AX and DX block.
+[[gnu::always_inline]] inline bool call_dos(RegistersAxDx& r)
+{
+    bool carry;
+    asm volatile("int $0x21" : "+a"(r.ax), "=@ccc"(carry) : "d"(r.dx) : "memory");
+    return carry;
+}
+
+// The same with DS another segment than the program's, for a service
+// that takes DS:DX (25h, to put a vector's old value back): DS is that
+// segment for the call alone, since the program's code takes it for its
+// own.
+[[gnu::always_inline]] inline bool call_dos_with_ds(RegistersAxDx& r, uint16_t ds)
+{
+    bool carry;
+    asm volatile("pushw %%ds\n\tmovw %2, %%ds\n\tint $0x21\n\tpopw %%ds"
+                 : "+a"(r.ax), "=@ccc"(carry)
+                 : "rm"(ds), "d"(r.dx)
+                 : "memory");
+    return carry;
+}
+
+// The same for a service that gives a far pointer back in ES:BX (35h):
+// BX and ES come out through `bx` and `es`, and ES is the program's own
+// again after the call.  BX is set before ES is stored, so no address
+// may be held in it (&).
+[[gnu::always_inline]] inline bool call_dos_giving_es_bx(RegistersAxDx& r, uint16_t* bx, uint16_t* es)
+{
+    bool carry;
+    asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %2\n\tpopw %%es"
+                 : "+a"(r.ax), "=&b"(*bx), "=rm"(*es), "=@ccc"(carry)
+                 : "d"(r.dx)
+                 : "memory");
     return carry;
 }
 

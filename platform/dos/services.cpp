@@ -3,7 +3,7 @@
 #include "dos_services.h"
 #include "dos_call.h"
 #include "dos_version.h"
-#include "partial_files.h"
+#include "dos_unclosed_files.h"
 #include "psp.h"
 
 namespace dos {
@@ -69,13 +69,13 @@ namespace {
 // 3Ch or 5Bh, as `function` (AX) says.
 uint16_t create_with(uint16_t function, const char* path, uint16_t attributes, uint16_t* handle)
 {
-    partial_files::creating();
+    unclosed_files::creating();
     Registers r = {.ax = function, .cx = attributes, .dx = offset_of(path)};
     const uint16_t error = result_of(r, handle);
     if (error == 0)
-        partial_files::created(*handle, path);
+        unclosed_files::created(*handle, path);
     else
-        partial_files::not_created();
+        unclosed_files::not_created();
     return error;
 }
 
@@ -125,7 +125,7 @@ uint16_t seek_file(uint16_t handle, int32_t offset, uint8_t method, uint32_t* po
 
 uint16_t close_file(uint16_t handle)
 {
-    partial_files::closed(handle);
+    unclosed_files::closed(handle);
     RegistersWithBx r = {.ax = 0x3e00, .bx = handle};
     return error_of(r);
 }
@@ -136,7 +136,7 @@ uint16_t discard_file(uint16_t handle, const char* path)
     RegistersWithBx r = {.ax = 0x3e00, .bx = handle};
     error_of(r);
     const uint16_t error = delete_file(path);
-    partial_files::closed(handle);
+    unclosed_files::closed(handle);
     return error;
 }
 

@@ -149,13 +149,161 @@ std::vector<std::string> place_below(const std::string& path, const std::string&
     return place;
 }
 
+// A path's components, split at each separator; "" before a separator
+// that follows another, or ends the path.
+std::vector<std::string> components_of(const char* p)
+{
+    std::vector<std::string> components;
+    for (const char* begin = p;; ++p) {
+        if (text::is_separator(*p) || *p == '\0') {
+            components.emplace_back(begin, p);
+            if (!*p)
+                return components;
+            begin = p + 1;
+        }
+    }
+}
+
+// A component looked up in the walk's directory.
+struct Component {
+    Lookup lookup = Lookup::Absent;
+    DirectoryEntry found;                      // a link as what it leads to
+    const DirectoryEntry* entry = nullptr;     // the listing's own
+    LinkEnd end;                               // where a link leads
+};
+
+Component look_up(const Listing* listing, const Way& way, const std::string& place, const std::string& name)
+{
+    Component component;
+    component.lookup = find_entry(listing, way, place, name, &component.found, &component.end, &component.entry);
+    return component;
+}
+
+// The directory a component was found as, opened from its listing, or
+// where its link leads; none when it went since the listing.
+Descriptor directory_of(const Component& component, const Listing& listing, const Way& way)
+{
+    return component.found.is_link ? open_directory(component.end.directory.fd(), component.end.name)
+                                   : subdirectory(listing, *component.entry, way.top().fd());
+}
+
+// Follows "", "." or "..": the walk stays, or goes up one (never above
+// the root).  False, and no move, for any other component.
+bool followed_dots(Way& way, const std::string& name)
+{
+    if (name == "..")
+        way.leave();
+    return name.empty() || name == "." || name == "..";
+}
+
+// A component before the last: the walk goes on into the directory it
+// names, or, false, it names none (NoPath).
+bool walk_into(Way& way, const std::string& name)
+{
+    if (followed_dots(way, name))
+        return true;
+    const Listing* listing = listing_of(way.top());
+    const Component component = look_up(listing, way, way.place(), name);
+    return component.lookup == Lookup::Found && component.found.is_directory &&
+           way.enter(directory_of(component, *listing, way), component.found.name);
+}
+
+// The walk's end with `outcome`.  A path that reached a place (Found,
+// Missing) gets its host path, and the entry itself as its target unless
+// a link gave another.
+Resolved ended(Resolved& result, Resolved::Outcome outcome)
+{
+    result.outcome = outcome;
+    if (outcome != Resolved::Found && outcome != Resolved::Missing)
+        return std::move(result);
+    result.host_path = result.place.empty() ? result.root_path
+                                            : joined(result.root_path == "/" ? "" : result.root_path, result.place);
+    if (result.host_path.empty())
+        result.host_path = "/" + result.place;
+    if (!result.target_directory) {
+        result.target_directory = result.directory;
+        result.target_name = result.name;
+    }
+    return std::move(result);
+}
+
 // The entry `name` of the walk's directory, as found.
 void found_at(Resolved& result, const Way& way, const std::string& place, const std::string& name)
 {
-    result.outcome = Resolved::Found;
     result.directory = way.top();
     result.name = name;
     result.place = joined(place, name);
+}
+
+// The path ends in a directory the walk is in (reached on the way, or
+// the start).
+Resolved directory_reached(Resolved& result, const Way& way)
+{
+    result.is_directory = true;
+    result.self = result.target_directory = way.top();
+    result.target_name = ".";
+    result.directory = way.parent();
+    result.name = way.top_name();
+    result.place = way.place();
+    return ended(result, Resolved::Found);
+}
+
+// The last component, found as a file, or a link to one: then what it
+// leads to is the target.
+Resolved file_found(Resolved& result, const Way& way, const std::string& place, const Component& component)
+{
+    found_at(result, way, place, component.found.name);
+    if (component.found.is_link) {
+        result.target_directory = component.end.directory;
+        result.target_name = component.end.name;
+    }
+    return ended(result, Resolved::Found);
+}
+
+// The last component, found as a directory, which must still open.
+Resolved directory_found(Resolved& result, const Way& way, const std::string& place, const Component& component,
+                         const Listing& listing)
+{
+    Descriptor directory = directory_of(component, listing, way);
+    if (!directory)
+        return ended(result, Resolved::NoPath);   // it went since the listing
+    found_at(result, way, place, component.found.name);
+    result.is_directory = true;
+    result.self = result.target_directory = directory;
+    result.target_name = ".";
+    return ended(result, Resolved::Found);
+}
+
+// The last component, not found: where it would go, as `result.name`
+// (empty when no DOS name), unless the host hides an entry of that name.
+Resolved not_found(Resolved& result, const Way& way, const std::string& place, Lookup lookup)
+{
+    result.directory = way.top();
+    if (lookup == Lookup::Hidden)
+        return ended(result, Resolved::Hidden);
+    if (result.name.empty())
+        return ended(result, Resolved::BadName);
+    result.place = joined(place, result.name);
+    return ended(result, Resolved::Missing);
+}
+
+// The path's last component, a name, in the walk's directory.
+Resolved resolve_last(Resolved& result, const Way& way, const std::string& name)
+{
+    const std::string place = way.place();
+    const Listing* listing = listing_of(way.top());
+    Component component = look_up(listing, way, place, name);
+    if (component.lookup == Lookup::Absent) {
+        // A name cut to 8.3 may stand for an entry of its own.
+        result.name = new_dos_name(name);
+        if (!result.name.empty() && result.name != dos_upper(name))
+            component = look_up(listing, way, place, result.name);
+    }
+    if (component.lookup != Lookup::Found)
+        return not_found(result, way, place, component.lookup);
+    if (component.found.is_directory)
+        return directory_found(result, way, place, component, *listing);
+    return file_found(result, way, place, component);
 }
 
 // Resolves the components of `p` from `start` (host names of directories
@@ -166,105 +314,17 @@ Resolved resolve_from(int drive, const DriveRoot& root, const std::vector<std::s
     result.drive = drive;
     result.root = root.directory;
     result.root_path = root.real_path;
-    auto finish = [&](Resolved& r) -> Resolved {
-        r.host_path = r.place.empty() ? r.root_path : joined(r.root_path == "/" ? "" : r.root_path, r.place);
-        if (r.host_path.empty())
-            r.host_path = "/" + r.place;
-        if (!r.target_directory) {
-            r.target_directory = r.directory;
-            r.target_name = r.name;
-        }
-        return std::move(r);
-    };
-
     Way way(root.directory, root.real_path);
     for (const std::string& name : start)
         if (!way.enter(open_directory(way.top().fd(), name), name))
-            return result;   // NoPath
-
-    std::vector<std::string> components;
-    for (const char* begin = p;; ++p) {
-        if (text::is_separator(*p) || *p == '\0') {
-            components.emplace_back(begin, p);
-            if (!*p)
-                break;
-            begin = p + 1;
-        }
-    }
-
-    for (size_t i = 0; i < components.size(); ++i) {
-        const std::string& component = components[i];
-        const bool last = i + 1 == components.size();
-        if (component.empty() || component == ".") {
-            if (!last)
-                continue;
-            break;
-        }
-        if (component == "..") {
-            way.leave();
-            continue;
-        }
-        const std::string place = way.place();
-        const Listing* listing = listing_of(way.top());
-        DirectoryEntry found;
-        const DirectoryEntry* entry = nullptr;
-        LinkEnd end;
-        Lookup lookup = find_entry(listing, way, place, component, &found, &end, &entry);
-        if (lookup == Lookup::Absent && last) {
-            // A name cut to 8.3 may stand for an entry of its own.
-            result.name = new_dos_name(component);
-            if (!result.name.empty() && result.name != dos_upper(component))
-                lookup = find_entry(listing, way, place, result.name, &found, &end, &entry);
-        }
-        if (lookup == Lookup::Found) {
-            if (!found.is_directory) {
-                if (!last)
-                    return result;   // NoPath
-                found_at(result, way, place, found.name);
-                if (found.is_link) {
-                    result.target_directory = end.directory;
-                    result.target_name = end.name;
-                }
-                return finish(result);
-            }
-            Descriptor directory = found.is_link ? open_directory(end.directory.fd(), end.name)
-                                                 : subdirectory(*listing, *entry, way.top().fd());
-            if (!directory)
-                return result;   // NoPath: it went since the listing
-            if (!last) {
-                way.enter(std::move(directory), found.name);
-                continue;
-            }
-            found_at(result, way, place, found.name);
-            result.is_directory = true;
-            result.self = result.target_directory = directory;
-            result.target_name = ".";
-            return finish(result);
-        }
-        if (!last)
-            return result;   // NoPath
-        result.directory = way.top();
-        if (lookup == Lookup::Hidden) {
-            result.outcome = Resolved::Hidden;
-            return result;
-        }
-        if (result.name.empty()) {
-            result.outcome = Resolved::BadName;
-            return result;
-        }
-        result.outcome = Resolved::Missing;
-        result.place = joined(place, result.name);
-        return finish(result);
-    }
-    // The path ends in a directory reached on the way (or the start).
-    result.outcome = Resolved::Found;
-    result.is_directory = true;
-    result.self = result.target_directory = way.top();
-    result.target_name = ".";
-    result.directory = way.parent();
-    result.name = way.top_name();
-    result.place = way.place();
-    return finish(result);
+            return ended(result, Resolved::NoPath);
+    const std::vector<std::string> components = components_of(p);
+    for (size_t i = 0; i + 1 < components.size(); ++i)
+        if (!walk_into(way, components[i]))
+            return ended(result, Resolved::NoPath);
+    if (followed_dots(way, components.back()))
+        return directory_reached(result, way);
+    return resolve_last(result, way, components.back());
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ std::string bytes(size_t count, char seed)
 
 // The standard diskette: program files of every boundary of the copier's
 // chunks, the batch file and a text file.
-const Tree DISK = {
+const DriveEntries DISK = {
     {"BIG1.EXE", bytes(COPY_CHUNK_BYTES, 'a')},
     {"BIG2.EXE", bytes(COPY_CHUNK_BYTES + 1, 'b')},
     {"BIG3.EXE", bytes(2 * COPY_CHUNK_BYTES, 'c')},
@@ -64,8 +64,8 @@ const std::string KEY_WAIT = transcript::press_any_key("Please insert Disk 1 of 
 // The same before its key: the line end follows the key.
 const std::string KEY_WAIT_UNANSWERED = KEY_WAIT.substr(0, KEY_WAIT.size() - 2);
 
-const Tree KD500 = {{"KD500/", ""}};
-const Tree ALL_PROGRAMS = {{"KD500/", ""},
+const DriveEntries KD500 = {{"KD500/", ""}};
+const DriveEntries ALL_PROGRAMS = {{"KD500/", ""},
                            {"KD500/BIG1.EXE", disk_file("BIG1.EXE")},
                            {"KD500/BIG2.EXE", disk_file("BIG2.EXE")},
                            {"KD500/BIG3.EXE", disk_file("BIG3.EXE")},
@@ -94,17 +94,17 @@ const std::string ONE_CLUSTER_CONFIG = CONFIG + std::string(512 - CONFIG.size() 
 const std::string DEAD_CLUSTER_CONFIG = CONFIG + "\x1a" + std::string(512 - CONFIG.size() - 1, 'd');
 
 // `count` files named like F0000001.TXT, with their copies in `copies`.
-Tree numbered_files(int count, const char* format, const std::string& copies = "")
+DriveEntries numbered_files(int count, const char* format, const std::string& copies = "")
 {
-    Tree tree;
+    DriveEntries files;
     for (int i = 1; i <= count; ++i) {
         char name[16];
         snprintf(name, sizeof name, format, i);
-        tree.push_back({name, name});
+        files.push_back({name, name});
         if (!copies.empty())
-            tree.push_back({copies + "/" + name, name});
+            files.push_back({copies + "/" + name, name});
     }
-    return tree;
+    return files;
 }
 
 std::vector<std::string> numbered_names(int count, const char* format)
@@ -115,19 +115,19 @@ std::vector<std::string> numbered_names(int count, const char* format)
     return names;
 }
 
-// The files of a tree, copied into `directory`.
-Tree copies_in(const std::string& directory, const Tree& files)
+// The files of a drive's entries, copied into `directory`.
+DriveEntries copies_in(const std::string& directory, const DriveEntries& files)
 {
-    Tree copies;
+    DriveEntries copies;
     for (const Entry& entry : files)
         copies.push_back({directory + "/" + entry.path, entry.content});
     return copies;
 }
 
-Tree plus(Tree tree, const Tree& more)
+DriveEntries plus(DriveEntries entries, const DriveEntries& more)
 {
-    tree.insert(tree.end(), more.begin(), more.end());
-    return tree;
+    entries.insert(entries.end(), more.begin(), more.end());
+    return entries;
 }
 
 // One name more than the copier's table indexes at a time.
@@ -137,7 +137,7 @@ const int ROUND_NAMES = INDEXED_NAMES + 1;
 const int LIST_NAMES = (NAME_LIST_BYTES - NAME_LIST_RESERVE) / 15;
 
 // A diskette with every kind of entry a search can meet.
-const Tree ODD_DISK = {{"HIDDEN.EXE", "h", "h"}, {"KDS.EXE", "main module"}, {"RDONLY.EXE", "r", "r"},
+const DriveEntries ODD_DISK = {{"HIDDEN.EXE", "h", "h"}, {"KDS.EXE", "main module"}, {"RDONLY.EXE", "r", "r"},
                        {"SUBDIR/", ""},          {"SYSTEM.EXE", "s", "s"}};
 
 // The drive-letter dialogue: one question per typed line, an error line
@@ -649,7 +649,7 @@ std::vector<Case> cases_for(Platforms platform)
 namespace {
 
 // A case's entries as the test helpers hold trees: links by their target.
-test_files::Tree as_tree(const Tree& entries)
+test_files::Tree as_tree(const DriveEntries& entries)
 {
     test_files::Tree tree;
     for (const Entry& entry : entries)
@@ -659,7 +659,7 @@ test_files::Tree as_tree(const Tree& entries)
 
 }  // namespace
 
-void make_tree(const std::string& root, const Tree& entries)
+void make_drive(const std::string& root, const DriveEntries& entries)
 {
     test_files::write_tree(root, as_tree(entries));
     for (const Entry& entry : entries)
@@ -667,7 +667,7 @@ void make_tree(const std::string& root, const Tree& entries)
             fs::permissions(root + "/" + entry.path, fs::perms(0444));
 }
 
-void expect_tree(const std::string& root, const Tree& expected)
+void expect_drive(const std::string& root, const DriveEntries& expected)
 {
     test_files::expect_trees_equal(test_files::read_tree(root), as_tree(expected), root);
 }

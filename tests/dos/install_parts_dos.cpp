@@ -17,7 +17,7 @@ using test_files::build_dir;
 
 // A 1.2 MB FAT12 diskette image holding `entries`, files copied in name
 // order.
-void make_diskette(const std::string& image, const Tree& entries)
+void make_diskette(const std::string& image, const DriveEntries& entries)
 {
     std::vector<test_files::DisketteFile> files;
     for (const Entry& entry : entries)
@@ -41,21 +41,11 @@ void make_full_diskette(const std::string& image, const std::string& config)
                                       {"FILLER.DAT", std::string(1213952 - (config.size() + 511) / 512 * 512, 'f')}});
 }
 
-
-const std::string DOS_ROOT = build_dir() + "/test/parts-dos";
-
-std::string dos_root(test_files::DosMode mode)
-{
-    return DOS_ROOT + "/" + test_files::mode_name(mode);
-}
+const test_files::DosSessions SESSIONS("parts-dos");
 
 class DosParts : public testing::TestWithParam<Case> {
 public:
-    static void SetUpTestSuite()
-    {
-        test_files::remove_tree(DOS_ROOT);
-        test_files::in_each_dos_mode([](test_files::DosMode mode) { run_session(dos_root(mode), mode); });
-    }
+    static void SetUpTestSuite() { SESSIONS.run(run_session); }
 
     // One DOSBox session for each mode: the driver and the outputs on E:,
     // and for each case its own diskette in A: and its own directory
@@ -68,7 +58,7 @@ public:
         std::string batch = "@echo off\r\n";
         for (const Case& c : cases_for(DosOnly)) {
             const std::string dir = root + "/" + c.name;
-            make_tree(dir + "/C", c.c_before);
+            make_drive(dir + "/C", c.c_before);
             make_diskette(dir + "/A.IMG", c.a.empty() ? DISK : c.a);
             test_files::write(run_dir + "/" + c.name + ".IN", c.input);
             batch += "mount -u c\r\nmount c \"" + dir + "/C\"";
@@ -102,13 +92,13 @@ TEST_P(DosParts, BehavesAsTheInstallerNeeds)
     const Case& c = GetParam();
     for (test_files::DosMode mode : test_files::DOS_MODES) {
         SCOPED_TRACE(test_files::mode_name(mode));
-        const std::string output = dos_root(mode) + "/RUN/" + c.name + ".OUT";
+        const std::string output = SESSIONS.dir(mode) + "/RUN/" + c.name + ".OUT";
         ASSERT_TRUE(test_files::exists(output)) << "the DOSBox run did not reach " << c.name;
         EXPECT_EQ(test_files::read(output), c.output);
         if (!c.c_after.empty() || !c.c_before.empty())
-            expect_tree(dos_root(mode) + "/" + c.name + "/C", c.c_after);
+            expect_drive(SESSIONS.dir(mode) + "/" + c.name + "/C", c.c_after);
         if (!c.full_b_config.empty()) {
-            const std::string dir = dos_root(mode) + "/" + c.name;
+            const std::string dir = SESSIONS.dir(mode) + "/" + c.name;
             test_files::run("mcopy -n -i '" + dir + "/B.IMG' ::CONFIG.SYS '" + dir + "/B.CFG'");
             EXPECT_TRUE(test_files::read(dir + "/B.CFG") == c.full_b_config) << "B:\\CONFIG.SYS changed";
         }

@@ -20,7 +20,7 @@ using test_files::names;
 using test_files::read_tree;
 using test_files::write_tree;
 
-const std::string DOS_ROOT = build_dir() + "/test/runs-dos";
+const test_files::DosSessions SESSIONS("runs-dos");
 
 // DOS always has COMSPEC.
 std::vector<InstallRun> dos_runs()
@@ -41,11 +41,6 @@ std::vector<InstallRun> dos_session()
 }
 
 using test_files::DosMode;
-
-std::string dos_root(DosMode mode)
-{
-    return DOS_ROOT + "/" + test_files::mode_name(mode);
-}
 
 bool is_installer_program(const std::string& path)
 {
@@ -80,7 +75,7 @@ void make_dos_diskette(const std::string& image, DosMode mode = DosMode::Native)
 // programs put back as the build made them.
 Tree dos_tree(const std::string& run, const std::string& drive, DosMode mode)
 {
-    Tree tree = read_tree(dos_root(mode) + "/" + run + "/" + drive);
+    Tree tree = read_tree(SESSIONS.dir(mode) + "/" + run + "/" + drive);
     for (auto& [path, content] : tree) {
         if (!is_installer_program(path))
             continue;
@@ -95,9 +90,8 @@ class DosRuns : public testing::TestWithParam<InstallRun> {
 public:
     static void SetUpTestSuite()
     {
-        test_files::remove_tree(DOS_ROOT);
         all_disk();   // made once, before the two sessions start
-        test_files::in_each_dos_mode([](DosMode mode) { run_session(dos_root(mode), mode); });
+        SESSIONS.run(run_session);
     }
 
     static void run_session(const std::string& root, DosMode mode)
@@ -158,7 +152,7 @@ TEST_P(DosRuns, FollowTheInstallersDialogue)
     run_on_host(run);
     for (DosMode mode : test_files::DOS_MODES) {
         SCOPED_TRACE(test_files::mode_name(mode));
-        const std::string out = dos_root(mode) + "/RUN/" + run.name;
+        const std::string out = SESSIONS.dir(mode) + "/RUN/" + run.name;
         ASSERT_TRUE(test_files::exists(out + ".OUT")) << "the DOSBox run did not reach " << run.name;
         EXPECT_EQ(test_files::read(out + ".OUT"), run.output());
         if (run.interrupted)   // DOS ends it with exit code 0
@@ -169,7 +163,7 @@ TEST_P(DosRuns, FollowTheInstallersDialogue)
         // The same run on the host leaves the same files, the DOS programs
         // aside, whose images differ.
         for (const char* drive : {"C", "D"}) {
-            Tree dos = read_tree(dos_root(mode) + "/" + run.name + "/" + drive);
+            Tree dos = read_tree(SESSIONS.dir(mode) + "/" + run.name + "/" + drive);
             Tree host = read_tree(host_dir(run) + "/" + drive);
             for (Tree* tree : {&dos, &host}) {
                 for (auto& [path, content] : *tree) {
@@ -186,8 +180,8 @@ TEST_P(DosRuns, FollowTheInstallersDialogue)
         EXPECT_TRUE(dos_tree(run.name, drive, DosMode::Interpreted) == dos_tree(run.name, drive, DosMode::Native))
             << "drive " << drive << " differs";
     for (const char* result : {".OUT", ".RC1", ".RC2"})
-        EXPECT_EQ(test_files::read(dos_root(DosMode::Interpreted) + "/RUN/" + run.name + result),
-                  test_files::read(dos_root(DosMode::Native) + "/RUN/" + run.name + result));
+        EXPECT_EQ(test_files::read(SESSIONS.dir(DosMode::Interpreted) + "/RUN/" + run.name + result),
+                  test_files::read(SESSIONS.dir(DosMode::Native) + "/RUN/" + run.name + result));
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, DosRuns, testing::ValuesIn(dos_runs()),

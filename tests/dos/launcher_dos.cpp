@@ -17,23 +17,14 @@ namespace {
 
 using test_files::build_dir;
 
-const std::string DOS_ROOT = build_dir() + "/test/launcher-dos";
-
-std::string dos_root(test_files::DosMode mode)
-{
-    return DOS_ROOT + "/" + test_files::mode_name(mode);
-}
+const test_files::DosSessions SESSIONS("launcher-dos");
 
 class DosLauncher : public testing::TestWithParam<Scenario> {
 public:
     // All scenarios in one DOSBox session for each way the launcher runs:
     // a batch file runs each in its own directory, a file there recording
     // a nonzero exit code.
-    static void SetUpTestSuite()
-    {
-        test_files::remove_tree(DOS_ROOT);
-        test_files::in_each_dos_mode([](test_files::DosMode mode) { run_session(dos_root(mode), mode); });
-    }
+    static void SetUpTestSuite() { SESSIONS.run(run_session); }
 
     static void run_session(const std::string& root, test_files::DosMode mode)
     {
@@ -74,7 +65,7 @@ TEST_P(DosLauncher, RunsTheModulesTheStatusAsksFor)
     const Scenario& scenario = GetParam();
     for (test_files::DosMode mode : test_files::DOS_MODES) {
         SCOPED_TRACE(test_files::mode_name(mode));
-        const std::string dir = dos_root(mode) + "/" + scenario.name;
+        const std::string dir = SESSIONS.dir(mode) + "/" + scenario.name;
         // The batch file gets here only if every launcher before returned.
         ASSERT_TRUE(test_files::exists(dir + "/OUT.TXT")) << "the DOSBox run did not reach " << scenario.name;
         EXPECT_EQ(test_files::read(dir + "/RC.TXT"), "") << "the launcher always ends with exit code 0";
@@ -82,8 +73,8 @@ TEST_P(DosLauncher, RunsTheModulesTheStatusAsksFor)
     }
     // The interpreted launcher's modules log what the native one's do, byte for byte.
     const std::string name = std::string("/") + scenario.name + "/LOG.TXT";
-    EXPECT_EQ(test_files::read(dos_root(test_files::DosMode::Interpreted) + name),
-              test_files::read(dos_root(test_files::DosMode::Native) + name));
+    EXPECT_EQ(test_files::read(SESSIONS.dir(test_files::DosMode::Interpreted) + name),
+              test_files::read(SESSIONS.dir(test_files::DosMode::Native) + name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, DosLauncher, testing::ValuesIn(SCENARIOS),

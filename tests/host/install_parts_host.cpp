@@ -21,8 +21,8 @@ TEST_P(HostParts, BehavesAsTheInstallerNeeds)
     const std::string dir = build_dir() + "/test/parts-host/" + c.name;
     test_files::remove_tree(dir);
     if (!c.a_is_c_kd500)
-        make_tree(dir + "/A", c.a.empty() ? DISK : c.a);
-    make_tree(dir + "/C", c.c_before);
+        make_drive(dir + "/A", c.a.empty() ? DISK : c.a);
+    make_drive(dir + "/C", c.c_before);
     test_files::write(dir + "/IN.TXT", c.input);
     std::string command = "cd '" + dir + "/C' && ";
     if (c.file_limit_blocks)   // a write beyond the limit then fails instead of ending the program
@@ -40,9 +40,9 @@ TEST_P(HostParts, BehavesAsTheInstallerNeeds)
     test_files::run(command + " < '" + dir + "/IN.TXT' > '" + dir + "/OUT.TXT'");
     EXPECT_EQ(test_files::read(dir + "/OUT.TXT"), c.output);
     if (!c.c_after.empty() || !c.c_before.empty())
-        expect_tree(dir + "/C", c.c_after);
+        expect_drive(dir + "/C", c.c_after);
     if (!c.a_after.empty())
-        expect_tree(dir + "/A", c.a_after);
+        expect_drive(dir + "/A", c.a_after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostParts, testing::ValuesIn(cases_for(HostOnly)),

@@ -302,6 +302,17 @@ void in_each_dos_mode(const std::function<void(DosMode)>& session)
         std::rethrow_exception(failed);
 }
 
+std::string DosSessions::dir(DosMode mode) const
+{
+    return build_dir() + "/test/" + suite_ + "/" + mode_name(mode);
+}
+
+void DosSessions::run(const std::function<void(const std::string& dir, DosMode mode)>& session) const
+{
+    remove_tree(build_dir() + "/test/" + suite_);
+    in_each_dos_mode([&](DosMode mode) { session(dir(mode), mode); });
+}
+
 std::string project_dir()
 {
     return PROJECT_DIR;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace test_files {
@@ -69,6 +70,19 @@ std::string dos_program(const std::string& path, DosMode mode);
 void copy_dos_program(const std::string& from, const std::string& to, DosMode mode);
 // Runs `session` for each mode, the two at once (separate DOSBox runs).
 void in_each_dos_mode(const std::function<void(DosMode)>& session);
+// A suite's DOSBox sessions, one for each mode, each in a folder of its
+// own: build/test/SUITE/MODE.
+class DosSessions {
+public:
+    explicit DosSessions(std::string suite) : suite_(std::move(suite)) {}
+    std::string dir(DosMode mode) const;
+    // Every folder removed, then `session(dir(mode), mode)` for each mode,
+    // the two at once.
+    void run(const std::function<void(const std::string& dir, DosMode mode)>& session) const;
+
+private:
+    std::string suite_;
+};
 
 // The project's top directory and the build directory of the programs
 // under test (TEST_BUILD_DIR when set).

@@ -1,13 +1,13 @@
-// DOS's trigger and removal for the files created and not yet closed
-// (platform/unclosed_files.h): while one is open, Ctrl-C (INT 23h) first
-// closes and deletes it, then lets DOS end the program as it would have.
-// The handler is there only while such a file is made or open, so the
-// key waits keep DOS's own Ctrl-C handling.
+// DOS's trigger and removal for the unclosed files (platform/
+// unclosed_files.h): while one is open, Ctrl-C (INT 23h) first closes and
+// deletes it, then lets DOS end the program as it would have.  The
+// handler is there only while such a file is made or open, so the key
+// waits keep DOS's own Ctrl-C handling.
 #pragma once
 
 #include <stdint.h>
 
-namespace dos::partial_files {
+namespace dos::unclosed_files {
 
 // Around each create: the handler is set before it (through DOS, which
 // with BREAK ON may take a Ctrl-C at that call, while nothing is made
@@ -19,4 +19,4 @@ void created(uint16_t handle, const char* path);
 void not_created();
 void closed(uint16_t handle);
 
-}  // namespace dos::partial_files
+}  // namespace dos::unclosed_files
