@@ -26,11 +26,23 @@ using test_files::build_dir;
 struct Form {
     int opcode;            // 0x0fXX after the escape
     int member;            // the reg field of a group, or -1
-    std::string handler, operands, flags, mnemonic;
+    std::string handler;
+    std::string operands;  // the operands' kinds, comma-separated: "-" none, "prefix" a prefix's
+    std::vector<std::string> words;   // of a16, rep and opsize, those OPERANDS says (forms.S)
+    std::string flags, mnemonic;
+
+    bool says(const std::string& word) const
+    {
+        for (const std::string& w : words)
+            if (w == word)
+                return true;
+        return false;
+    }
 };
 
 // The forms RUNCASES.EXE's interpreter was assembled with, as
-// tools/build/interpreter-forms prints them: six tab-separated fields a line.
+// tools/build/interpreter-forms prints them: six tab-separated fields a line,
+// OPERANDS the kinds and then the words that apply.
 std::vector<Form> read_forms()
 {
     const std::string listed = build_dir() + "/test/interpreter-forms.txt";
@@ -44,8 +56,16 @@ std::vector<Form> read_forms()
             fields.push_back(field);
         if (fields.size() != 6)
             continue;
-        forms.push_back({std::stoi(fields[0], nullptr, 16), fields[1] == "-" ? -1 : std::stoi(fields[1]), fields[2],
-                         fields[3], fields[4], fields[5]});
+        Form form{std::stoi(fields[0], nullptr, 16), fields[1] == "-" ? -1 : std::stoi(fields[1]), fields[2], "-", {},
+                  fields[4], fields[5]};
+        std::stringstream words(fields[3]);
+        for (std::string word; std::getline(words, word, ' ');) {
+            if (word == "a16" || word == "rep" || word == "opsize")
+                form.words.push_back(word);
+            else
+                form.operands = word;
+        }
+        forms.push_back(form);
     }
     return forms;
 }
@@ -153,17 +173,14 @@ public:
         form_ = form;
         if (form.operands == "prefix")
             return;
-        // Forms with an operand of the operand size run in both sizes.
-        static const char* const sized[] = {"rm", "r", "ax", "iv", "zr", "rel", "m", "iw", "ibs"};
-        static const char* const sized_handlers[] = {"cbw", "cwd", "pusha", "popa", "pushf", "popf",
-                                                     "leave", "ret", "ret_imm", "push_sreg", "pop_sreg"};
-        bool both = form.mnemonic == "stos" || form.mnemonic == "movs";
+        // Forms that 66h changes run at both sizes: those with an operand
+        // of the operand size, and those that say opsize (forms.S).
+        static const char* const sized[] = {"rm", "r", "m", "ax", "zr", "iv", "ibs", "rel"};
+        bool both = form.says("opsize");
         std::stringstream split(form.operands);
         for (std::string kind; std::getline(split, kind, ',');)
             for (const char* name : sized)
                 both = both || kind == name;
-        for (const char* name : sized_handlers)
-            both = both || form.handler == name;
         if (both) {
             for_size(2, false);
             for_size(4, true);
@@ -195,10 +212,8 @@ private:
             return jump_relative();
         if (h == "call_rm" || h == "jmp_rm")
             return jump_indirect();
-        if (h == "ret" || h == "ret_imm")
+        if (h == "ret" || h == "ret_imm" || h == "lret")
             return returns();
-        if (h == "lret")   // to the harness's CS, which no case knows: the installer's Ctrl-C runs take it
-            return;
         if (h == "ud2")    // ends the program: a test of its own
             return;
         if (h == "int")
@@ -233,12 +248,19 @@ private:
         return choices[i % 6];
     }
 
+    // The case of the instruction `bytes`, 66h before it at 32 bits.
     void put(Case& c, std::vector<uint8_t> bytes, uint32_t compared)
     {
         std::vector<uint8_t> code;
         if (prefix66_)
             code.push_back(0x66);
         code.insert(code.end(), bytes.begin(), bytes.end());
+        put_code(c, code, compared);
+    }
+
+    // The case of `code` as it is.
+    void put_code(Case& c, const std::vector<uint8_t>& code, uint32_t compared)
+    {
         c.length = static_cast<uint8_t>(code.size());
         std::memcpy(c.code, code.data(), code.size());
         char name[64];
@@ -626,18 +648,28 @@ private:
         }
     }
 
+    // Returns to the second jump back.  A far one's CS, which no case
+    // knows, the case stores above the IP first: movw %cs, STACK_TOP + size
+    // (at 32 bits the dword's upper half stays as it was, which the 386
+    // ignores).
     void returns()
     {
+        const bool far = form_.handler == "lret";
         for (int i = 0; i < 4; ++i) {
             Case c = blank(start_flags(i));
-            std::vector<uint8_t> bytes = opcode_bytes();
+            std::vector<uint8_t> code;
+            if (far)
+                code = {0x8c, 0x0e, static_cast<uint8_t>(STACK_TOP + size_), 0x00};
+            if (prefix66_)
+                code.push_back(0x66);
+            const std::vector<uint8_t> op = opcode_bytes();
+            code.insert(code.end(), op.begin(), op.end());
             // Not past SP's wrap: DOSBox 0.74 adds to all of ESP there.
-            if (form_.opcode == 0xc2)
-                append(bytes, i % 2 ? 4 : 0x0c, 2);
-            const uint8_t length = static_cast<uint8_t>(bytes.size() + (prefix66_ ? 1 : 0));
-            put_value(c.area + STACK_TOP, length + 3u, size_);
+            if (form_.opcode == 0xc2 || form_.opcode == 0xca)
+                append(code, i % 2 ? 4 : 0x0c, 2);
+            put_value(c.area + STACK_TOP, static_cast<uint32_t>(code.size()) + 3u, size_);
             c.slot_memory = STACK_TOP;
-            put(c, bytes, 0);
+            put_code(c, code, 0);
         }
     }
 

@@ -6,9 +6,9 @@
         .macro  combine_halves
         movw    %bx, %bp
         andw    %cx, %bp
-        andw    $0x0040, %bp            /* ZF: both halves zero */
-        andw    $0x0014, %cx            /* AF, PF: the low half's */
-        andw    $0xffab, %bx            /* CF, SF, OF: the high half's */
+        andw    $F_ZF, %bp              /* ZF: both halves zero */
+        andw    $F_AF | F_PF, %cx       /* AF, PF: the low half's */
+        andw    $~(F_ZF | F_AF | F_PF), %bx     /* CF, SF, OF: the high half's */
         orw     %cx, %bx
         orw     %bp, %bx
         movw    %bx, aflags
@@ -39,7 +39,7 @@ alu_pair:
         jne     3f                      /* the compiler's zeroing */
         cmpw    %bx, %di
         jne     3f
-        movw    $0x0246, aflags         /* IF, ZF, PF */
+        movw    $F_IF_AND_BIT_1 | F_ZF | F_PF, aflags
         xorw    %ax, %ax
         movb    %al, regs(%di)
         cmpb    $1, osz
@@ -394,8 +394,8 @@ h_incdec_reg:
         popw    %bx
         movw    aflags, %ax
         combine_halves
-        andw    $1, %ax                 /* CF as it was */
-        andb    $0xfe, aflags
+        andw    $F_CF, %ax              /* CF as it was */
+        andb    $F_NOT_CF, aflags
         orw     %ax, aflags
         jmp     next
 #else
@@ -420,7 +420,7 @@ h_incdec:
         pushw   aflags
         call    alu
         popw    %ax
-        andw    $1, %ax
+        andw    $F_CF, %ax
         andw    $F_NOT_CF, aflags
         orw     %ax, aflags
         jmp     next

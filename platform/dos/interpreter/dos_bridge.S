@@ -78,9 +78,12 @@ after_int:
         movw    %bp, regs + EBP
         movw    %si, regs + ESI
         movw    %di, regs + EDI
+        /* aflags from the flags the INT returned, whose TF, IF and DF
+           are the interpreter's (sflags keeps the guest's): those
+           cleared, IF set as aflags has it, the rest the INT's. */
         popw    %ax
-        andw    $0xf8ff, %ax            /* TF, IF, DF: the interpreter's */
-        orw     $0x0200, %ax
+        andw    $~(F_TF | F_IF | F_DF), %ax
+        orw     $F_IF, %ax
         movw    %ax, aflags
         cld
         movw    resume_ip, %si
@@ -120,13 +123,7 @@ trampoline_common:      pushw   %cs:saved_sp            /* what a nested INT ove
         movw    %ax, regs + EBX
         movw    (%bx), %si              /* the guest's handler */
         movw    16(%bp), %ax            /* the flags of DOS's INT */
-        movw    %ax, %dx
-        andw    $F_ARITHMETIC, %dx
-        orw     $F_IF_AND_BIT_1, %dx
-        movw    %dx, aflags
-        movw    %ax, %dx
-        andw    $F_SYSTEM, %dx
-        movw    %dx, sflags
+        split_flags ax, dx, dx
         movb    $2, osz
         xorw    %dx, %dx
         call    push_value              /* the guest's frame: flags, CS, IP */

@@ -6,13 +6,26 @@
 
    OPCODE is the opcode byte, or 0x0fXX after the 0Fh escape; MEMBER is
    the ModR/M reg field of a group opcode (or of one whose reg field names
-   a segment register: those it admits), or - .  Every form takes the
-   operand-size (66h) and address-size (67h) prefixes and segment
-   overrides unless OPERANDS says a16 (16-bit addressing only); only the
-   string forms take rep (F3h, and F2h where the interpreter knows it).
-   OPERANDS and FLAGS (the flags the 386 defines after it, "-" none,
-   "shift" as for shifts) and MNEMONIC tell the differential test what to
-   generate and compare; the interpreter only uses the first three. */
+   a segment register: those it admits), or - .  OPERANDS is the kinds
+   of the operands, comma-separated, if it has any, then the words of
+   these that apply, space-separated ("-" for neither, "prefix" for a
+   prefix):
+     a16     16-bit addressing only: every other form takes the
+             address-size prefix (67h), as every form takes segment
+             overrides and the operand-size prefix (66h);
+     rep     it takes rep (F3h, and F2h where the interpreter knows it);
+     opsize  66h changes it though none of its operands is of the
+             operand size: what a push, a pop or a return moves, the
+             registers of leave, cbw and cwd, a string's element, the IP
+             a short jump moves (which then no longer wraps at 64 KB).
+   The kinds of the operand size are rm, r, m, ax, zr, iv, ibs and rel
+   (rm8, rm16, iw and the rest have their own).  A form with one, or
+   that says opsize, runs at 16 and 32 bits in the differential tests;
+   every other form only as it is, 66h changing nothing of it (the byte
+   forms, stosb and movsb among them).  FLAGS (the flags the 386
+   defines after it, "-" none, "shift" as for shifts) and MNEMONIC, with
+   OPERANDS, tell the differential tests what to generate and compare;
+   the interpreter only uses the first three. */
 
         .section .interpreter, "ax"
 #ifdef SMALL_INTERPRETER
@@ -268,34 +281,34 @@ handlers:
         form 0x6a, -, push_imm, "ibs", "-", "push"
         form 0xff, 6, push_rm, "rm", "-", "push"
         form 0x8f, 0, pop_rm, "rm", "-", "pop"
-        form 0x06, -, push_sreg, "-", "-", "push es"
-        form 0x0e, -, push_sreg, "-", "-", "push cs"
-        form 0x16, -, push_sreg, "-", "-", "push ss"
-        form 0x1e, -, push_sreg, "-", "-", "push ds"
-        form 0x07, -, pop_sreg, "-", "-", "pop es"
-        form 0x17, -, pop_sreg, "-", "-", "pop ss"
-        form 0x1f, -, pop_sreg, "-", "-", "pop ds"
-        form 0x60, -, pusha, "-", "-", "pusha"
-        form 0x61, -, popa, "-", "-", "popa"
-        form 0x9c, -, pushf, "-", "-", "pushf"
-        form 0x9d, -, popf, "-", "-", "popf"
+        form 0x06, -, push_sreg, "opsize", "-", "push es"
+        form 0x0e, -, push_sreg, "opsize", "-", "push cs"
+        form 0x16, -, push_sreg, "opsize", "-", "push ss"
+        form 0x1e, -, push_sreg, "opsize", "-", "push ds"
+        form 0x07, -, pop_sreg, "opsize", "-", "pop es"
+        form 0x17, -, pop_sreg, "opsize", "-", "pop ss"
+        form 0x1f, -, pop_sreg, "opsize", "-", "pop ds"
+        form 0x60, -, pusha, "opsize", "-", "pusha"
+        form 0x61, -, popa, "opsize", "-", "popa"
+        form 0x9c, -, pushf, "opsize", "-", "pushf"
+        form 0x9d, -, popf, "opsize", "-", "popf"
         /* Jumps, calls and returns */
-        form 0x70, -, jcc8, "rel8", "-", "jo"
-        form 0x71, -, jcc8, "rel8", "-", "jno"
-        form 0x72, -, jcc8, "rel8", "-", "jb"
-        form 0x73, -, jcc8, "rel8", "-", "jae"
-        form 0x74, -, jcc8, "rel8", "-", "je"
-        form 0x75, -, jcc8, "rel8", "-", "jne"
-        form 0x76, -, jcc8, "rel8", "-", "jbe"
-        form 0x77, -, jcc8, "rel8", "-", "ja"
-        form 0x78, -, jcc8, "rel8", "-", "js"
-        form 0x79, -, jcc8, "rel8", "-", "jns"
-        form 0x7a, -, jcc8, "rel8", "-", "jp"
-        form 0x7b, -, jcc8, "rel8", "-", "jnp"
-        form 0x7c, -, jcc8, "rel8", "-", "jl"
-        form 0x7d, -, jcc8, "rel8", "-", "jge"
-        form 0x7e, -, jcc8, "rel8", "-", "jle"
-        form 0x7f, -, jcc8, "rel8", "-", "jg"
+        form 0x70, -, jcc8, "rel8 opsize", "-", "jo"
+        form 0x71, -, jcc8, "rel8 opsize", "-", "jno"
+        form 0x72, -, jcc8, "rel8 opsize", "-", "jb"
+        form 0x73, -, jcc8, "rel8 opsize", "-", "jae"
+        form 0x74, -, jcc8, "rel8 opsize", "-", "je"
+        form 0x75, -, jcc8, "rel8 opsize", "-", "jne"
+        form 0x76, -, jcc8, "rel8 opsize", "-", "jbe"
+        form 0x77, -, jcc8, "rel8 opsize", "-", "ja"
+        form 0x78, -, jcc8, "rel8 opsize", "-", "js"
+        form 0x79, -, jcc8, "rel8 opsize", "-", "jns"
+        form 0x7a, -, jcc8, "rel8 opsize", "-", "jp"
+        form 0x7b, -, jcc8, "rel8 opsize", "-", "jnp"
+        form 0x7c, -, jcc8, "rel8 opsize", "-", "jl"
+        form 0x7d, -, jcc8, "rel8 opsize", "-", "jge"
+        form 0x7e, -, jcc8, "rel8 opsize", "-", "jle"
+        form 0x7f, -, jcc8, "rel8 opsize", "-", "jg"
         form 0x0f80, -, jcc, "rel", "-", "jo"
         form 0x0f81, -, jcc, "rel", "-", "jno"
         form 0x0f82, -, jcc, "rel", "-", "jb"
@@ -328,17 +341,17 @@ handlers:
         form 0x0f9d, -, setcc, "rm8", "-", "setge"
         form 0x0f9e, -, setcc, "rm8", "-", "setle"
         form 0x0f9f, -, setcc, "rm8", "-", "setg"
-        form 0xeb, -, jmp_short, "rel8", "-", "jmp"
+        form 0xeb, -, jmp_short, "rel8 opsize", "-", "jmp"
         form 0xe9, -, jmp, "rel", "-", "jmp"
         form 0xe8, -, call, "rel", "-", "call"
         form 0xff, 2, call_rm, "rm", "-", "call"
         form 0xff, 4, jmp_rm, "rm", "-", "jmp"
-        form 0xc3, -, ret, "-", "-", "ret"
+        form 0xc3, -, ret, "opsize", "-", "ret"
 #ifdef SMALL_INTERPRETER
         .set    .Lidx_ret_imm, .Lidx_ret        /* C3's handler takes C2 too */
 #endif
-        form 0xc2, -, ret_imm, "iw", "-", "ret"
-        form 0xc9, -, leave, "-", "-", "leave"
+        form 0xc2, -, ret_imm, "iw opsize", "-", "ret"
+        form 0xc9, -, leave, "opsize", "-", "leave"
         form 0xcd, -, int, "ib", "-", "int"
         /* Processor flags */
         form 0xfa, -, cli, "-", "-", "cli"
@@ -351,9 +364,9 @@ handlers:
         form 0xf5, -, cmc, "-", "c", "cmc"
         /* Strings */
         form 0xaa, -, stos, "a16 rep", "-", "stosb"
-        form 0xab, -, stos, "a16 rep", "-", "stos"
+        form 0xab, -, stos, "a16 rep opsize", "-", "stos"
         form 0xa4, -, movs, "a16 rep", "-", "movsb"
-        form 0xa5, -, movs, "a16 rep", "-", "movs"
+        form 0xa5, -, movs, "a16 rep opsize", "-", "movs"
 
         /* Left out of the small interpreter (-DSMALL_INTERPRETER), for a
            program that needs none of them; with lret go the trampolines
@@ -362,8 +375,8 @@ handlers:
 #ifndef SMALL_INTERPRETER
         form 0xf2, -, repne, "prefix", "-", "repne"
         form 0xae, -, scas, "a16 rep", "oszapc", "scasb"
-        form 0xcb, -, lret, "-", "-", "lret"
-        form 0xca, -, lret, "iw", "-", "lret"
+        form 0xcb, -, lret, "opsize", "-", "lret"
+        form 0xca, -, lret, "iw opsize", "-", "lret"
         form 0xf6, 2, not, "rm8", "-", "not"
         form 0xf7, 2, not, "rm", "-", "not"
         form 0xf6, 3, neg, "rm8", "oszapc", "neg"
@@ -421,8 +434,8 @@ handlers:
         form 0x96, -, xchg_ax, "zr", "-", "xchg"
         form 0x97, -, xchg_ax, "zr", "-", "xchg"
         form 0x0f0b, -, ud2, "-", "-", "ud2"
-        form 0x98, -, cbw, "-", "-", "cbw"
-        form 0x99, -, cwd, "-", "-", "cwd"
+        form 0x98, -, cbw, "opsize", "-", "cbw"
+        form 0x99, -, cwd, "opsize", "-", "cwd"
 #endif
 
         /* The dispatch tables, made from the forms above. */

@@ -17,14 +17,17 @@
  * the flags are put together (CF, OF, SF from the high half, AF and PF from
  * the low, ZF from both).  The arithmetic flags are kept as an 8086 flags
  * word (aflags) that always says IF = 1, TF = 0, DF = 0, so that a
- * conditional jump is the 8086's own after `popf`; the guest's IF, DF, IOPL
- * and NT are kept apart (sflags).
+ * conditional jump is the 8086's own after `popf`; the guest's TF, IF, DF,
+ * IOPL and NT are kept apart (sflags), as its popf sets them and its pushf
+ * gives them back.  Only DF acts: the interpreter takes interrupts whatever
+ * the guest's IF and never single-steps on its TF.
  *
  * The table of instruction forms at the end is the one list of what it
  * knows: the dispatch tables are made from it, and each image keeps it
  * (tools/build/interpreter-forms prints it), from which tools/build/check-forms
- * refuses an image with any other form and the differential test
- * (tests/interpreter_test.cpp) makes its cases.
+ * refuses an image with any other form and the differential tests
+ * (tests/interpreter/interpreter_test.cpp and the forms campaign) make their
+ * cases.
  */
         .arch   i8086
         .code16

@@ -60,3 +60,26 @@
         movw    sregs + S_SS, %es
         movw    regs + ESP, %di
         .endm
+
+/* The flags word in register FLAGS split into the guest's two parts
+   (state.S): the arithmetic flags, with IF and bit 1 set, into aflags,
+   made in register ARITHMETIC; the system flags and DF into sflags, made
+   in register SYSTEM.  Either may be FLAGS itself, or both one other
+   register; FLAGS is kept unless one of them is it. */
+        .macro  split_flags flags, arithmetic, system
+        .ifc    \flags, \arithmetic
+        movw    %\flags, %\system
+        .else
+        movw    %\flags, %\arithmetic
+        .endif
+        andw    $F_ARITHMETIC, %\arithmetic
+        orw     $F_IF_AND_BIT_1, %\arithmetic
+        movw    %\arithmetic, aflags
+        .ifnc   \flags, \arithmetic
+        .ifnc   \flags, \system
+        movw    %\flags, %\system
+        .endif
+        .endif
+        andw    $F_SYSTEM, %\system
+        movw    %\system, sflags
+        .endm

@@ -56,7 +56,7 @@ overflow_unless:
         jne     1f
         cmpw    num + 6, %dx
         je      2f
-1:      orw     $0x0801, aflags
+1:      orw     $F_OF | F_CF, aflags
 2:      ret
 
 /* 0F AF, 69, 6B: reg = r/m * (reg, imm16/32, imm8), truncated. */

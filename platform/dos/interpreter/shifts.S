@@ -106,8 +106,8 @@ shift32:
 5:      pushfw
         popw    %bx
 shift_flags:
-        andw    $0x0001, %bx
-        andw    $0x0800, %bp
+        andw    $F_CF, %bx
+        andw    $F_OF, %bp
         orw     %bp, %bx
         pushw   %bx
         pushw   %ax
@@ -210,10 +210,10 @@ bt_bit: movw    %ax, %bx
         andb    $15, %cl
 2:      movw    $1, %ax
         shlw    %cl, %ax
-        andb    $0xfe, aflags
+        andb    $F_NOT_CF, aflags
         testw   %ax, %bx
         jz      3f
-        orb     $1, aflags
+        orb     $F_CF, aflags
 3:      jmp     next
 
 /* 0F A3: the same, the bit's number in the register; of a register

@@ -199,16 +199,11 @@ h_pushf:                                /* 9C */
         movw    aflags, %ax
         andw    $F_ARITHMETIC, %ax
         orw     sflags, %ax
-        orb     $2, %al
+        orb     $F_BIT_1, %al
         xorw    %dx, %dx
         call    push_value
         jmp     next
 h_popf:                                 /* 9D */
         call    pop_value
-        movw    %ax, %bx
-        andw    $F_ARITHMETIC, %ax
-        orw     $F_IF_AND_BIT_1, %ax
-        movw    %ax, aflags
-        andw    $F_SYSTEM, %bx
-        movw    %bx, sflags
+        split_flags ax, ax, bx
         jmp     next

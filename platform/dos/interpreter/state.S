@@ -15,15 +15,32 @@
 #define S_CS 2
 #define S_SS 4
 #define S_DS 6
-/* The flags word's parts: aflags holds the arithmetic flags, with IF
-   and the always-set bit 1 on, so that popf of it is safe; sflags the
-   guest's system flags, DF among them. */
-#define F_NOT_CF 0xfffe
-#define F_ARITHMETIC 0x08d5     /* OF, SF, ZF, AF, PF, CF */
-#define F_IF_AND_BIT_1 0x0202
+/* The flags, each by its bits in the flags word.  HIGH_BYTE(F) is a
+   flag of the word's high byte (TF to NT) as that byte holds it. */
+#define F_CF 0x0001
+#define F_BIT_1 0x0002          /* always set */
+#define F_PF 0x0004
+#define F_AF 0x0010
+#define F_ZF 0x0040
+#define F_SF 0x0080
+#define F_TF 0x0100
+#define F_IF 0x0200
 #define F_DF 0x0400
-#define F_SYSTEM 0x7700         /* NT, IOPL, DF, IF */
-#define F_NOT_OF_CF 0xf7fe      /* everything but OF and CF */
+#define F_OF 0x0800
+#define F_IOPL 0x3000
+#define F_NT 0x4000
+#define HIGH_BYTE(f) ((f) >> 8)
+/* The flags word's parts (split_flags): aflags holds the arithmetic
+   flags, with IF and bit 1 set and TF and DF clear, so that popf of it is
+   safe; sflags the system flags, TF, IF, IOPL and NT, and DF, as the
+   guest's popf sets them and its pushf gives them back.  Of these only
+   DF acts: the interpreter takes interrupts whatever the guest's IF
+   says, and never single-steps on its TF. */
+#define F_ARITHMETIC (F_OF | F_SF | F_ZF | F_AF | F_PF | F_CF)     /* 08D5h */
+#define F_IF_AND_BIT_1 (F_IF | F_BIT_1)                         /* 0202h */
+#define F_SYSTEM (F_NT | F_IOPL | F_DF | F_IF | F_TF)           /* 7700h */
+#define F_NOT_CF (~F_CF)                /* everything but CF, a byte's or a word's */
+#define F_NOT_OF_CF (~(F_OF | F_CF))    /* everything but OF and CF */
 /* The prefixes an instruction has, in one byte (pfx), 0 without any. */
 #define P_ASZ 0x01              /* 67h */
 #define P_SEGMENT 0x08          /* a segment override, its offset in sregs in bits 1-2 */

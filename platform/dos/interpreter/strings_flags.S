@@ -1,20 +1,20 @@
 /* The processor flags and the string instructions. */
 
 
-h_cli:  andb    $0xfd, sflags + 1       /* FA */
+h_cli:  andb    $~HIGH_BYTE(F_IF), sflags + 1   /* FA */
         jmp     next
-h_sti:  orb     $0x02, sflags + 1       /* FB */
+h_sti:  orb     $HIGH_BYTE(F_IF), sflags + 1    /* FB */
         jmp     next
-h_cld:  andb    $0xfb, sflags + 1       /* FC */
+h_cld:  andb    $~HIGH_BYTE(F_DF), sflags + 1   /* FC */
         jmp     next
-h_std:  orb     $0x04, sflags + 1       /* FD */
+h_std:  orb     $HIGH_BYTE(F_DF), sflags + 1    /* FD */
         jmp     next
 h_nop:  jmp     next                    /* 90 */
-h_clc:  andb    $0xfe, aflags           /* F8 */
+h_clc:  andb    $F_NOT_CF, aflags       /* F8 */
         jmp     next
-h_stc:  orb     $0x01, aflags           /* F9 */
+h_stc:  orb     $F_CF, aflags           /* F9 */
         jmp     next
-h_cmc:  xorb    $0x01, aflags           /* F5 */
+h_cmc:  xorb    $F_CF, aflags           /* F5 */
         jmp     next
 
 
@@ -26,7 +26,7 @@ string_start:
         movw    regs + ECX, %cx
 1:      movw    regs + EDI, %di
         movw    sregs + S_ES, %es
-        testb   $0x04, sflags + 1
+        testb   $HIGH_BYTE(F_DF), sflags + 1
         jz      2f
         std
 2:      ret
@@ -52,7 +52,7 @@ words_before_end:
         testb   $1, %al
         jz      2f
         incw    %ax
-        testb   $0x04, %cs:sflags + 1
+        testb   $HIGH_BYTE(F_DF), %cs:sflags + 1
         jnz     1f
         negw    %ax                     /* -(AX + 1) = FFFFh - AX */
 1:      shrw    %ax
@@ -84,7 +84,7 @@ h_stos: call    byte_if_even            /* AA, AB */
         jb      string_beyond
         jmp     string_end
 2:      movw    $4, %bx
-        testb   $0x04, sflags + 1
+        testb   $HIGH_BYTE(F_DF), sflags + 1
         jz      3f
         negw    %bx
 3:      jcxz    5f
@@ -127,7 +127,7 @@ h_movs: call    byte_if_even            /* A4, A5 */
         jb      string_beyond
         jmp     5f
 3:      movw    $4, %bx                 /* a dword read whole before it is */
-        testb   $0x04, %cs:sflags + 1   /* written: the two may overlap */
+        testb   $HIGH_BYTE(F_DF), %cs:sflags + 1        /* written: the two may overlap */
         jz      4f
         negw    %bx
 4:      jcxz    5f
@@ -172,7 +172,7 @@ h_scas: call    string_start
         repne   scasb
 3:      pushfw
         popw    %dx
-        andb    $0xfb, %dh              /* the direction is kept apart */
+        andb    $~HIGH_BYTE(F_DF), %dh  /* the direction is kept apart */
         movw    %dx, aflags
         jmp     string_end
 

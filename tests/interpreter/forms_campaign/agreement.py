@@ -8,11 +8,10 @@ there).  Where the 386 faults at an access beyond a segment and the
 interpreter ends the program with its message, or the 386 refuses an
 instruction and the interpreter says it knows none, they agree when it is
 the same instruction; two runs that do not end agree."""
-from generator import ARITHMETIC
+from flags import ARITHMETIC, DF
 from machines import CODE_SEGMENT
 
 NAMES = ('eax', 'ecx', 'edx', 'ebx', 'esp', 'ebp', 'esi', 'edi')
-DF = 0x400
 
 
 def differences(case, native, interpreted):

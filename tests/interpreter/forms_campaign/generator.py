@@ -15,11 +15,9 @@ import random
 import subprocess
 from dataclasses import dataclass, field
 
+from flags import AF, ARITHMETIC, CF, OF, PF, SF, SYSTEM, TF, ZF
 from machines import CODE_SEGMENT, CODE_START, DATA_SEGMENTS, Case
 
-CF, PF, AF, ZF, SF, OF = 0x001, 0x004, 0x010, 0x040, 0x080, 0x800
-ARITHMETIC = OF | SF | ZF | AF | PF | CF
-SYSTEM = 0x7600                 # DF, IF, IOPL and NT: the guest keeps them; TF stays clear
 LETTERS = {'o': OF, 's': SF, 'z': ZF, 'a': AF, 'p': PF, 'c': CF}
 # What each condition (70-7F's low nibble) reads.
 CONDITION_READS = [OF, OF, CF, CF, ZF, ZF, CF | ZF, CF | ZF, SF, SF, PF, PF, SF | OF, SF | OF, ZF | SF | OF,
@@ -27,11 +25,11 @@ CONDITION_READS = [OF, OF, CF, CF, ZF, ZF, CF | ZF, CF | ZF, SF, SF, PF, PF, SF 
 EAX, ECX, EDX, EBX, ESP, EBP, ESI, EDI = range(8)
 EDGES = [0, 1, 2, 0x7f, 0x80, 0xff, 0x100, 0x7fff, 0x8000, 0x8001, 0xfffe, 0xffff, 0x10000, 0x7fffffff,
          0x80000000, 0x80000001, 0xfffffffe, 0xffffffff]
-# Forms the operand-size prefix changes: by their operands' kinds (a rel8's jump then moves EIP, not IP:
-# past FFFFh it is beyond CS), and handlers with none.
-SIZED_KINDS = {'rm', 'r', 'ax', 'iv', 'zr', 'rel', 'rel8', 'm', 'ibs'}
-SIZED_HANDLERS = {'cbw', 'cwd', 'pusha', 'popa', 'pushf', 'popf', 'leave', 'ret', 'ret_imm', 'lret', 'push_sreg',
-                  'pop_sreg', 'stos', 'movs'}
+# The kinds of operands of the operand size: a form with one, or whose OPERANDS says opsize, is one that
+# 66h changes (forms.S).
+SIZED_KINDS = {'rm', 'r', 'm', 'ax', 'zr', 'iv', 'ibs', 'rel'}
+# The words OPERANDS may say after the kinds (forms.S).
+WORDS = {'a16', 'rep', 'opsize'}
 A16_MODES = [(EBX, ESI), (EBX, EDI), (EBP, ESI), (EBP, EDI), (ESI,), (EDI,), (EBP,), (EBX,)]
 DOS_FUNCTIONS = (0x30, 0x19, 0x54)
 
@@ -41,13 +39,14 @@ class Form:
     opcode: int
     member: int
     handler: str
-    operands: str
+    operands: str               # the operands' kinds, comma-separated: '-' none, 'prefix' a prefix's
+    words: frozenset            # of WORDS, those OPERANDS says
     flags: str
     mnemonic: str
 
     @property
     def kinds(self):
-        return [] if ' ' in self.operands or self.operands in ('-', 'prefix') else self.operands.split(',')
+        return [] if self.operands in ('-', 'prefix') else self.operands.split(',')
 
     @property
     def name(self):
@@ -61,7 +60,10 @@ def read_forms(elf, tool):
     for line in text.splitlines():
         f = line.split('\t')
         if len(f) == 6:
-            forms.append(Form(int(f[0], 16), -1 if f[1] == '-' else int(f[1]), f[2], f[3], f[4], f[5]))
+            said = f[3].split(' ')
+            kinds = [w for w in said if w not in WORDS]
+            forms.append(Form(int(f[0], 16), -1 if f[1] == '-' else int(f[1]), f[2], kinds[0] if kinds else '-',
+                              frozenset(w for w in said if w in WORDS), f[4], f[5]))
     return forms
 
 
@@ -131,7 +133,8 @@ class State:
                                           rnd.randrange(0x10000)))
         if rnd.random() < 0.2:
             self.registers[ESP] |= rnd.getrandbits(16) << 16
-        self.flags = (rnd.getrandbits(16) & (ARITHMETIC | SYSTEM)) | 2
+        # Never TF: the 386 single-steps on it, the interpreter does not.
+        self.flags = (rnd.getrandbits(16) & (ARITHMETIC | SYSTEM & ~TF)) | 2
         self.segments = {'es': rnd.choice(DATA_SEGMENTS), 'cs': CODE_SEGMENT}
         self.segments['ss'] = rnd.choice(DATA_SEGMENTS)
         self.segments['ds'] = self.segments['ss'] if rnd.random() < 0.6 else rnd.choice(DATA_SEGMENTS)
@@ -371,12 +374,12 @@ class Maker:
 
     @staticmethod
     def sized(form):
-        return form.handler in SIZED_HANDLERS or any(k in SIZED_KINDS for k in form.kinds)
+        return 'opsize' in form.words or any(k in SIZED_KINDS for k in form.kinds)
 
     def sizes(self, form):
         operand_size = 4 if self.sized(form) and 0x66 in self.prefix_bytes and self.rnd.random() < 0.5 else 2
         operand_size = self.edge.get('osz', operand_size)
-        a16 = 'a16' in form.operands
+        a16 = 'a16' in form.words
         address_size = 4 if not a16 and 0x67 in self.prefix_bytes and self.rnd.random() < 0.5 else 2
         return operand_size, address_size
 
@@ -615,8 +618,8 @@ class Maker:
             i.needs.append(('stack', [(rnd.choice(DATA_SEGMENTS) | (rnd.getrandbits(16) << 16 if osz == 4 else 0),
                                        osz)]))
         elif h == 'popf':
-            # The 386 has no flags above bit 15 in real mode, where the emulator has more.
-            value = rnd.getrandbits(16) & ~0x0100
+            # The 386 has no flags above bit 15 in real mode, where the emulator has more; never TF (as at entry).
+            value = rnd.getrandbits(16) & ~TF
             i.needs.append(('stack', [(value, osz)]))
             i.effects = lambda s: (ARITHMETIC, 0)
         elif h in ('pop_reg', 'popa'):

@@ -21,6 +21,7 @@ from unicorn.x86_const import (UC_X86_REG_CS, UC_X86_REG_DS, UC_X86_REG_EAX, UC_
                                UC_X86_REG_ES, UC_X86_REG_ESI, UC_X86_REG_ESP, UC_X86_REG_FS, UC_X86_REG_GS,
                                UC_X86_REG_SS)
 
+from flags import ARITHMETIC, BIT_1, IF_AND_BIT_1, SYSTEM
 import segment_limits
 
 CODE_SEGMENT = 0x1000
@@ -261,7 +262,7 @@ class Interpreter:
     def run(self, case):
         uc = self.uc
         write_memory(uc, case, self.windows)
-        uc.reg_write(UC_X86_REG_EFLAGS, 0x0202)
+        uc.reg_write(UC_X86_REG_EFLAGS, IF_AND_BIT_1)
         for register in (UC_X86_REG_CS, UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_SS):
             uc.reg_write(register, CODE_SEGMENT)
         uc.reg_write(UC_X86_REG_ESP, case.registers[4] & 0xffff)
@@ -305,8 +306,8 @@ class Interpreter:
                          b''.join(r.to_bytes(4, 'little') for r in case.registers))
             sregs = b''.join(v.to_bytes(2, 'little') for v in (case.es, CODE_SEGMENT, case.ss, case.ds))
             uc.mem_write(self.state_address('sregs'), sregs)
-            uc.mem_write(self.state_address('aflags'), ((case.flags & 0x08d5) | 0x0202).to_bytes(2, 'little'))
-            uc.mem_write(self.state_address('sflags'), (case.flags & 0x7600).to_bytes(2, 'little'))
+            uc.mem_write(self.state_address('aflags'), (case.flags & ARITHMETIC | IF_AND_BIT_1).to_bytes(2, 'little'))
+            uc.mem_write(self.state_address('sflags'), (case.flags & SYSTEM).to_bytes(2, 'little'))
             floor = self.symbols['__stack_bottom'] if case.ss == CODE_SEGMENT else 0
             uc.mem_write(self.state_address('stack_floor'), floor.to_bytes(2, 'little'))
         ip = uc.reg_read(UC_X86_REG_ESI) & 0xffff
@@ -317,7 +318,7 @@ class Interpreter:
         aflags = int.from_bytes(uc.mem_read(self.state_address('aflags'), 2), 'little')
         sflags = int.from_bytes(uc.mem_read(self.state_address('sflags'), 2), 'little')
         self.end = End('end' if self.steps <= GUEST_INSTRUCTIONS else 'hung', ip, registers,
-                       (aflags & 0x08d5) | sflags | 2, segments, read_memory(uc, self.windows))
+                       aflags & ARITHMETIC | sflags | BIT_1, segments, read_memory(uc, self.windows))
         uc.emu_stop()
 
     def _on_divide_error(self, uc, address, size, _):

@@ -12,6 +12,8 @@ from capstone import CS_ARCH_X86, CS_MODE_16, Cs
 from capstone.x86 import X86_OP_MEM, X86_OP_REG
 import unicorn.x86_const as x86
 
+from flags import DF
+
 decoder = Cs(CS_ARCH_X86, CS_MODE_16)
 decoder.detail = True
 
@@ -112,7 +114,7 @@ def string_beyond(instruction, uc):
         count &= 0xffff if instruction.address_size == 2 else 0xffffffff
     else:
         count = 1
-    down = uc.reg_read(x86.UC_X86_REG_EFLAGS) & 0x400
+    down = uc.reg_read(x86.UC_X86_REG_EFLAGS) & DF
     for base, _, _, _, size in instruction.memory:
         offset = uc.reg_read(ESI_EDI[base])
         if instruction.address_size == 4:
