@@ -51,7 +51,7 @@ san_objects = $(patsubst %,$(SAN)/host/obj/%.o,$(basename $(1)))
 PROGRAMS := $(BUILD)/host/launcher $(BUILD)/dos/LAUNCHER.EXE $(BUILD)/host/install $(BUILD)/dos/INSTALL.EXE \
 	$(BUILD)/host/command
 
-.PHONY: all check test test-dos test-keyboard test-freedos test-kernels diskettes demo clean check-test-tools fuzz test-sanitizers test-fuzz-corpus \
+.PHONY: all check test test-dos test-keyboard test-kernels diskettes demo clean check-test-tools fuzz test-sanitizers test-fuzz-corpus \
 	test-random-programs fuzz-interpreter
 # With the stand-in module that the sample distribution's modules are.
 all: $(PROGRAMS) $(BUILD)/dos/tests/PROBE.EXE
@@ -62,10 +62,12 @@ all: $(PROGRAMS) $(BUILD)/dos/tests/PROBE.EXE
 # platform/ see only platform/; the test runners and the modules that drive
 # the installer's parts see install/ too, the runners the tables of cases
 # and their helpers; the DOS probes the DOS backend and the modules'
-# helpers.
+# helpers.  A folder's rule holds in every build of it (objects_in).
+OBJECT_DIRS := $(BUILD)/dos/obj $(BUILD)/host/obj $(SAN)/host/obj
+objects_in = $(foreach build,$(OBJECT_DIRS),$(foreach dir,$(1),$(build)/$(dir)/%.o))
 INCLUDES = -Iplatform
 TEST_INCLUDES := -Itests/cases -Itests/support -Itools/terminal
-$(BUILD)/dos/obj/tests/modules/%.o $(BUILD)/host/obj/tests/modules/%.o: INCLUDES = -Iplatform -Iinstall
+$(call objects_in,tests/modules): INCLUDES = -Iplatform -Iinstall
 DOS_PROBES := tests/modules/dos tests/dos/programs tests/interpreter/programs tests/kernels/programs
 $(foreach dir,$(DOS_PROBES),$(BUILD)/dos/obj/$(dir)/%.o): INCLUDES = -Iplatform -Iplatform/dos -Itests/modules
 $(BUILD)/host/obj/tests/%.o: INCLUDES = -Iplatform -Iinstall $(TEST_INCLUDES)
@@ -73,20 +75,20 @@ $(BUILD)/host/obj/tests/host/host_names_test.o $(BUILD)/host/obj/tests/host/stal
 	INCLUDES = -Iplatform -Iplatform/host $(TEST_INCLUDES)
 $(BUILD)/host/obj/tools/%.o: INCLUDES = -Itools/terminal
 
-$(BUILD)/dos/obj/%.o: %.cpp Makefile
-	@mkdir -p $(@D)
-	@echo "  CXX dos  $<"
-	$(Q)$(DOS_CXX) $(DOS_FLAGS) $(INCLUDES) -c $< -o $@
-
-$(BUILD)/dos/obj/%.o: %.S Makefile
-	@mkdir -p $(@D)
-	@echo "  AS  dos  $<"
-	$(Q)$(DOS_CXX) $(DOS_FLAGS) $(INCLUDES) -c $< -o $@
-
-$(BUILD)/host/obj/%.o: %.cpp Makefile
-	@mkdir -p $(@D)
-	@echo "  CXX host $<"
-	$(Q)$(HOST_CXX) $(HOST_FLAGS) $(INCLUDES) -c $< -o $@
+# Every compile: $(call compile,OBJECTS,SOURCE,TOOL,PLATFORM,COMMAND) under
+# $(eval), OBJECTS a pattern (or static pattern) of objects and SOURCE
+# theirs; TOOL and PLATFORM go into the line it prints, COMMAND is the
+# compiler with its flags.  The line names the source, or the object
+# where one source makes several.
+define compile
+$(1): $(2) Makefile
+	@mkdir -p $$(@D)
+	@printf '  %-3s %-4s %s\n' $(3) $(4) $(if $(findstring %,$(2)),$$<,$$@)
+	$$(Q)$(5) $$(INCLUDES) -c $$< -o $$@
+endef
+$(eval $(call compile,$(BUILD)/dos/obj/%.o,%.cpp,CXX,dos,$$(DOS_CXX) $$(DOS_FLAGS)))
+$(eval $(call compile,$(BUILD)/dos/obj/%.o,%.S,AS,dos,$$(DOS_CXX) $$(DOS_FLAGS)))
+$(eval $(call compile,$(BUILD)/host/obj/%.o,%.cpp,CXX,host,$$(HOST_CXX) $$(HOST_FLAGS)))
 
 # ----- Linking --------------------------------------------------------------
 
@@ -203,13 +205,11 @@ $(eval $(call com_program,$(BUILD)/dos/tests/DOS2EXEC.COM,tests/dos/programs/dos
 # interpreter that counts the instructions it runs and their stack's depth.
 $(eval $(call dos_program,$(BUILD)/dos/tools/LINES.EXE,full,no_command_words,tests/interpreter/programs/format_lines.cpp \
 	$(SHARED_RUNTIME)))
-$(BUILD)/dos/obj/platform/dos/interpreter/counting.o: INTERPRETER_OPTION := -DCOUNT_INSTRUCTIONS
-$(BUILD)/dos/obj/platform/dos/interpreter/small.o: INTERPRETER_OPTION := -DSMALL_INTERPRETER
+$(BUILD)/dos/obj/platform/dos/interpreter/counting.o: DOS_FLAGS += -DCOUNT_INSTRUCTIONS
+$(BUILD)/dos/obj/platform/dos/interpreter/small.o: DOS_FLAGS += -DSMALL_INTERPRETER
 INTERPRETER_VARIANTS := $(BUILD)/dos/obj/platform/dos/interpreter/counting.o $(BUILD)/dos/obj/platform/dos/interpreter/small.o
-$(INTERPRETER_VARIANTS): $(BUILD)/dos/obj/platform/dos/interpreter/%.o: platform/dos/interpreter/interpreter.S Makefile
-	@mkdir -p $(@D)
-	@echo "  AS  dos  $@"
-	$(Q)$(DOS_CXX) $(DOS_FLAGS) $(INTERPRETER_OPTION) -c $< -o $@
+$(eval $(call compile,$(INTERPRETER_VARIANTS): $(BUILD)/dos/obj/platform/dos/interpreter/%.o,\
+	platform/dos/interpreter/interpreter.S,AS,dos,$$(DOS_CXX) $$(DOS_FLAGS)))
 $(eval $(call dos_program,$(BUILD)/dos/tools/INSTALL.EXE,counting,command_words,$(INSTALL_SOURCES)))
 $(eval $(call dos_program,$(BUILD)/dos/tools/LAUNCHER.EXE,counting,no_command_words,$(LAUNCHER_SOURCES)))
 
@@ -294,8 +294,7 @@ $(BUILD)/host/tests/keyboard_tests: $(call host_objects,$(KEYBOARD_TEST_SOURCES)
 
 # The suite on real DOS kernels in QEMU, FreeDOS, MS-DOS 4.00 and MS-DOS
 # 2.00 from kernels/: each case its own test process and emulated PC, KERNEL_JOBS
-# at once, the next started as one ends.  test-freedos is the target's
-# older name.
+# at once, the next started as one ends.
 FREEDOS_IMAGE ?= $(abspath $(CURDIR)/kernels/freedos/FREEDOS.IMG)
 MSDOS_DISK ?= $(abspath $(CURDIR)/kernels/msdos/MSDOS-C.IMG.gz)
 MSDOS2_BOOT ?= $(abspath $(CURDIR)/kernels/msdos2/MSDOS2.IMG)
@@ -313,7 +312,6 @@ $(BUILD)/host/tests/kernel_tests: $(call host_objects,$(KERNEL_SOURCES))
 	$(host_link)
 
 .PHONY: test-kernels
-test-freedos: test-kernels
 test-kernels: check-test-tools $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/kernel_tests
 	@missing=0; for image in '$(FREEDOS_IMAGE)' '$(MSDOS_DISK)' '$(MSDOS2_BOOT)' '$(MSDOS2_DISK)'; do \
 		if [ ! -f "$$image" ]; then echo "  FAIL real-kernel runs: no image at $$image"; missing=1; fi; done; \
@@ -385,11 +383,7 @@ test: check-test-tools
 SAN_CXX := clang++
 SAN_FLAGS := $(COMMON_FLAGS) -O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all
 
-$(SAN)/host/obj/tests/modules/%.o: INCLUDES = -Iplatform -Iinstall
-$(SAN)/host/obj/%.o: %.cpp Makefile
-	@mkdir -p $(@D)
-	@echo "  CXX san  $<"
-	$(Q)$(SAN_CXX) $(SAN_FLAGS) $(INCLUDES) -c $< -o $@
+$(eval $(call compile,$(SAN)/host/obj/%.o,%.cpp,CXX,san,$$(SAN_CXX) $$(SAN_FLAGS)))
 
 define san_link
 	@mkdir -p $(@D)
@@ -413,15 +407,15 @@ test-sanitizers: $(SAN_PROGRAMS) $(BUILD)/host/tests/host_tests $(BUILD)/host/to
 # fuzz/corpus/, where a found crash is kept as a case of its own.
 FUZZ := $(BUILD)/fuzz
 FUZZ_SECONDS := 60
-FUZZ_FLAGS := -std=c++20 -Wall -Wextra -Iplatform -Iplatform/host -Iinstall -Ifuzz -O1 -g \
-	-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+FUZZ_FLAGS := -std=c++20 -Wall -Wextra -O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
 fuzz_objects = $(patsubst %,$(FUZZ)/obj/%.o,$(basename $(1))) $(FUZZ)/obj/fuzz/program_end.o
 FUZZ_TARGETS := keys line_read drive_paths interpreter append
 
-$(FUZZ)/obj/%.o: %.cpp Makefile
-	@mkdir -p $(@D)
-	@echo "  CXX fuzz $<"
-	$(Q)$(SAN_CXX) $(FUZZ_FLAGS) -c $< -o $@
+# Each target sees what it fuzzes: the host backend's parts, or the
+# installer's; the code under it is built as for the host.
+$(FUZZ)/obj/fuzz/keys.o $(FUZZ)/obj/fuzz/drive_paths.o: INCLUDES = -Iplatform -Iplatform/host
+$(FUZZ)/obj/fuzz/line_read.o $(FUZZ)/obj/fuzz/append.o: INCLUDES = -Iplatform -Iinstall
+$(eval $(call compile,$(FUZZ)/obj/%.o,%.cpp,CXX,fuzz,$$(SAN_CXX) $$(FUZZ_FLAGS)))
 
 # dos::terminate comes back to the target (fuzz/program_end.cpp).
 define fuzz_link
