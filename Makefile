@@ -207,7 +207,7 @@ $(BUILD)/host/tools/copy_files: $(call host_objects,tools/programs/copy_files.cp
 
 DRIVER_SOURCES := tests/modules/install_driver.cpp $(INSTALL_PARTS) $(SHARED_RUNTIME)
 TEST_PROGRAMS := $(BUILD)/host/tests/install_driver $(BUILD)/dos/tests/INSTDRV.EXE \
-	$(BUILD)/dos/sample/PROBE.COM $(BUILD)/dos/tools/FREEMEM.EXE $(BUILD)/dos/tests/WORDS.EXE \
+	$(BUILD)/dos/sample/PROBE.COM $(BUILD)/dos/tools/FREEMEM.EXE $(BUILD)/host/tools/copy_files $(BUILD)/dos/tests/WORDS.EXE \
 	$(BUILD)/dos/tests/FAULT.COM $(BUILD)/dos/tests/DIRTY.COM $(BUILD)/dos/tests/ENVVALUE.EXE
 
 $(eval $(call dos_program,$(BUILD)/dos/tests/WORDS.EXE,full,command_words,tests/dos/programs/show_words.cpp))
