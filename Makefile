@@ -60,12 +60,12 @@ all: $(PROGRAMS)
 # ----- Compiling ------------------------------------------------------------
 
 # What each part may include besides its own folder: the programs,
-# platform/ and the sample's module see only platform/; the test runners
-# and the modules that drive the installer's parts see install/ too, the
-# runners the tables of cases and their helpers; the small DOS programs
-# (the sample's DOS half, the tests' and the tools') the DOS backend and
-# the sample's text helpers.  A folder's rule holds in every build of it
-# (objects_in).
+# platform/ and the sample's module see only platform/; the test runners,
+# the driver of the installer's parts and the copier tool see install/
+# too, the runners the tables of cases and their helpers; the small DOS
+# programs (the sample's DOS half, the tests' and the tools') the DOS
+# backend and the sample's text helpers.  A folder's rule holds in every
+# build of it (objects_in).
 OBJECT_DIRS := $(BUILD)/dos/obj $(BUILD)/host/obj $(SAN)/host/obj
 objects_in = $(foreach build,$(OBJECT_DIRS),$(foreach dir,$(1),$(build)/$(dir)/%.o))
 INCLUDES = -Iplatform
