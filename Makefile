@@ -48,45 +48,51 @@ host_objects = $(patsubst %,$(BUILD)/host/obj/%.o,$(basename $(1)))
 SAN := $(BUILD)/sanitizers
 san_objects = $(patsubst %,$(SAN)/host/obj/%.o,$(basename $(1)))
 
+# The programs, and the stand-in module that the sample distribution's
+# modules are.
 PROGRAMS := $(BUILD)/host/launcher $(BUILD)/dos/LAUNCHER.EXE $(BUILD)/host/install $(BUILD)/dos/INSTALL.EXE \
-	$(BUILD)/host/command
+	$(BUILD)/host/command $(BUILD)/host/sample/probe_module $(BUILD)/dos/sample/PROBE.EXE
 
-.PHONY: all check test test-dos test-keyboard test-freedos test-kernels diskettes demo clean check-test-tools fuzz test-sanitizers test-fuzz-corpus \
+.PHONY: all check test test-dos test-keyboard test-kernels diskettes demo clean check-test-tools fuzz test-sanitizers test-fuzz-corpus \
 	test-random-programs fuzz-interpreter
-# With the stand-in module that the sample distribution's modules are.
-all: $(PROGRAMS) $(BUILD)/dos/tests/PROBE.EXE
+all: $(PROGRAMS)
 
 # ----- Compiling ------------------------------------------------------------
 
-# What each part may include besides its own folder: the programs and
-# platform/ see only platform/; the test runners and the modules that drive
-# the installer's parts see install/ too, the runners the tables of cases
-# and their helpers; the DOS probes the DOS backend and the modules'
-# helpers.
+# What each part may include besides its own folder: the programs,
+# platform/ and the sample's module see only platform/; the test runners,
+# the driver of the installer's parts and the copier tool see install/
+# too, the runners the tables of cases and their helpers; the small DOS
+# programs (the sample's DOS half, the tests' and the tools') the DOS
+# backend and the sample's text helpers.  A folder's rule holds in every
+# build of it (objects_in).
+OBJECT_DIRS := $(BUILD)/dos/obj $(BUILD)/host/obj $(SAN)/host/obj
+objects_in = $(foreach build,$(OBJECT_DIRS),$(foreach dir,$(1),$(build)/$(dir)/%.o))
 INCLUDES = -Iplatform
 TEST_INCLUDES := -Itests/cases -Itests/support -Itools/terminal
-$(BUILD)/dos/obj/tests/modules/%.o $(BUILD)/host/obj/tests/modules/%.o: INCLUDES = -Iplatform -Iinstall
-DOS_PROBES := tests/modules/dos tests/dos/programs tests/interpreter/programs tests/kernels/programs
-$(foreach dir,$(DOS_PROBES),$(BUILD)/dos/obj/$(dir)/%.o): INCLUDES = -Iplatform -Iplatform/dos -Itests/modules
+$(call objects_in,tests/modules): INCLUDES = -Iplatform -Iinstall
+DOS_PROBES := sample/dos tests/dos/programs tests/interpreter/programs tests/kernels/programs tools/programs
+$(foreach dir,$(DOS_PROBES),$(BUILD)/dos/obj/$(dir)/%.o): INCLUDES = -Iplatform -Iplatform/dos -Isample
 $(BUILD)/host/obj/tests/%.o: INCLUDES = -Iplatform -Iinstall $(TEST_INCLUDES)
 $(BUILD)/host/obj/tests/host/host_names_test.o $(BUILD)/host/obj/tests/host/stale_listings_test.o: \
 	INCLUDES = -Iplatform -Iplatform/host $(TEST_INCLUDES)
 $(BUILD)/host/obj/tools/%.o: INCLUDES = -Itools/terminal
+$(BUILD)/host/obj/tools/programs/%.o: INCLUDES = -Iplatform -Iinstall
 
-$(BUILD)/dos/obj/%.o: %.cpp Makefile
-	@mkdir -p $(@D)
-	@echo "  CXX dos  $<"
-	$(Q)$(DOS_CXX) $(DOS_FLAGS) $(INCLUDES) -c $< -o $@
-
-$(BUILD)/dos/obj/%.o: %.S Makefile
-	@mkdir -p $(@D)
-	@echo "  AS  dos  $<"
-	$(Q)$(DOS_CXX) $(DOS_FLAGS) $(INCLUDES) -c $< -o $@
-
-$(BUILD)/host/obj/%.o: %.cpp Makefile
-	@mkdir -p $(@D)
-	@echo "  CXX host $<"
-	$(Q)$(HOST_CXX) $(HOST_FLAGS) $(INCLUDES) -c $< -o $@
+# Every compile: $(call compile,OBJECTS,SOURCE,TOOL,PLATFORM,COMMAND) under
+# $(eval), OBJECTS a pattern (or static pattern) of objects and SOURCE
+# theirs; TOOL and PLATFORM go into the line it prints, COMMAND is the
+# compiler with its flags.  The line names the source, or the object
+# where one source makes several.
+define compile
+$(1): $(2) Makefile
+	@mkdir -p $$(@D)
+	@printf '  %-3s %-4s %s\n' $(3) $(4) $(if $(findstring %,$(2)),$$<,$$@)
+	$$(Q)$(5) $$(INCLUDES) -c $$< -o $$@
+endef
+$(eval $(call compile,$(BUILD)/dos/obj/%.o,%.cpp,CXX,dos,$$(DOS_CXX) $$(DOS_FLAGS)))
+$(eval $(call compile,$(BUILD)/dos/obj/%.o,%.S,AS,dos,$$(DOS_CXX) $$(DOS_FLAGS)))
+$(eval $(call compile,$(BUILD)/host/obj/%.o,%.cpp,CXX,host,$$(HOST_CXX) $$(HOST_FLAGS)))
 
 # ----- Linking --------------------------------------------------------------
 
@@ -128,6 +134,13 @@ $(1): $$(call dos_objects,$(2))
 	$$(Q)ld -m elf_i386 -Ttext=0x100 -e _start --oformat binary -o $$@ $$<
 endef
 
+# The interpreter's variants, from its one source: small and counting.
+$(BUILD)/dos/obj/platform/dos/interpreter/counting.o: DOS_FLAGS += -DCOUNT_INSTRUCTIONS
+$(BUILD)/dos/obj/platform/dos/interpreter/small.o: DOS_FLAGS += -DSMALL_INTERPRETER
+INTERPRETER_VARIANTS := $(BUILD)/dos/obj/platform/dos/interpreter/counting.o $(BUILD)/dos/obj/platform/dos/interpreter/small.o
+$(eval $(call compile,$(INTERPRETER_VARIANTS): $(BUILD)/dos/obj/platform/dos/interpreter/%.o,\
+	platform/dos/interpreter/interpreter.S,AS,dos,$$(DOS_CXX) $$(DOS_FLAGS)))
+
 # On the interpreter the launcher keeps less: its deepest call chain takes
 # under 500 bytes of stack (tools/interpreter-figures), and its code needs
 # none of what the small interpreter leaves out.
@@ -160,24 +173,43 @@ $(eval $(call host_program,install,$(INSTALL_SOURCES)))
 $(eval $(call host_program,command,$(SHARED_RUNTIME) command/command_interpreter.cpp))
 $(eval $(call host_program,launcher,$(LAUNCHER_SOURCES)))
 
-# ----- Tests ----------------------------------------------------------------
+# ----- The sample's stand-in module -----------------------------------------
 
-PROBE_SOURCES := tests/modules/probe_module.cpp
-DRIVER_SOURCES := tests/modules/install_driver.cpp $(INSTALL_PARTS) $(SHARED_RUNTIME)
-TEST_PROGRAMS := $(BUILD)/host/tests/probe_module $(BUILD)/dos/tests/PROBE.EXE \
-	$(BUILD)/host/tests/install_driver $(BUILD)/dos/tests/INSTDRV.EXE \
-	$(BUILD)/dos/tests/PROBE.COM $(BUILD)/dos/tests/FREEMEM.EXE $(BUILD)/dos/tests/WORDS.EXE \
-	$(BUILD)/dos/tests/FAULT.COM $(BUILD)/dos/tests/DIRTY.COM $(BUILD)/dos/tests/ENVVALUE.EXE
-
-$(eval $(call dos_program,$(BUILD)/dos/tests/PROBE.EXE,full,command_words,$(PROBE_SOURCES) \
-	tests/modules/dos/module_env.cpp))
-
-# The same image without its MZ header is a .COM program.
-$(BUILD)/dos/tests/PROBE.COM: $(BUILD)/dos/tests/PROBE.EXE
+# Every module of the sample distribution is this one program (sample/),
+# one source for both platforms.  The tests run it as a .COM program
+# too: the same image without its MZ header.
+SAMPLE_SOURCES := sample/probe_module.cpp
+$(eval $(call dos_program,$(BUILD)/dos/sample/PROBE.EXE,full,command_words,$(SAMPLE_SOURCES) sample/dos/module_env.cpp))
+$(eval $(call host_program,sample/probe_module,$(SAMPLE_SOURCES) sample/host/module_env.cpp))
+$(BUILD)/dos/sample/PROBE.COM: $(BUILD)/dos/sample/PROBE.EXE
 	@echo "  COM dos  $@"
 	$(Q)objcopy -O binary -R .header $(basename $<).elf $@
 
-$(eval $(call dos_program,$(BUILD)/dos/tests/FREEMEM.EXE,full,no_command_words,tests/modules/dos/free_memory.cpp))
+# ----- The tools' programs --------------------------------------------------
+
+# What the figures' tools run: the programs of tools/programs/, and the
+# two programs again.  For tools/interpreter-figures: a CPU-bound run, and
+# the programs on the interpreter that counts the instructions it runs and
+# their stack's depth.
+$(eval $(call dos_program,$(BUILD)/dos/tools/LINES.EXE,full,no_command_words,tools/programs/format_lines.cpp \
+	$(SHARED_RUNTIME)))
+$(eval $(call dos_program,$(BUILD)/dos/tools/INSTALL.EXE,counting,command_words,$(INSTALL_SOURCES)))
+$(eval $(call dos_program,$(BUILD)/dos/tools/LAUNCHER.EXE,counting,no_command_words,$(LAUNCHER_SOURCES)))
+# For tools/launcher-memory, and the launcher's tests: the largest free
+# block of memory, as a module sees it.
+$(eval $(call dos_program,$(BUILD)/dos/tools/FREEMEM.EXE,full,no_command_words,tools/programs/free_memory.cpp))
+# For tools/copy-benchmark: the installer's copier on its own.
+$(BUILD)/host/tools/copy_files: $(call host_objects,tools/programs/copy_files.cpp $(INSTALL_PARTS) $(SHARED_RUNTIME) \
+		$(HOST_RUNTIME))
+	$(host_link)
+
+# ----- Tests ----------------------------------------------------------------
+
+DRIVER_SOURCES := tests/modules/install_driver.cpp $(INSTALL_PARTS) $(SHARED_RUNTIME)
+TEST_PROGRAMS := $(BUILD)/host/tests/install_driver $(BUILD)/dos/tests/INSTDRV.EXE \
+	$(BUILD)/dos/sample/PROBE.COM $(BUILD)/dos/tools/FREEMEM.EXE $(BUILD)/host/tools/copy_files $(BUILD)/dos/tests/WORDS.EXE \
+	$(BUILD)/dos/tests/FAULT.COM $(BUILD)/dos/tests/DIRTY.COM $(BUILD)/dos/tests/ENVVALUE.EXE
+
 $(eval $(call dos_program,$(BUILD)/dos/tests/WORDS.EXE,full,command_words,tests/dos/programs/show_words.cpp))
 $(eval $(call dos_program,$(BUILD)/dos/tests/ENVVALUE.EXE,full,command_words,tests/dos/programs/environment_value.cpp))
 # The resident fault module.
@@ -198,20 +230,6 @@ TEST_PROGRAMS += $(BUILD)/dos/obj/tests/interpreter/programs/segment_moves.o
 # A resident program that makes EXEC return as DOS 2.x does.
 TEST_PROGRAMS += $(BUILD)/dos/tests/DOS2EXEC.COM
 $(eval $(call com_program,$(BUILD)/dos/tests/DOS2EXEC.COM,tests/dos/programs/dos2_exec.S))
-
-# For tools/interpreter-figures: a CPU-bound run, and the programs on an
-# interpreter that counts the instructions it runs and their stack's depth.
-$(eval $(call dos_program,$(BUILD)/dos/tools/LINES.EXE,full,no_command_words,tests/interpreter/programs/format_lines.cpp \
-	$(SHARED_RUNTIME)))
-$(BUILD)/dos/obj/platform/dos/interpreter/counting.o: INTERPRETER_OPTION := -DCOUNT_INSTRUCTIONS
-$(BUILD)/dos/obj/platform/dos/interpreter/small.o: INTERPRETER_OPTION := -DSMALL_INTERPRETER
-INTERPRETER_VARIANTS := $(BUILD)/dos/obj/platform/dos/interpreter/counting.o $(BUILD)/dos/obj/platform/dos/interpreter/small.o
-$(INTERPRETER_VARIANTS): $(BUILD)/dos/obj/platform/dos/interpreter/%.o: platform/dos/interpreter/interpreter.S Makefile
-	@mkdir -p $(@D)
-	@echo "  AS  dos  $@"
-	$(Q)$(DOS_CXX) $(DOS_FLAGS) $(INTERPRETER_OPTION) -c $< -o $@
-$(eval $(call dos_program,$(BUILD)/dos/tools/INSTALL.EXE,counting,command_words,$(INSTALL_SOURCES)))
-$(eval $(call dos_program,$(BUILD)/dos/tools/LAUNCHER.EXE,counting,no_command_words,$(LAUNCHER_SOURCES)))
 
 # Random integer C++ programs, natively and interpreted (tests/interpreter/random_programs):
 # `make test` runs RANDOM_COUNT of them from a seed it prints, `make
@@ -259,7 +277,6 @@ fuzz-forms: $(BUILD)/dos/INSTALL.EXE $(BUILD)/dos/LAUNCHER.EXE
 	done; status=0; for pid in $$pids; do wait $$pid || status=1; done; exit $$status
 
 $(eval $(call host_program,tests/install_driver,$(DRIVER_SOURCES)))
-$(eval $(call host_program,tests/probe_module,$(PROBE_SOURCES) tests/modules/host/module_env.cpp))
 
 $(BUILD)/host/obj/tests/%.o: HOST_FLAGS += -DPROJECT_DIR=\"$(CURDIR)\"
 # The suites' tables compile in half the time unoptimised, and nothing in
@@ -294,8 +311,7 @@ $(BUILD)/host/tests/keyboard_tests: $(call host_objects,$(KEYBOARD_TEST_SOURCES)
 
 # The suite on real DOS kernels in QEMU, FreeDOS, MS-DOS 4.00 and MS-DOS
 # 2.00 from kernels/: each case its own test process and emulated PC, KERNEL_JOBS
-# at once, the next started as one ends.  test-freedos is the target's
-# older name.
+# at once, the next started as one ends.
 FREEDOS_IMAGE ?= $(abspath $(CURDIR)/kernels/freedos/FREEDOS.IMG)
 MSDOS_DISK ?= $(abspath $(CURDIR)/kernels/msdos/MSDOS-C.IMG.gz)
 MSDOS2_BOOT ?= $(abspath $(CURDIR)/kernels/msdos2/MSDOS2.IMG)
@@ -313,7 +329,6 @@ $(BUILD)/host/tests/kernel_tests: $(call host_objects,$(KERNEL_SOURCES))
 	$(host_link)
 
 .PHONY: test-kernels
-test-freedos: test-kernels
 test-kernels: check-test-tools $(PROGRAMS) $(TEST_PROGRAMS) $(BUILD)/host/tests/kernel_tests
 	@missing=0; for image in '$(FREEDOS_IMAGE)' '$(MSDOS_DISK)' '$(MSDOS2_BOOT)' '$(MSDOS2_DISK)'; do \
 		if [ ! -f "$$image" ]; then echo "  FAIL real-kernel runs: no image at $$image"; missing=1; fi; done; \
@@ -385,11 +400,7 @@ test: check-test-tools
 SAN_CXX := clang++
 SAN_FLAGS := $(COMMON_FLAGS) -O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all
 
-$(SAN)/host/obj/tests/modules/%.o: INCLUDES = -Iplatform -Iinstall
-$(SAN)/host/obj/%.o: %.cpp Makefile
-	@mkdir -p $(@D)
-	@echo "  CXX san  $<"
-	$(Q)$(SAN_CXX) $(SAN_FLAGS) $(INCLUDES) -c $< -o $@
+$(eval $(call compile,$(SAN)/host/obj/%.o,%.cpp,CXX,san,$$(SAN_CXX) $$(SAN_FLAGS)))
 
 define san_link
 	@mkdir -p $(@D)
@@ -413,15 +424,15 @@ test-sanitizers: $(SAN_PROGRAMS) $(BUILD)/host/tests/host_tests $(BUILD)/host/to
 # fuzz/corpus/, where a found crash is kept as a case of its own.
 FUZZ := $(BUILD)/fuzz
 FUZZ_SECONDS := 60
-FUZZ_FLAGS := -std=c++20 -Wall -Wextra -Iplatform -Iplatform/host -Iinstall -Ifuzz -O1 -g \
-	-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+FUZZ_FLAGS := -std=c++20 -Wall -Wextra -O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
 fuzz_objects = $(patsubst %,$(FUZZ)/obj/%.o,$(basename $(1))) $(FUZZ)/obj/fuzz/program_end.o
 FUZZ_TARGETS := keys line_read drive_paths interpreter append
 
-$(FUZZ)/obj/%.o: %.cpp Makefile
-	@mkdir -p $(@D)
-	@echo "  CXX fuzz $<"
-	$(Q)$(SAN_CXX) $(FUZZ_FLAGS) -c $< -o $@
+# Each target sees what it fuzzes: the host backend's parts, or the
+# installer's; the code under it is built as for the host.
+$(FUZZ)/obj/fuzz/keys.o $(FUZZ)/obj/fuzz/drive_paths.o: INCLUDES = -Iplatform -Iplatform/host
+$(FUZZ)/obj/fuzz/line_read.o $(FUZZ)/obj/fuzz/append.o: INCLUDES = -Iplatform -Iinstall
+$(eval $(call compile,$(FUZZ)/obj/%.o,%.cpp,CXX,fuzz,$$(SAN_CXX) $$(FUZZ_FLAGS)))
 
 # dos::terminate comes back to the target (fuzz/program_end.cpp).
 define fuzz_link
@@ -497,15 +508,15 @@ $(BUILD)/host/tools/demo: HOST_LIBS := -lutil
 $(BUILD)/host/tools/demo: $(call host_objects,tools/demo.cpp tools/terminal/pty_session.cpp)
 	$(host_link)
 
-demo: $(PROGRAMS) $(BUILD)/host/tests/probe_module $(BUILD)/host/tools/demo
+demo: $(PROGRAMS) $(BUILD)/host/tools/demo
 	@AUTO=$(AUTO) $(BUILD)/host/tools/demo $(BUILD)
 
 # The sample distribution as the publisher ships it: five diskette images
 # (DISKETTE_FORMAT=360 for double density), made by tools/make-diskettes.
 DISKETTE_FORMAT := 1200
-diskettes: $(BUILD)/dos/INSTALL.EXE $(BUILD)/dos/LAUNCHER.EXE $(BUILD)/dos/tests/PROBE.EXE
+diskettes: $(BUILD)/dos/INSTALL.EXE $(BUILD)/dos/LAUNCHER.EXE $(BUILD)/dos/sample/PROBE.EXE
 	@rm -rf $(BUILD)/diskettes/source
-	$(Q)tools/make-distribution $(BUILD)/diskettes/source $(BUILD)/dos/tests/PROBE.EXE \
+	$(Q)tools/make-distribution $(BUILD)/diskettes/source $(BUILD)/dos/sample/PROBE.EXE \
 		$(BUILD)/dos/INSTALL.EXE $(BUILD)/dos/LAUNCHER.EXE
 	$(Q)rm $(BUILD)/diskettes/source/DISK1/INSTALL.EXE $(BUILD)/diskettes/source/DISK1/LAUNCHER.EXE
 	$(Q)tools/make-diskettes --format $(DISKETTE_FORMAT) --programs $(BUILD)/dos $(BUILD)/diskettes/source $(BUILD)/diskettes

@@ -101,7 +101,7 @@ int main(int argc, char** argv)
     fs::create_directories(demo + "/D");
     // The tool's own line names the absolute paths; the demo says it shorter.
     const std::string make = "'" + build_dir + "/../tools/make-distribution' '" + demo + "/disks' '" + build_dir +
-                             "/host/tests/probe_module' '" + build_dir + "/host/install' '" + build_dir +
+                             "/host/sample/probe_module' '" + build_dir + "/host/install' '" + build_dir +
                              "/host/launcher' > /dev/null";
     if (system(make.c_str()) != 0)
         return 1;

@@ -111,7 +111,7 @@ void check_outcome(const Scenario& scenario, const std::string& dir, bool dos)
 // it is still loaded as an .EXE, and refused for lack of memory.
 std::string unloadable_program()
 {
-    std::string image = test_files::read(test_files::build_dir() + "/dos/tests/PROBE.EXE");
+    std::string image = test_files::read(test_files::build_dir() + "/dos/sample/PROBE.EXE");
     for (int i = 10; i < 14; ++i)
         image[i] = '\xff';
     return image;

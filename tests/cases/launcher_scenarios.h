@@ -3,7 +3,7 @@
 // (launcher_host.cpp), and the DOS launcher in DOSBox, all scenarios in
 // one session (launcher_dos.cpp).
 //
-// Each stand-in module (tests/modules/probe_module.cpp) logs its program
+// Each stand-in module (sample/probe_module.cpp) logs its program
 // file, its command tail and how it was started, then ends as the
 // scenario's plan says: a number is an exit code, A<n> an abnormal end
 // with exit code n (host: killed by signal n, so A2 is Ctrl-C; DOS: stays

@@ -1,6 +1,7 @@
 // The figure tools: --help answers with the usage and exit codes, what a
-// tool does not take is refused before any of its job runs, and the
-// clock model ends on keys its program cannot use.
+// tool does not take is refused before any of its job runs, the copy
+// benchmark times copies that were made, and the clock model ends on keys
+// its program cannot use.
 #include "test_files.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,16 @@ TEST(FigureTools, HelpTellsTheUsageAndAnythingElseIsRefused)
     EXPECT_EQ(rounds.status, 2);
     EXPECT_NE(rounds.messages.find("ROUNDS must be a whole number from 1, not '0'"), std::string::npos)
         << rounds.messages;
+}
+
+// A copy that fails is quick: the benchmark checks what the copier
+// wrote, so that no figure is of copies never made.
+TEST(FigureTools, CopyBenchmarkTimesCopiesThatWereMade)
+{
+    const ToolRun run = run_tool("copy-benchmark", "env -u MAKEFLAGS -u MAKELEVEL ROUNDS=1 " + tool("copy-benchmark"));
+    EXPECT_EQ(run.status, 0) << run.messages;
+    for (const char* line : {"all 224 small files copied\n", "the 64 MB copy is identical to its source\n"})
+        EXPECT_NE(run.said.find(line), std::string::npos) << run.said << run.messages;
 }
 
 // The installer's answers with CR line ends leave it asking again at the

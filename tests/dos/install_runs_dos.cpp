@@ -61,7 +61,7 @@ void make_dos_diskette(const std::string& image, DosMode mode = DosMode::Native)
             continue;
         }
         if (name.size() > 4 && name.compare(name.size() - 4, 4, ".EXE") == 0)
-            source = build_dir() + "/dos/tests/PROBE.EXE";
+            source = build_dir() + "/dos/sample/PROBE.EXE";
         files.push_back({name, "", source});
     }
     // Where a run starts that has drive A's current directory elsewhere.

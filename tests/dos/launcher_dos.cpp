@@ -39,7 +39,7 @@ public:
                 if (file.kind == Kind::Refused)
                     test_files::write(target, unloadable_program());
                 else
-                    test_files::copy(build_dir() + "/dos/tests/" +
+                    test_files::copy(build_dir() + "/dos/sample/" +
                                          (has_extension(file.name, ".COM") ? "PROBE.COM" : "PROBE.EXE"),
                                      target, false);
             }
@@ -47,7 +47,7 @@ public:
             const std::string dos_dir = std::string("C:\\") + scenario.name;
             if (scenario.main_module_on_path) {
                 test_files::make_directory(dir + "/SUB");
-                test_files::copy(build_dir() + "/dos/tests/PROBE.COM", dir + "/SUB/KDS.COM", false);
+                test_files::copy(build_dir() + "/dos/sample/PROBE.COM", dir + "/SUB/KDS.COM", false);
                 batch += "set PATH=" + dos_dir + "\\SUB;Z:\\\r\n";
             }
             batch += "cd " + dos_dir + "\r\nC:\\LAUNCHER.EXE > OUT.TXT\r\n";
@@ -93,7 +93,7 @@ TEST(DosLauncherOnDos2, RunsTheModulesThoughExecDestroysItsRegisters)
         test_files::copy_dos_program(build_dir() + "/dos/LAUNCHER.EXE", dir + "/LAUNCHER.EXE", mode);
         test_files::copy(build_dir() + "/dos/tests/DOS2EXEC.COM", dir + "/DOS2EXEC.COM", false);
         for (const File& file : scenario.files)
-            test_files::copy(build_dir() + "/dos/tests/PROBE.COM", dir + "/" + file.name, false);
+            test_files::copy(build_dir() + "/dos/sample/PROBE.COM", dir + "/" + file.name, false);
         test_files::write(dir + "/PLAN.TXT", scenario.plan);
         test_files::run_dosbox(dir, {"set PROBE=" + std::string(PROBE_VALUE), "DOS2EXEC.COM", "LAUNCHER.EXE > OUT.TXT",
                                      "if errorlevel 1 echo nonzero> RC.TXT"});
@@ -113,8 +113,8 @@ void expect_only_its_own_block(test_files::DosMode mode)
     test_files::remove_tree(dir);
     test_files::make_directory(dir);
     test_files::copy_dos_program(build_dir() + "/dos/LAUNCHER.EXE", dir + "/LAUNCHER.EXE", mode);
-    test_files::copy(build_dir() + "/dos/tests/FREEMEM.EXE", dir + "/FREEMEM.EXE", false);
-    test_files::copy(build_dir() + "/dos/tests/FREEMEM.EXE", dir + "/KDS.EXE", false);
+    test_files::copy(build_dir() + "/dos/tools/FREEMEM.EXE", dir + "/FREEMEM.EXE", false);
+    test_files::copy(build_dir() + "/dos/tools/FREEMEM.EXE", dir + "/KDS.EXE", false);
     test_files::run_dosbox(dir, {"FREEMEM.EXE", "LAUNCHER.EXE"});
     const std::vector<std::string> lines = test_files::lines(test_files::read(dir + "/FREE.TXT"));
     ASSERT_EQ(lines.size(), 2u);

@@ -16,7 +16,7 @@ namespace {
 
 using test_files::build_dir;
 
-const std::string MODULE = build_dir() + "/host/tests/probe_module";
+const std::string MODULE = build_dir() + "/host/sample/probe_module";
 
 // A fresh directory for a run, holding `files` (stand-in modules, or
 // files the platform will not load) and the plan.

@@ -189,11 +189,12 @@ TEST_P(KernelLauncher, RunsTheScenariosAndKeepsOnlyItsOwnBlock)
     const auto [kernel, mode] = GetParam();
     REQUIRE_KERNEL(kernel);
     const std::string dir = case_dir(kernel, "launcher-" + test_files::mode_name(mode));
-    const std::string tests = build_dir() + "/dos/tests/";
+    const std::string sample = build_dir() + "/dos/sample/";
+    const std::string free_memory = test_files::read(build_dir() + "/dos/tools/FREEMEM.EXE");
     Tree c = {{"LAUNCHER.EXE", test_files::dos_program(build_dir() + "/dos/LAUNCHER.EXE", mode)},
               {"MEMORY/", ""},
-              {"MEMORY/FREEMEM.EXE", test_files::read(tests + "FREEMEM.EXE")},
-              {"MEMORY/KDS.EXE", test_files::read(tests + "FREEMEM.EXE")}};
+              {"MEMORY/FREEMEM.EXE", free_memory},
+              {"MEMORY/KDS.EXE", free_memory}};
     // COMMAND.COM 2.02 runs no program named with a path: there the
     // launcher is found on PATH, after the scenario's own directory.
     const bool dos2 = kernel == Kernel::MsDos2;
@@ -208,11 +209,11 @@ TEST_P(KernelLauncher, RunsTheScenariosAndKeepsOnlyItsOwnBlock)
             c[folder + "/" + file.name] =
                 file.kind == Kind::Refused
                     ? unloadable_program()
-                    : test_files::read(tests + (has_extension(file.name, ".COM") ? "PROBE.COM" : "PROBE.EXE"));
+                    : test_files::read(sample + (has_extension(file.name, ".COM") ? "PROBE.COM" : "PROBE.EXE"));
         c[folder + "/PLAN.TXT"] = scenario.plan;
         if (scenario.main_module_on_path) {
             c[folder + "/SUB/"] = "";
-            c[folder + "/SUB/KDS.COM"] = test_files::read(tests + "PROBE.COM");
+            c[folder + "/SUB/KDS.COM"] = test_files::read(sample + "PROBE.COM");
             batch += "set PATH=C:\\" + folder + "\\SUB" + (dos2 ? ";C:\\" : "") + "\n";
         }
         batch += "cd \\" + folder + "\n" + launcher + " > OUT.TXT\nif errorlevel 1 echo nonzero> RC.TXT\n";

@@ -255,7 +255,7 @@ void make_distribution_of(const std::string& dir, const std::string& module, con
 
 void make_distribution(const std::string& dir)
 {
-    make_distribution_of(dir, build_dir() + "/host/tests/probe_module", build_dir() + "/host/install",
+    make_distribution_of(dir, build_dir() + "/host/sample/probe_module", build_dir() + "/host/install",
                          build_dir() + "/host/launcher");
 }
 
@@ -282,7 +282,7 @@ void copy_dos_program(const std::string& from, const std::string& to, DosMode mo
 
 void make_dos_distribution(const std::string& dir)
 {
-    make_distribution_of(dir, build_dir() + "/dos/tests/PROBE.EXE", build_dir() + "/dos/INSTALL.EXE",
+    make_distribution_of(dir, build_dir() + "/dos/sample/PROBE.EXE", build_dir() + "/dos/INSTALL.EXE",
                          build_dir() + "/dos/LAUNCHER.EXE");
 }
 

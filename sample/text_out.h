@@ -1,4 +1,5 @@
-// Bounded appends into a NUL-terminated buffer, for the test modules.
+// Bounded appends into a NUL-terminated buffer, for the stand-in module
+// and the small DOS programs of the tests and the tools.
 #pragma once
 
 #include <stdint.h>

@@ -2,7 +2,7 @@
 // conventional memory that DOS could still give out (48h, BX = FFFFh),
 // and the size of this program's copy of the environment.
 #include "dos_services.h"
-#include "../text_out.h"
+#include "text_out.h"
 #include "psp.h"
 
 namespace {

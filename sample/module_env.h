@@ -1,5 +1,5 @@
-// What a test module needs to know about how it was started, and the
-// ways it can end that the product never uses.
+// What the stand-in module needs to know about how it was started, and
+// the ways it can end that the installer and the launcher never use.
 #pragma once
 
 #include <stdint.h>
