@@ -22,10 +22,11 @@
    (rm8, rm16, iw and the rest have their own).  A form with one, or
    that says opsize, runs at 16 and 32 bits in the differential tests;
    every other form only as it is, 66h changing nothing of it (the byte
-   forms, stosb and movsb among them).  FLAGS (the flags the 386
-   defines after it, "-" none, "shift" as for shifts) and MNEMONIC, with
-   OPERANDS, tell the differential tests what to generate and compare;
-   the interpreter only uses the first three. */
+   forms, stosb and movsb among them; the campaign gives the byte string
+   forms a 66h all the same, to show that it changes nothing).  FLAGS
+   (the flags the 386 defines after it, "-" none, "shift" as for shifts)
+   and MNEMONIC, with OPERANDS, tell the differential tests what to
+   generate and compare; the interpreter only uses the first three. */
 
         .section .interpreter, "ax"
 #ifdef SMALL_INTERPRETER

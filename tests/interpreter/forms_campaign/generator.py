@@ -423,6 +423,11 @@ class Maker:
             if h in ('mov_to_sreg', 'call_rm', 'jmp_rm') and sequence:
                 memory = False
             segment_byte, segment = self.segment_prefix(memory)
+            # bt's bit number moves its operand where the address alone does not
+            # tell; in a sequence no later rewrite keeps it out of the
+            # interpreter's own code in CS.
+            if segment == 'cs' and sequence and h == 'bt_r':
+                segment_byte, segment = None, None
             if memory:
                 modrm, tail, operand = self.memory_operand(state, asz, mod, rm, sib, rm_size, segment, sequence)
                 modrm = bytes([modrm[0] | reg << 3])
@@ -641,12 +646,20 @@ class Maker:
             segment_byte, segment = self.segment_prefix()
             if segment == 'cs' and sequence:
                 segment_byte = segment = None
-        i.prefixes = self.prefix_order(osz, 2, segment_byte, rep)
+        # A byte's string form takes 66h and moves a byte all the same: as often
+        # as not it comes with one, to show the interpreter keeps to the byte.
+        ignored = size == 1 and 0x66 in self.prefix_bytes and rnd.random() < 0.5
+        i.prefixes = self.prefix_order(4 if ignored else osz, 2, segment_byte, rep)
         count = rnd.choice((0, 1, 2, 3, 5, 8, rnd.randrange(17)))
         if 'at' in self.edge:
             count = rnd.choice((1, 2, 3, 5))    # at least the one that meets the edge
         if rep:
             i.needs.append(('reg', ECX, count, 2))
+            if h == 'scas':
+                # No repetition at a count of 0 leaves the flags as they were, still
+                # undefined where they were; only a case's own count says.
+                defined = flags_of(form)
+                i.effects = lambda s: defined if s is not None and s.get(ECX, 2) else (0, 0)
         where = lambda: rnd.choice((0, 1, 0xfffc, 0xfffd, 0xfffe, 0xffff, rnd.randrange(0x10000)))
         di = self.edge.get('at', where())
         if 'at' in self.edge and segment != 'cs':
