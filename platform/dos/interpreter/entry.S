@@ -21,7 +21,7 @@ interpreter_start:
         movw    %ax, sregs + S_SS
         movw    %ax, sregs + S_DS
         movw    $F_IF_AND_BIT_1, aflags
-        movw    $0x0200, sflags
+        movw    $F_IF, sflags           /* the guest starts with IF set, as DOS starts it */
 
 next:   movw    %si, insn_ip
 #ifdef COUNT_INSTRUCTIONS
