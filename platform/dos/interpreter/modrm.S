@@ -78,6 +78,39 @@ reg_slot:
 .Lwithin_segment\@:
         .endm
 
+/* 16-bit addressing: EA_LO = the sum of the two registers of the r/m
+   field in AL (ea16_regs), and SS the default segment where one is BP. */
+        .macro  ea16_pair
+        movb    %al, %bl
+        andw    $7, %bx
+        shlw    %bx
+        movw    ea16_regs(%bx), %dx
+        movb    %dl, %bl
+        movb    $0, %bh
+        movw    regs(%bx), EA_LO
+        movb    %dh, %bl
+        addw    regs(%bx), EA_LO
+        cmpb    $EBP, %dl
+        jne     .Lea16_pair_done\@
+        movw    $S_SS, EA_SEGMENT
+.Lea16_pair_done\@:
+        .endm
+
+/* EA_LO += a 16-bit address's displacement, at mode 1 (AL = 40h) a
+   disp8, else (mode 2) a disp16; on to ea_done. */
+        .macro  ea16_displacement
+        cmpb    $0x40, %al
+        je      .Lea16_disp8\@
+        lodsw
+        addw    %ax, EA_LO
+        jmp     ea_done
+.Lea16_disp8\@:
+        lodsb
+        cbw
+        addw    %ax, EA_LO
+        jmp     ea_done
+        .endm
+
 /* EA_HI:EA_LO += register AL (0-7); ESP and EBP make SS the default
    segment. */
 add_base:

@@ -43,31 +43,10 @@ modrm:  lodsb
         movw    %ax, EA_LO
         jmp     ea_done
 .Lea16_registers:
-        movb    %al, %bl
-        andw    $7, %bx
-        shlw    %bx
-        movw    ea16_regs(%bx), %dx
-        movb    %dl, %bl
-        movb    $0, %bh
-        movw    regs(%bx), EA_LO
-        movb    %dh, %bl
-        addw    regs(%bx), EA_LO
-        cmpb    $EBP, %dl
-        jne     .Lea16_displacement
-        movw    $S_SS, EA_SEGMENT
-.Lea16_displacement:
+        ea16_pair
         andb    $0xc0, %al
         jz      ea_done                 /* mode 0: [disp16] went first */
-        cmpb    $0x40, %al
-        je      .Lea16_disp8
-        lodsw
-        addw    %ax, EA_LO
-        jmp     ea_done
-.Lea16_disp8:
-        lodsb
-        cbw
-        addw    %ax, EA_LO
-        jmp     ea_done
+        ea16_displacement
 
         /* 32-bit addressing: base + index * scale + displacement.  The
            compiler's frame operands, [ebp + disp] and [esp + disp] (SIB

@@ -25,31 +25,10 @@ modrm:  lodsb
         jnz     ea32
         /* 16-bit addressing: two registers (or one and ZERO) and a
            displacement, or at mode 0 and r/m 6 [disp16] alone. */
-        movb    %al, %bl
-        andw    $7, %bx
-        shlw    %bx
-        movw    ea16_regs(%bx), %dx
-        movb    %dl, %bl
-        movb    $0, %bh
-        movw    regs(%bx), EA_LO
-        movb    %dh, %bl
-        addw    regs(%bx), EA_LO
-        cmpb    $EBP, %dl
-        jne     .Lea16_displacement
-        movw    $S_SS, EA_SEGMENT
-.Lea16_displacement:
+        ea16_pair
         andb    $0xc0, %al
         jz      .Lea16_mode0
-        cmpb    $0x40, %al
-        je      .Lea16_disp8
-        lodsw
-        addw    %ax, EA_LO
-        jmp     ea_done
-.Lea16_disp8:
-        lodsb
-        cbw
-        addw    %ax, EA_LO
-        jmp     ea_done
+        ea16_displacement
 .Lea16_mode0:
         andb    $7, MODRM_BYTE
         cmpb    $6, MODRM_BYTE
