@@ -78,6 +78,16 @@ reg_slot:
 .Lwithin_segment\@:
         .endm
 
+/* A memory operand begun: REG_SLOT kept on the stack for ea_done, DS
+   the default segment, EA_HI = 0; on to ea32 with 67h. */
+        .macro  ea_begin
+        pushw   REG_SLOT
+        movw    $S_DS, EA_SEGMENT
+        xorw    EA_HI, EA_HI
+        testb   $P_ASZ, pfx
+        jnz     ea32
+        .endm
+
 /* 16-bit addressing: EA_LO = the sum of the two registers of the r/m
    field in AL (ea16_regs), and SS the default segment where one is BP. */
         .macro  ea16_pair

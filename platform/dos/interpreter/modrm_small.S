@@ -18,11 +18,7 @@ modrm:  lodsb
         popw    %es
         ret
 .Lmemory:
-        pushw   REG_SLOT
-        movw    $S_DS, EA_SEGMENT
-        xorw    EA_HI, EA_HI
-        testb   $P_ASZ, pfx
-        jnz     ea32
+        ea_begin
         /* 16-bit addressing: two registers (or one and ZERO) and a
            displacement, or at mode 0 and r/m 6 [disp16] alone. */
         ea16_pair
