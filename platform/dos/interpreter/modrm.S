@@ -18,6 +18,21 @@ reg_slot:
         addw    $regs, REG_SLOT
         ret
 
+/* 32-bit addressing by the r/m field in MODRM_BYTE: EA_LO = 0, AL = the
+   r/m field; on to SIB at r/m 4, to BASE at any but 5, to ea_disp32 for
+   [disp32] (mode 0); else ([ebp + disp]) on from here. */
+        .macro  ea32_rm sib, base
+        xorw    EA_LO, EA_LO
+        movb    MODRM_BYTE, %al
+        andb    $7, %al
+        cmpb    $4, %al
+        je      \sib
+        cmpb    $5, %al
+        jne     \base
+        testb   $0xc0, MODRM_BYTE
+        jz      ea_disp32               /* [disp32] */
+        .endm
+
 /* The SIB byte at GUEST_IP, after a ModR/M byte whose r/m is 4:
    EA_HI:EA_LO = the index times the scale, plus the base (add_base); on
    to NO_BASE without one (base 5 at mode 0, a disp32 instead). */

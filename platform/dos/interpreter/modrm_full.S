@@ -61,15 +61,7 @@ ea32:   movb    MODRM_BYTE, %al         /* [ebp + disp8] first, the commonest */
         movw    $S_SS, EA_SEGMENT
         jmp     ea_done
 .Lea32_general:
-        xorw    EA_LO, EA_LO
-        movb    MODRM_BYTE, %al
-        andb    $7, %al
-        cmpb    $4, %al
-        je      .Lsib
-        cmpb    $5, %al
-        jne     .Lbase
-        testb   $0xc0, MODRM_BYTE
-        jz      ea_disp32               /* [disp32] */
+        ea32_rm .Lsib, .Lbase
         movw    regs + EBP, EA_LO       /* [ebp + disp32] */
         movw    regs + EBP + 2, EA_HI
         movw    $S_SS, EA_SEGMENT

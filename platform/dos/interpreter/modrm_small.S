@@ -35,15 +35,7 @@ modrm:  lodsb
         jmp     ea_done
 
         /* 32-bit addressing: base + index * scale + displacement. */
-ea32:   xorw    EA_LO, EA_LO
-        movb    MODRM_BYTE, %al
-        andb    $7, %al
-        cmpb    $4, %al
-        je      .Lsib
-        cmpb    $5, %al
-        jne     .Lbase
-        testb   $0xc0, MODRM_BYTE
-        jz      ea_disp32               /* [disp32] */
+ea32:   ea32_rm .Lsib, .Lbase
 .Lbase: call    add_base
         jmp     ea_disp
 .Lsib:  sib_address ea_disp32
