@@ -26,23 +26,15 @@ bool current_directory(uint8_t drive, char* directory)
     return !dos::call_dos(r, directory);
 }
 
-// text::is_separator, called through a function of this file's own as
-// before it was shared: so GCC lays out add_components as it did, byte
-// for byte.
-bool is_separator(char c)
-{
-    return text::is_separator(c);
-}
-
 // Appends the components of `path` to `name` (which holds "X:" and
 // components so far), "." dropped and ".." taking the last one back.
 bool add_components(char* name, uint16_t& length, const char* path)
 {
     while (*path) {
-        while (is_separator(*path))
+        while (text::is_separator(*path))
             ++path;
         const char* start = path;
-        while (*path && !is_separator(*path))
+        while (*path && !text::is_separator(*path))
             ++path;
         const uint16_t part = static_cast<uint16_t>(path - start);
         if (part == 0 || (part == 1 && start[0] == '.'))
@@ -80,7 +72,7 @@ bool normalised_name(const char* path, char* name)
     name[0] = static_cast<char>('A' + drive);
     name[1] = ':';
     uint16_t length = 2;
-    if (!is_separator(*path)) {
+    if (!text::is_separator(*path)) {
         char directory[64];
         if (!current_directory(static_cast<uint8_t>(drive + 1), directory) ||
             !add_components(name, length, directory))
