@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -37,6 +38,18 @@ std::string tool(const std::string& name)
     return shell_quoted(test_files::project_dir() + "/tools/" + name);
 }
 
+// The longest line's length: what a tool says must fit an 80-column screen.
+size_t widest_line(const std::string& text)
+{
+    size_t widest = 0;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        widest = std::max(widest, end - start);
+        start = end + 1;
+    }
+    return widest;
+}
+
 TEST(FigureTools, HelpTellsTheUsageAndAnythingElseIsRefused)
 {
     struct Case {
@@ -57,6 +70,7 @@ TEST(FigureTools, HelpTellsTheUsageAndAnythingElseIsRefused)
         EXPECT_NE(help.said.find("Exit codes: 0 the figures printed, or this help;"), std::string::npos)
             << name << help.said;
         EXPECT_EQ(help.messages, "") << name;
+        EXPECT_LE(widest_line(help.said), 80u) << name << help.said;
     }
     for (const Case& c : refused) {
         const std::string what = std::string(c.tool) + " " + c.arguments;
@@ -64,6 +78,7 @@ TEST(FigureTools, HelpTellsTheUsageAndAnythingElseIsRefused)
         EXPECT_EQ(run.status, 2) << what;
         EXPECT_EQ(run.said, "") << what;
         EXPECT_NE(run.messages.find("usage:"), std::string::npos) << what << ": " << run.messages;
+        EXPECT_LE(widest_line(run.messages), 80u) << what << ": " << run.messages;
     }
     const ToolRun rounds = run_tool("rounds", "env ROUNDS=0 " + tool("copy-benchmark"));
     EXPECT_EQ(rounds.status, 2);
