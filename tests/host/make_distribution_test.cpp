@@ -65,9 +65,7 @@ TEST(MakeDistribution, WritesTheFiveDiskettesAndAllAndSaysSo)
     const std::string dir = fresh_dir("writes");
     const ToolRun run = run_tool(dir, ARGUMENTS);
     ASSERT_EQ(run.status, 0) << run.messages;
-    EXPECT_NE(run.said.find("wrote 16 files in OUT/DISK1, DISK2, DISK3, DISK4 and DEMO, and again in OUT/ALL"),
-              std::string::npos)
-        << run.said;
+    EXPECT_EQ(run.said, "wrote 16 files into OUT: DISK1 to DISK4 and DEMO, and all of them in ALL\n");
     EXPECT_EQ(run.messages, "");
 
     const Tree disk1 = {{"INSTALL.EXE", "MZ installer"},
