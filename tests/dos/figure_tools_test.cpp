@@ -123,6 +123,8 @@ TEST(FigureTools, ClockModelEndsWhenTheKeysRunOut)
         } else {
             EXPECT_EQ(run.status, 0) << run.messages;
             EXPECT_NE(run.said.find(" 8086 instructions, "), std::string::npos) << run.said;
+            // Within 80 columns with the two that interpreter-figures indents it by.
+            EXPECT_LE(widest_line(run.said), 78u) << run.said;
         }
     }
 }

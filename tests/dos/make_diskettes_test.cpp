@@ -196,7 +196,7 @@ TEST(MakeDiskettes, WarnsOfFilesNotInstalledAndOfAnInstallationBeyondTheFreeSpac
     ASSERT_EQ(run.status, 0) << run.messages;
     const std::string source_dir = "SOURCE";
     const std::string not_installed =
-        " will not be installed (from Disk 1 the installer takes only *.EXE, KD5.BA1 and CONFIG.SYS)\n";
+        " will not be installed:\n  from Disk 1 the installer takes only *.EXE, KD5.BA1 and CONFIG.SYS\n";
     const int32_t total = 6 + 11 + 9 + 9 + 9 + 5 + 1000000 + 500000 +
                           static_cast<int32_t>(test_files::read(build_dir() + "/dos/INSTALL.EXE").size() +
                                                test_files::read(build_dir() + "/dos/LAUNCHER.EXE").size());
@@ -206,7 +206,7 @@ TEST(MakeDiskettes, WarnsOfFilesNotInstalledAndOfAnInstallationBeyondTheFreeSpac
     EXPECT_EQ(run.messages, "make-diskettes: warning: " + source_dir + "/DISK1/README.TXT" + not_installed +
                                 "make-diskettes: warning: " + source_dir + "/DISK1/SETUP.COM" + not_installed +
                                 "make-diskettes: warning: the installation takes " + grouped +
-                                " bytes, more than the 1,500,000 free bytes a first installation asks for\n");
+                                " bytes,\n  more than the 1,500,000 free bytes a first installation asks for\n");
     EXPECT_TRUE(test_files::exists(image_path("warnings", "DEMO")));
 }
 
