@@ -173,15 +173,9 @@ public:
         form_ = form;
         if (form.operands == "prefix")
             return;
-        // Forms that 66h changes run at both sizes: those with an operand
-        // of the operand size, and those that say opsize (forms.S).
-        static const char* const sized[] = {"rm", "r", "m", "ax", "zr", "iv", "ibs", "rel"};
-        bool both = form.says("opsize");
-        std::stringstream split(form.operands);
-        for (std::string kind; std::getline(split, kind, ',');)
-            for (const char* name : sized)
-                both = both || kind == name;
-        if (both) {
+        // Forms that 66h changes run at both sizes: interpreter-forms says
+        // opsize of each.
+        if (form.says("opsize")) {
             for_size(2, false);
             for_size(4, true);
         } else {

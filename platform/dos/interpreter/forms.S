@@ -19,8 +19,10 @@
              registers of leave, cbw and cwd, a string's element, the IP
              a short jump moves (which then no longer wraps at 64 KB).
    The kinds of the operand size are rm, r, m, ax, zr, iv, ibs and rel
-   (rm8, rm16, iw and the rest have their own).  A form with one, or
-   that says opsize, runs at 16 and 32 bits in the differential tests;
+   (rm8, rm16, iw and the rest have their own): tools/build/interpreter-
+   forms says opsize of each form with one, so that the readers ask that
+   word alone.  A form that so says opsize runs at 16 and 32 bits in the
+   differential tests;
    every other form only as it is, 66h changing nothing of it (the byte
    forms, stosb and movsb among them; the campaign gives the byte string
    forms a 66h all the same, to show that it changes nothing).  FLAGS

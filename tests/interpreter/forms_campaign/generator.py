@@ -25,9 +25,6 @@ CONDITION_READS = [OF, OF, CF, CF, ZF, ZF, CF | ZF, CF | ZF, SF, SF, PF, PF, SF 
 EAX, ECX, EDX, EBX, ESP, EBP, ESI, EDI = range(8)
 EDGES = [0, 1, 2, 0x7f, 0x80, 0xff, 0x100, 0x7fff, 0x8000, 0x8001, 0xfffe, 0xffff, 0x10000, 0x7fffffff,
          0x80000000, 0x80000001, 0xfffffffe, 0xffffffff]
-# The kinds of operands of the operand size: a form with one, or whose OPERANDS says opsize, is one that
-# 66h changes (forms.S).
-SIZED_KINDS = {'rm', 'r', 'm', 'ax', 'zr', 'iv', 'ibs', 'rel'}
 # The words OPERANDS may say after the kinds (forms.S).
 WORDS = {'a16', 'rep', 'opsize'}
 A16_MODES = [(EBX, ESI), (EBX, EDI), (EBP, ESI), (EBP, EDI), (ESI,), (EDI,), (EBP,), (EBX,)]
@@ -374,7 +371,7 @@ class Maker:
 
     @staticmethod
     def sized(form):
-        return 'opsize' in form.words or any(k in SIZED_KINDS for k in form.kinds)
+        return 'opsize' in form.words       # every form 66h changes (tools/build/interpreter-forms)
 
     def sizes(self, form):
         operand_size = 4 if self.sized(form) and 0x66 in self.prefix_bytes and self.rnd.random() < 0.5 else 2
