@@ -11,11 +11,7 @@ namespace {
 const std::string ROOT = test_files::build_dir() + "/test/dosbox-run";
 const std::string USAGE = "usage: dosbox-run [-d LETTER] DIR COMMAND...\n";
 
-struct ToolRun {
-    int status;
-    std::string output;     // standard output
-    std::string messages;   // standard error
-};
+using test_files::ToolRun;
 
 // Runs the tool in a folder of its own that holds RUN/, for DIR.
 ToolRun dosbox_run(const std::string& name, const std::string& arguments)
@@ -23,8 +19,7 @@ ToolRun dosbox_run(const std::string& name, const std::string& arguments)
     const std::string dir = ROOT + "/" + name;
     test_files::remove_tree(dir);
     test_files::make_directory(dir + "/RUN");
-    const int status = test_files::run("cd " + dir + " && " + arguments + " > OUTPUT.TXT 2> MESSAGES.TXT");
-    return {status, test_files::read(dir + "/OUTPUT.TXT"), test_files::read(dir + "/MESSAGES.TXT")};
+    return test_files::run_in(dir, arguments);
 }
 
 const std::string TOOL = test_files::project_dir() + "/tools/dosbox-run";
@@ -36,9 +31,9 @@ TEST(DosboxRun, HelpGoesToStandardOutputWithEachExitCode)
         const ToolRun run = dosbox_run("help", TOOL + " " + option);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.messages, "");
-        EXPECT_EQ(run.output.rfind(USAGE, 0), 0u) << run.output;
+        EXPECT_EQ(run.said.rfind(USAGE, 0), 0u) << run.said;
         for (const char* code : {"\n  0  ", "\n  1  ", "\n  2  ", "\n  3  "})
-            EXPECT_NE(run.output.find(code), std::string::npos) << "exit code" << code;
+            EXPECT_NE(run.said.find(code), std::string::npos) << "exit code" << code;
     }
 }
 
@@ -58,7 +53,7 @@ TEST_P(Endings, HaveAnExitCodeEachAndSayWhy)
     const ToolRun run = dosbox_run(ending.name, ending.environment + TOOL + " " + ending.arguments);
     EXPECT_EQ(run.status, ending.status);
     EXPECT_EQ(run.messages, ending.messages);
-    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.said, "");
 }
 
 const Ending ENDINGS[] = {

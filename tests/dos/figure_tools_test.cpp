@@ -16,11 +16,7 @@ using test_files::shell_quoted;
 
 const std::string ROOT = build_dir() + "/test/figure-tools";
 
-struct ToolRun {
-    int status;
-    std::string said;       // standard output
-    std::string messages;   // standard error
-};
+using test_files::ToolRun;
 
 // One run, stopped after a generous bound should a tool start its job.
 ToolRun run_tool(const std::string& name, const std::string& command)
@@ -28,9 +24,7 @@ ToolRun run_tool(const std::string& name, const std::string& command)
     const std::string dir = ROOT + "/" + name;
     test_files::remove_tree(dir);
     test_files::make_directory(dir);
-    const int status = test_files::run("cd " + shell_quoted(dir) + " && timeout 120 " + command +
-                                       " > SAID.TXT 2> MESSAGES.TXT");
-    return {status, test_files::read(dir + "/SAID.TXT"), test_files::read(dir + "/MESSAGES.TXT")};
+    return test_files::run_in(dir, "timeout 120 " + command);
 }
 
 std::string tool(const std::string& name)

@@ -29,11 +29,7 @@ Tree valid_source()
             {"DEMO/CHAIN.FLE", "chain"}};
 }
 
-struct ToolRun {
-    int status;
-    std::string messages;   // standard error
-    std::string listing;    // standard output
-};
+using test_files::ToolRun;
 
 // The tool run in ROOT/name with these arguments (and environment
 // settings before them); SOURCE there holds `source` unless it is null.
@@ -45,9 +41,7 @@ ToolRun run_tool(const std::string& name, const Tree* source, const std::string&
     test_files::make_directory(dir);
     if (source)
         test_files::write_tree(dir + "/SOURCE", *source);
-    const int status = test_files::run("cd " + dir + " && " + environment + test_files::project_dir() +
-                                       "/tools/make-diskettes " + arguments + " > LISTING.TXT 2> MESSAGES.TXT");
-    return {status, test_files::read(dir + "/MESSAGES.TXT"), test_files::read(dir + "/LISTING.TXT")};
+    return test_files::run_in(dir, environment + test_files::project_dir() + "/tools/make-diskettes " + arguments);
 }
 
 ToolRun make_diskettes(const std::string& name, const Tree& source, const std::string& options = "",
@@ -107,10 +101,10 @@ TEST(MakeDiskettes, HelpGoesToStandardOutputWithEachExitCode)
         const ToolRun run = run_tool("help", nullptr, option);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.messages, "");
-        EXPECT_EQ(run.listing.rfind(USAGE, 0), 0u) << run.listing;
+        EXPECT_EQ(run.said.rfind(USAGE, 0), 0u) << run.said;
         for (const char* code : {"\n  0  ", "\n  1  ", "\n  2  "})
-            EXPECT_NE(run.listing.find(code), std::string::npos) << "exit code" << code;
-        EXPECT_NE(run.listing.find("SOURCE_DATE_EPOCH"), std::string::npos);
+            EXPECT_NE(run.said.find(code), std::string::npos) << "exit code" << code;
+        EXPECT_NE(run.said.find("SOURCE_DATE_EPOCH"), std::string::npos);
     }
 }
 
@@ -144,10 +138,10 @@ TEST(MakeDiskettes, WritesFiveImagesWithUpperCaseNamesLabelsAndTheBuildsPrograms
     for (const char* disk : DISKS)
         EXPECT_EQ(test_files::run("fsck.fat -n " + image_path("written", disk) + " > /dev/null"), 0) << disk;
     // What was written, image by image.
-    EXPECT_NE(run.listing.find("OUT/DISK1.IMG (360 KB):\n Volume in drive : is KD500 DISK1"),
+    EXPECT_NE(run.said.find("OUT/DISK1.IMG (360 KB):\n Volume in drive : is KD500 DISK1"),
               std::string::npos)
-        << run.listing;
-    EXPECT_NE(run.listing.find("KDSBLD   EXE"), std::string::npos) << run.listing;
+        << run.said;
+    EXPECT_NE(run.said.find("KDSBLD   EXE"), std::string::npos) << run.said;
 }
 
 TEST(MakeDiskettes, HighDensityIsTheDefault)
@@ -182,7 +176,7 @@ TEST(MakeDiskettes, SourceDateEpochGivesTheSerialsTime)
     const char* const expected[] = {"07B2-3B01", "07B2-3C01", "07B3-0101", "07B3-0201", "07B3-0301"};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(serial(image_path("serials-fixed", DISKS[i])), expected[i]) << DISKS[i];
-    EXPECT_NE(run.listing.find(" Volume Serial Number is 07B2-3B01\n"), std::string::npos) << run.listing;
+    EXPECT_NE(run.said.find(" Volume Serial Number is 07B2-3B01\n"), std::string::npos) << run.said;
 }
 
 TEST(MakeDiskettes, WarnsOfFilesNotInstalledAndOfAnInstallationBeyondTheFreeSpaceAsked)
@@ -246,7 +240,7 @@ TEST_P(Manglings, FailTheRunAndWriteNoImage)
     const ToolRun run = make_diskettes(mangling.name, valid_source(), "", "PATH=" + bin + ":$PATH ");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.messages, "make-diskettes: " + mangling.message + "; no image written\n");
-    EXPECT_EQ(run.listing, "");
+    EXPECT_EQ(run.said, "");
     for (const char* disk : DISKS)
         EXPECT_FALSE(test_files::exists(image_path(mangling.name, disk))) << disk;
 }
@@ -280,7 +274,7 @@ TEST_P(Refusals, NameTheFileAndTheRuleAndWriteNoImage)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.messages, "make-diskettes: SOURCE/" + refusal.message +
                                 "\nmake-diskettes: no image written\n");
-    EXPECT_EQ(run.listing, "");
+    EXPECT_EQ(run.said, "");
     for (const char* disk : DISKS)
         EXPECT_FALSE(test_files::exists(image_path(refusal.name, disk))) << disk;
 }
@@ -373,7 +367,7 @@ TEST_P(Stops, SayWhyInOneLineAndMakeNoOut)
     const ToolRun run = run_tool(stop.name, &file_as_source, stop.arguments, stop.environment);
     EXPECT_EQ(run.status, stop.status);
     EXPECT_EQ(run.messages, stop.messages);
-    EXPECT_EQ(run.listing, "");
+    EXPECT_EQ(run.said, "");
     EXPECT_FALSE(test_files::exists(ROOT + "/" + stop.name + "/OUT"));
 }
 

@@ -16,11 +16,7 @@ using test_files::Tree;
 
 const std::string ROOT = build_dir() + "/test/make-distribution";
 
-struct ToolRun {
-    int status;
-    std::string said;       // standard output
-    std::string messages;   // standard error
-};
+using test_files::ToolRun;
 
 // A fresh ROOT/name holding three small stand-ins for the programs, the
 // tool run there with these arguments.
@@ -34,10 +30,8 @@ std::string fresh_dir(const std::string& name)
 
 ToolRun run_tool(const std::string& dir, const std::string& arguments)
 {
-    const int status = test_files::run("cd " + test_files::shell_quoted(dir) + " && " +
-                                       test_files::shell_quoted(test_files::project_dir() + "/tools/make-distribution") +
-                                       " " + arguments + " > SAID.TXT 2> MESSAGES.TXT");
-    return {status, test_files::read(dir + "/SAID.TXT"), test_files::read(dir + "/MESSAGES.TXT")};
+    return test_files::run_in(dir, test_files::shell_quoted(test_files::project_dir() + "/tools/make-distribution") +
+                                       " " + arguments);
 }
 
 const std::string ARGUMENTS = "OUT MODULE INSTALLER LAUNCHER";

@@ -331,6 +331,12 @@ int run(const std::string& command)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+ToolRun run_in(const std::string& dir, const std::string& command)
+{
+    const int status = run("cd " + shell_quoted(dir) + " && " + command + " > SAID.TXT 2> MESSAGES.TXT");
+    return {status, read(dir + "/SAID.TXT"), read(dir + "/MESSAGES.TXT")};
+}
+
 std::string shell_quoted(const std::string& word)
 {
     std::string quoted = "'";

@@ -91,6 +91,15 @@ std::string build_dir();
 
 // Runs a shell command; returns its exit status.
 int run(const std::string& command);
+// A tool's run: how it ended and what it wrote to each stream.
+struct ToolRun {
+    int status;
+    std::string said;       // standard output
+    std::string messages;   // standard error
+};
+// Runs the shell command `command` in the directory `dir`, which keeps
+// the two streams as SAID.TXT and MESSAGES.TXT.
+ToolRun run_in(const std::string& dir, const std::string& command);
 // `word` as one word of a shell command, whatever it holds.
 std::string shell_quoted(const std::string& word);
 
