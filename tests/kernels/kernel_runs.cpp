@@ -974,6 +974,30 @@ class KernelCriticalErrorDos2 : public testing::Test {
 protected:
     static constexpr Kernel kernel = Kernel::MsDos2;
     const std::string empty_drive = "Disk error reading drive A";
+
+    // From the start to DOS's prompt, Disk 1 installed and drive A emptied
+    // at the request for Disk 2: COM1's text up to the request, or "" (the
+    // step that failed told) when the run did not get there.
+    std::string up_to_the_empty_drive_prompt(real_dos::Machine& machine, const Distribution& d)
+    {
+        if (!machine.started()) {
+            ADD_FAILURE() << "DOS did not start";
+            return "";
+        }
+        answer(machine, 1, "y");
+        const std::string request = up_to_disk_2(machine, d);
+        if (!machine.wait_for_com1(request)) {
+            ADD_FAILURE() << "no request for Disk 2: " << machine.com1();
+            return "";
+        }
+        machine.change_diskette("");
+        machine.key("spc");
+        if (!machine.wait_for_screen(empty_drive + "\n" + critical_error_prompt(kernel))) {
+            ADD_FAILURE() << "no prompt for the empty drive: " << machine.screen();
+            return "";
+        }
+        return request;
+    }
 };
 
 TEST_F(KernelCriticalErrorDos2, EmptyDriveIgnoreAsksAgainAndRetryGoesOn)
@@ -983,13 +1007,8 @@ TEST_F(KernelCriticalErrorDos2, EmptyDriveIgnoreAsksAgainAndRetryGoesOn)
     const Distribution d = make_images(dir, DosMode::Native, 360);
     real_dos::make_drive_c(kernel, dir + "/C.IMG", {}, install_commands("INSTALL"));
     real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1"), 360));
-    ASSERT_TRUE(machine.started());
-    answer(machine, 1, "y");
-    std::string expected = up_to_disk_2(machine, d);
-    ASSERT_TRUE(machine.wait_for_com1(expected));
-    machine.change_diskette("");
-    machine.key("spc");
-    ASSERT_TRUE(machine.wait_for_screen(empty_drive + "\n" + critical_error_prompt(kernel))) << machine.screen();
+    std::string expected = up_to_the_empty_drive_prompt(machine, d);
+    ASSERT_NE(expected, "");
     machine.type("i");
     ASSERT_TRUE(machine.wait_for_screen(critical_error_prompt(kernel), 2)) << machine.screen();
     machine.change_diskette("DISK2.IMG");
@@ -1007,13 +1026,8 @@ TEST_F(KernelCriticalErrorDos2, EmptyDriveAbortEndsTheRun)
     real_dos::make_drive_c(kernel, dir + "/C.IMG", {}, install_commands("INSTALL"));
     {
         real_dos::Machine machine(kernel, dir, drive_a(d.image("DISK1"), 360));
-        ASSERT_TRUE(machine.started());
-        answer(machine, 1, "y");
-        const std::string request = up_to_disk_2(machine, d);
-        ASSERT_TRUE(machine.wait_for_com1(request));
-        machine.change_diskette("");
-        machine.key("spc");
-        ASSERT_TRUE(machine.wait_for_screen(empty_drive + "\n" + critical_error_prompt(kernel))) << machine.screen();
+        const std::string request = up_to_the_empty_drive_prompt(machine, d);
+        ASSERT_NE(request, "");
         machine.type("a");
         ASSERT_TRUE(machine.finish_batch()) << "DOS did not end; see " << dir << "/STUCK.TXT";
         EXPECT_EQ(machine.com1(), request + "\r\n");
